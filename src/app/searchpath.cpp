@@ -1,0 +1,95 @@
+#include "app/searchpath.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kShareSuffix = "/../share/taldoru-cht";
+constexpr const char* kSystemDataDir = "/usr/share/taldoru-cht";
+
+std::string CurrentDir() {
+    std::string buf(PATH_MAX, '\0');
+    if (::getcwd(buf.data(), buf.size()) == nullptr) {
+        return std::string();
+    }
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+SearchPath& ProcessPath() {
+    static SearchPath path = BuildSearchPath(std::nullopt);
+    return path;
+}
+
+}  // namespace
+
+std::string ExecutableDir() {
+    std::string buf(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) {
+        return std::string();
+    }
+    buf.resize(static_cast<std::size_t>(n));
+    const auto slash = buf.rfind('/');
+    return slash == std::string::npos ? std::string() : buf.substr(0, slash);
+}
+
+SearchPath BuildSearchPath(const std::optional<std::string>& installDir,
+                           const std::optional<std::string>& executableDir,
+                           const std::optional<std::string>& currentDir) {
+    SearchPath path;
+    if (installDir) {
+        std::string dir = *installDir;
+        if (!dir.empty() && dir.back() == '/') {
+            dir.pop_back();
+        }
+        if (!dir.empty()) {  // an empty entry would name the root directory
+            path.push_back(dir);
+        }
+    }
+    path.push_back(".");
+    path.push_back(currentDir ? *currentDir : CurrentDir());
+    path.push_back((executableDir ? *executableDir : ExecutableDir()) + kShareSuffix);
+    path.push_back(kSystemDataDir);
+    return path;
+}
+
+const SearchPath& GetSearchPath() { return ProcessPath(); }
+
+void SetSearchPath(SearchPath path) { ProcessPath() = std::move(path); }
+
+std::optional<std::string> JoinDataPath(const std::string& directory, const std::string& name) {
+    std::string joined = directory + "/" + name;
+    if (joined.size() >= PATH_MAX) {
+        return std::nullopt;
+    }
+    return joined;
+}
+
+std::optional<std::string> FindAlongSearchPath(
+    const std::string& name, const std::function<bool(const std::string& path)>& tryPath,
+    const SearchPath& path) {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    for (const std::string& dir : path) {
+        const auto candidate = JoinDataPath(dir, name);
+        if (candidate && tryPath(*candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+CFile OpenAlongSearchPath(const std::string& name, const SearchPath& path) {
+    CFile file;
+    FindAlongSearchPath(
+        name,
+        [&file](const std::string& candidate) {
+            file = CFile::OpenRead(candidate);
+            return file.IsOpen();
+        },
+        path);
+    return file;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Text conversions shared by all subsystems. Meanings of lesson cards come in a
+// fixed single-byte code page, Windows-1252.
+
+#include <string>
+#include <string_view>
+
+// Each byte becomes one UTF-16 unit through the Windows-1252 table; the five
+// bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
+// control character of the same value.
+std::u16string Cp1252ToUtf16(std::string_view bytes);
+
+// The inverse; a unit the code page cannot hold becomes '?'.
+std::string Utf16ToCp1252(std::u16string_view text);
+
+// UTF-8 <-> UTF-16. Invalid input is replaced by U+FFFD; never reads outside.
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view text);

@@ -1,0 +1,2 @@
+file(GLOB _common_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(APPEND TALDORU_CORE_SOURCES ${_common_sources})

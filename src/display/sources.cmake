@@ -1,0 +1,2 @@
+file(GLOB _display_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(APPEND TALDORU_GUI_SOURCES ${_display_sources})

@@ -1,0 +1,73 @@
+#pragma once
+// CLesson: the cards of a lesson and the choice of the next card.
+//
+// A drill works in passes: a selection is made (all cards or a random subset),
+// its cards are handed out one by one in file or random order, and the cards
+// answered wrong come back after each pass until a pass has no wrong answer.
+// The lesson owns its cards; pending and missed refer to cards of allCards.
+// CLessonWithMemory derives from it; the virtual operations keep their order.
+// Paths are byte strings (UTF-8) as the system takes them.
+
+#include <memory>
+#include <string>
+
+#include "common/file.h"
+#include "common/ptrarray.h"
+#include "lesson/card.h"
+#include "lesson/jpninputstream.h"
+
+class CLesson {
+public:
+    // Builds the lesson and reads its file: seeds the generator, reads every
+    // card up to the first incomplete one. A missing file gives no cards.
+    explicit CLesson(const std::string& path);
+    CLesson(const CLesson&) = delete;
+    CLesson& operator=(const CLesson&) = delete;
+
+    virtual ~CLesson();
+    virtual void AddFile(const std::string& lessonPath, const std::string& progressPath);
+    virtual void AddOpenFile(CFile file, const std::string& lessonPath,
+                             const std::string& progressPath);
+    virtual void LoadFile(const std::string& path);
+    // Takes the open file, reads it and closes it.
+    virtual void LoadOpenFile(CFile file, const std::string& path);
+    virtual void SelectRandom(int k);
+    // The next card of the drill, or nullptr when it is complete. The card stays
+    // owned by the lesson.
+    virtual CCard* NextCard(int randomOrder);
+    virtual void Restart();
+    virtual void SelectAll();
+    virtual void MarkRight(CCard* card);
+    virtual void MarkWrong(CCard* card);
+    virtual int GetRightCount() const;
+    virtual int GetWrongCount() const;
+    virtual int GetAnsweredCount() const;
+    virtual float GetScore() const;
+    virtual int GetCardCount() const;
+    virtual int GetSelectionSize() const;
+    virtual void SetUseWheel(int flag);
+    virtual void SetRecordAnswers(int flag);
+    virtual void ResetWeights();
+    virtual void SaveProgress();
+    // Entry `index` of pending; index must lie within pending.
+    virtual CCard* GetPendingCard(int index) const;
+    virtual void Reset();
+    virtual void ReadCards(CFile& file, int type);
+    virtual void ParseCards(JpnInputStream& stream, JpnChar separator);
+    virtual void LoadFileAnyType(const std::string& path);
+    virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, int type);
+
+    // Entry i of allCards (file order), for tools and tests.
+    CCard* GetCard(int index) const { return allCards_[static_cast<std::size_t>(index)].get(); }
+
+protected:
+    // Random index into a list of n entries: trunc(rand() * (1/32768f) * n).
+    static int RandomIndex(std::size_t n);
+
+    CPtrArray<std::unique_ptr<CCard>> allCards_;
+    CPtrArray<CCard*> pending_;
+    CPtrArray<CCard*> missed_;
+    int rightCount_ = 0;
+    int wrongCount_ = 0;
+    int selectionSize_ = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Helpers shared by the taldoru-tool commands.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
+// process search path with DIR in the place of InstallDir. Returns false (with a
+// message on standard error) when the option lacks its value.
+bool TakeDataDirOption(std::vector<std::string>& args);
+
+// Removes a flag such as "--json" from args; returns whether it was there.
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
+
+// Removes "NAME VALUE" or "NAME=VALUE" from args. nullopt when absent; sets
+// *missingValue when the name stands last without a value.
+std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
+                                      bool* missingValue = nullptr);
