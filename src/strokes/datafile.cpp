@@ -1,0 +1,108 @@
+#include "strokes/datafile.h"
+
+#include "strokes/strokeformat.h"
+
+namespace {
+
+// Reads record i completely; false when the file ends inside it.
+bool ReadIndexRecord(CFile& index, std::int64_t i, strokeformat::IndexRecord& record) {
+    std::uint8_t bytes[strokeformat::kIndexRecordSize];
+    if (!index.Seek(i * static_cast<std::int64_t>(strokeformat::kIndexRecordSize)) ||
+        index.Read(bytes, sizeof bytes) != sizeof bytes) {
+        return false;
+    }
+    record = strokeformat::DecodeIndexRecord(bytes);
+    return true;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool OpenDataFile(const std::string& name, CFile& out, const SearchPath& path) {
+    out = OpenAlongSearchPath(name, path);
+    return out.IsOpen();
+}
+
+std::string FormatCharKey(std::uint32_t key) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(4, '0');
+    for (int i = 3; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = kDigits[key & 15u];
+        key >>= 4;
+    }
+    return text;
+}
+
+std::string FormatCharKey(std::uint8_t first, std::uint8_t second) {
+    return FormatCharKey(CharKey(first, second));
+}
+
+std::optional<std::uint32_t> ParseCharKey(std::string_view text) {
+    if (text.empty() || text.size() > 8) {
+        return std::nullopt;
+    }
+    std::uint32_t key = 0;
+    for (char c : text) {
+        const int v = HexValue(c);
+        if (v < 0) {
+            return std::nullopt;
+        }
+        key = key << 4 | static_cast<std::uint32_t>(v);
+    }
+    return key;
+}
+
+std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key) {
+    const std::int64_t size = index.Size();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    std::int64_t lo = 0;
+    std::int64_t hi = size / static_cast<std::int64_t>(strokeformat::kIndexRecordSize);
+    while (lo != hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        strokeformat::IndexRecord record;
+        if (!ReadIndexRecord(index, mid, record)) {
+            return std::nullopt;  // the file shrank under us
+        }
+        if (key < record.key) {
+            hi = mid;
+        } else if (key > record.key) {
+            lo = mid + 1;
+        } else {
+            return record.offset;
+        }
+    }
+    // lo is the end of the whole records here: the key lies beyond the last.
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::uint32_t key,
+                                             const SearchPath& path) {
+    CFile index;
+    if (!OpenDataFile(indexName, index, path)) {
+        return std::nullopt;
+    }
+    return SearchIndexFile(index, key);
+}
+
+std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::string_view keyText,
+                                             const SearchPath& path) {
+    const auto key = ParseCharKey(keyText);
+    if (!key) {
+        return std::nullopt;
+    }
+    return FindIndexRecord(indexName, *key, path);
+}

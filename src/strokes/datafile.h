@@ -1,0 +1,50 @@
+#pragma once
+// Finding stroke and feedback data: opening a data file along the search path,
+// looking a character key up in an index file, and the key's text form.
+//
+// Nothing is cached: every lookup opens, binary-searches and closes its index
+// file; each user opens the data file itself and closes it when done.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/searchpath.h"
+#include "common/file.h"
+#include "lesson/jpnchar.h"
+
+// Opens the bare file `name` read-only from the first directory of the search
+// path that has it. On failure `out` is closed and the result is false. An
+// empty name opens nothing.
+bool OpenDataFile(const std::string& name, CFile& out, const SearchPath& path = GetSearchPath());
+
+// The key of a character: first byte * 256 + second byte.
+inline std::uint32_t CharKey(std::uint8_t first, std::uint8_t second) {
+    return static_cast<std::uint32_t>(first) * 256u + second;
+}
+inline std::uint32_t CharKey(JpnChar c) {
+    return CharKey(c.first, c.second);
+}
+
+// The key as exactly four lowercase hexadecimal digits ("a440", "0b01").
+std::string FormatCharKey(std::uint8_t first, std::uint8_t second);
+std::string FormatCharKey(std::uint32_t key);
+
+// Parses a key written in hexadecimal (1 to 8 digits, either letter case, no
+// prefix, nothing else); nullopt for any other text.
+std::optional<std::uint32_t> ParseCharKey(std::string_view text);
+
+// Looks `key` up in the index file `indexName` found along the search path;
+// the data offset of its record, or nullopt when the index is missing or does
+// not hold the key.
+std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::uint32_t key,
+                                             const SearchPath& path = GetSearchPath());
+// The same with the key as hexadecimal text (see ParseCharKey); text that is
+// no key finds nothing.
+std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::string_view keyText,
+                                             const SearchPath& path = GetSearchPath());
+
+// Binary search over an open index file (records of 12 bytes, size / 12 of
+// them, trailing bytes ignored). The file position is left undefined.
+std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key);

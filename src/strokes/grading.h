@@ -1,0 +1,53 @@
+#pragma once
+// Grading of a stroke drawn on the canvas against the feedback data of the
+// current card's characters. Stateless: every call reads what it needs from the
+// feedback files along the search path and closes them again.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "lesson/jpnchar.h"
+#include "strokes/feedbackrecord.h"
+#include "strokes/stroke.h"
+
+enum StrokeGrade { Correct = 0, Unsure = 1, Incorrect = 2, Reversed = 3 };
+
+// Text of a grade: "Correct", "Unsure", "Incorrect" or "Reversed".
+const char* StrokeGradeName(StrokeGrade grade);
+
+// Boundaries of the direction sectors in radians: odd multiples of 3.1459 / 8,
+// slightly wider than pi / 8. Each sector is open below and closed above.
+inline constexpr double kDirectionB1 = 0.3932375;
+inline constexpr double kDirectionB3 = 1.1797125;
+inline constexpr double kDirectionB5 = 1.9661875;
+inline constexpr double kDirectionB7 = 2.7526625;
+
+// Segments with dx^2 + dy^2 below this get the odd (short) code.
+inline constexpr int kShortSegmentSquared = 25;
+
+// The even code 0-14 of the sector holding angle theta (radians, screen
+// coordinates: 0 = right, positive = clockwise towards down). Codes run
+// clockwise from up: 0 up, 4 right, 8 down, 12 left.
+int DirectionFromAngle(double theta);
+
+// Direction code 0-15 of the segment from (x1, y1) to (x2, y2) in screen pixels:
+// the sector's even code, + 1 when the segment is shorter than 5 pixels.
+int DirectionCode(int x1, int y1, int x2, int y2);
+
+// Grades an actual code against the expected one by d = (expected - actual)
+// mod 16: 0, 1, 15 Correct; 2, 14 Unsure; 6-10 Reversed; the rest Incorrect.
+StrokeGrade CompareDirections(int expected, int actual);
+
+// Grades a stroke against one feedback entry: the whole stroke against byte 2,
+// middle-to-last against byte 1, first-to-middle against byte 0; the mean of
+// the three grades rounded down. An empty stroke is Incorrect.
+StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry);
+
+// Grades stroke k (0-based) of the canvas, taking the strokes to be the card's
+// characters written in order. A character without feedback data (absent from
+// the index, data file missing or its record cut short) ends the walk with
+// Correct; a k beyond the strokes of all characters is Incorrect. The names are
+// bare file names looked up along the search path.
+StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
+                            const std::string& indexName, const std::string& dataName);
