@@ -6,6 +6,7 @@
 // every card, destroys the stream, then closes the file.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "common/file.h"
@@ -26,7 +27,7 @@ struct DecodedChar {
 };
 
 class JpnInputStream {
-public:
+  public:
     explicit JpnInputStream(CFile& file) : file_(file) {}
     virtual ~JpnInputStream() = default;
     JpnInputStream(const JpnInputStream&) = delete;
@@ -40,12 +41,56 @@ public:
     virtual void StepBack(int n);
 
     int IsDoubleByte() const { return doubleByte_; }
+    // The file position of the next byte to decode (for lesson linting).
+    std::int64_t Tell() const { return file_.Tell(); }
 
-protected:
+  protected:
     // One byte of the file, or -1 at its end (a failed read counts as the end).
     int NextByte() { return file_.ReadByte(); }
+
+    // Decodes the character that starts with b1 in an EUC-family encoding:
+    // 0x0A-0x7E single-byte; a lead byte in [leadLo, leadHi] takes the next
+    // byte, which makes a double-byte character when isTrail accepts it and is
+    // lost otherwise (b1 then comes out single-byte). Anything else: nullopt.
+    template <typename TrailTest>
+    std::optional<DecodedChar> DecodeEucFamily(int b1, int leadLo, int leadHi, TrailTest isTrail) {
+        if (b1 < 0) {
+            return std::nullopt;
+        }
+        if (b1 >= 0x0A && b1 <= 0x7E) {
+            return Single(b1);
+        }
+        if (b1 < leadLo || b1 > leadHi) {
+            return std::nullopt;
+        }
+        const int b2 = NextByte();
+        if (b2 < 0) {
+            return std::nullopt;
+        }
+        if (!isTrail(b2)) {
+            return Single(b1);
+        }
+        return Double(b1, b2);
+    }
+
+    DecodedChar Single(int b) {
+        doubleByte_ = 0;
+        scratch_[0] = static_cast<std::uint8_t>(b);
+        scratch_[1] = 0;
+        return DecodedChar{{scratch_[0], 0}, 0};
+    }
+    DecodedChar Double(int b1, int b2) {
+        doubleByte_ = 1;
+        scratch_[0] = static_cast<std::uint8_t>(b1);
+        scratch_[1] = static_cast<std::uint8_t>(b2);
+        return DecodedChar{{scratch_[0], scratch_[1]}, 1};
+    }
 
     int doubleByte_ = 0;
     std::uint8_t scratch_[2] = {0, 0};
     CFile& file_;
 };
+
+// The decoder of a lesson type: 3002 JIS, 3003 Big5, 3004 GB2312, 3005 EUC-KR,
+// every other code EUC. The stream borrows `file`.
+std::unique_ptr<JpnInputStream> MakeInputStream(CFile& file, int type);

@@ -17,7 +17,7 @@
 #include "lesson/jpninputstream.h"
 
 class CLesson {
-public:
+  public:
     // Builds the lesson and reads its file: seeds the generator, reads every
     // card up to the first incomplete one. A missing file gives no cards.
     explicit CLesson(const std::string& path);
@@ -60,7 +60,11 @@ public:
     // Entry i of allCards (file order), for tools and tests.
     CCard* GetCard(int index) const { return allCards_[static_cast<std::size_t>(index)].get(); }
 
-protected:
+  protected:
+    // Steps 4-6 of loading: reads the open file by its path's type (not type
+    // 3007), closes it, sets the selection size to all cards, zeroes the counters.
+    void ReadAndClose(CFile& file, const std::string& path);
+
     // Random index into a list of n entries: trunc(rand() * (1/32768f) * n).
     static int RandomIndex(std::size_t n);
 

@@ -6,13 +6,13 @@
 
 #include "lesson/jpnchar.h"
 
-constexpr int kLessonTypeNone = 3000;  // no type (no fonts loaded yet)
-constexpr int kLessonTypeEuc = 3001;   // ".kf", ".kg", any other extension, none
-constexpr int kLessonTypeJis = 3002;   // ".jis"
-constexpr int kLessonTypeBig5 = 3003;  // ".b5"
-constexpr int kLessonTypeGb = 3004;    // ".gb"
-constexpr int kLessonTypeEucKr = 3005; // ".euk"
-constexpr int kLessonTypeSjis = 3006;  // ".sjs" (decoded as EUC)
+constexpr int kLessonTypeNone = 3000;     // no type (no fonts loaded yet)
+constexpr int kLessonTypeEuc = 3001;      // ".kf", ".kg", any other extension, none
+constexpr int kLessonTypeJis = 3002;      // ".jis"
+constexpr int kLessonTypeBig5 = 3003;     // ".b5"
+constexpr int kLessonTypeGb = 3004;       // ".gb"
+constexpr int kLessonTypeEucKr = 3005;    // ".euk"
+constexpr int kLessonTypeSjis = 3006;     // ".sjs" (decoded as EUC)
 constexpr int kLessonTypeUnicode = 3007;  // ".uc", ".uni": no cards are read
 
 // The type code of a path: the text from the last '.' of the whole path,

@@ -1,0 +1,173 @@
+#include "lesson/card.h"
+
+#include "common/codepage.h"
+
+// A card is read in three phases from the decoder, driven by the widths of the
+// characters (the stream's double-byte flag):
+//   characters  a run of double-byte characters (anything single-byte before it
+//               is skipped), ended by one single-byte character;
+//   reading     skips single-byte characters up to '[' or a double-byte one,
+//               then takes everything up to ']' ('/' becomes the separator);
+//   meaning     discards the two characters after ']' (normally CR LF), then
+//               collects single-byte text up to the next card's characters.
+// All three phases always run; the card is valid when all three succeeded.
+
+namespace {
+
+constexpr std::uint8_t kOpenBracket = 0x5B;
+constexpr std::uint8_t kCloseBracket = 0x5D;
+constexpr std::uint8_t kReadingFlags = 3;
+
+void Fail(CardReadReport* report, CardField field, const JpnInputStream& stream, bool noChar) {
+    if (report != nullptr && report->incomplete == CardField::kNone) {
+        report->incomplete = field;
+        report->fieldEnd = stream.Tell();
+        report->noCharacter = noChar;
+    }
+}
+
+bool ReadCharacters(JpnInputStream& stream, CCard& card, CardReadReport* report) {
+    if (!stream.IsDoubleByte()) {
+        for (;;) {
+            const std::optional<DecodedChar> c = stream.ReadChar();
+            if (!c) {
+                Fail(report, CardField::kCharacters, stream, true);
+                return false;
+            }
+            if (stream.IsDoubleByte()) {
+                stream.StepBack(2);
+                break;
+            }
+        }
+    }
+    bool noChar = false;
+    for (;;) {
+        const std::optional<DecodedChar> c = stream.ReadChar();
+        if (!c || !stream.IsDoubleByte()) {
+            noChar = !c;
+            break;
+        }
+        card.characters.Add(JpnChar::Double(c->bytes[0], c->bytes[1]));
+    }
+    card.characterFlags.SetSize(card.characters.GetCount(), 0);
+    if (card.characters.IsEmpty()) {
+        Fail(report, CardField::kCharacters, stream, noChar);
+        return false;
+    }
+    return true;
+}
+
+bool ReadReading(JpnInputStream& stream, JpnChar separator, CCard& card, CardReadReport* report) {
+    std::optional<DecodedChar> c;
+    for (;;) {
+        c = stream.ReadChar();
+        if (!c) {
+            Fail(report, CardField::kReading, stream, true);
+            return false;
+        }
+        if (stream.IsDoubleByte() || c->FirstByte() == kOpenBracket) {
+            break;
+        }
+    }
+    if (c->FirstByte() == kOpenBracket) {
+        c = stream.ReadChar();
+    }
+    for (; c; c = stream.ReadChar()) {
+        const bool doubleByte = stream.IsDoubleByte() != 0;
+        if (c->FirstByte() == kCloseBracket) {
+            if (card.reading.IsEmpty()) {
+                card.reading.Add(JpnChar::Single(' '));
+            }
+            if (report != nullptr) {
+                report->readingClosed = true;
+            }
+            break;
+        }
+        if (doubleByte) {
+            card.reading.Add(JpnChar::Double(c->bytes[0], c->bytes[1]));
+        } else if (c->bytes[0] == '/') {
+            card.reading.Add(separator);
+        } else {
+            card.reading.Add(JpnChar::Single(c->bytes[0]));
+        }
+    }
+    card.readingFlags.SetSize(card.reading.GetCount(), kReadingFlags);
+    if (card.reading.IsEmpty()) {
+        Fail(report, CardField::kReading, stream, !c);
+        return false;
+    }
+    return true;
+}
+
+bool ReadMeaning(JpnInputStream& stream, CCard& card, CardReadReport* report) {
+    // The two characters after ']' (normally CR LF) are not part of the meaning.
+    if (!stream.IsDoubleByte()) {
+        stream.ReadChar();
+        if (!stream.IsDoubleByte()) {
+            stream.ReadChar();
+        }
+    }
+    std::string bytes;
+    bool separatorPending = false;
+    bool noChar = false;
+    if (!stream.IsDoubleByte()) {
+        for (;;) {
+            const std::optional<DecodedChar> c = stream.ReadChar();
+            if (!c) {
+                noChar = true;
+                break;
+            }
+            if (stream.IsDoubleByte()) {
+                stream.StepBack(2);  // the next card's first character
+                break;
+            }
+            const std::uint8_t b = c->bytes[0];
+            if (b == '\r' || b == '\n') {
+                continue;
+            }
+            if (separatorPending) {
+                bytes += "; ";
+                separatorPending = false;
+            }
+            if (b == '/') {
+                separatorPending = true;
+            } else {
+                bytes += static_cast<char>(b);
+            }
+        }
+    }
+    card.meaning = Cp1252ToUtf16(bytes);
+    if (card.meaning.empty() && !separatorPending) {
+        Fail(report, CardField::kMeaning, stream, noChar);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CCard> ReadCard(JpnInputStream& stream, JpnChar separator) {
+    return ReadCard(stream, separator, nullptr);
+}
+
+std::unique_ptr<CCard> ReadCard(JpnInputStream& stream, JpnChar separator, CardReadReport* report) {
+    auto card = std::make_unique<CCard>();
+    const bool characters = ReadCharacters(stream, *card, report);
+    const bool reading = ReadReading(stream, separator, *card, report);
+    const bool meaning = ReadMeaning(stream, *card, report);
+    card->valid = characters && reading && meaning ? 1 : 0;
+    return card;
+}
+
+CardStop ReadCardsUntilInvalid(JpnInputStream& stream, JpnChar separator,
+                               const std::function<void(std::unique_ptr<CCard>)>& take) {
+    for (;;) {
+        CardStop stop;
+        stop.cardStart = stream.Tell();
+        std::unique_ptr<CCard> card = ReadCard(stream, separator, &stop.report);
+        if (!card->valid) {
+            return stop;
+        }
+        take(std::move(card));
+    }
+}

@@ -1,0 +1,180 @@
+#include "lesson/lesson.h"
+
+#include "common/random.h"
+#include "lesson/lessontype.h"
+
+CLesson::CLesson(const std::string& path) {
+    taldoru::SeedFromClock();
+    CFile file = CFile::OpenRead(path);
+    ReadAndClose(file, path);
+}
+
+CLesson::~CLesson() = default;
+
+void CLesson::AddFile(const std::string& lessonPath, const std::string& /*progressPath*/) {
+    LoadFile(lessonPath);
+}
+
+void CLesson::AddOpenFile(CFile file, const std::string& lessonPath,
+                          const std::string& /*progressPath*/) {
+    LoadOpenFile(std::move(file), lessonPath);
+}
+
+void CLesson::LoadFile(const std::string& path) {
+    CFile file = CFile::OpenRead(path);
+    ReadAndClose(file, path);
+}
+
+void CLesson::LoadOpenFile(CFile file, const std::string& path) {
+    ReadAndClose(file, path);
+}
+
+void CLesson::ReadAndClose(CFile& file, const std::string& path) {
+    const int type = GetLessonType(path);
+    if (file.IsOpen() && type != kLessonTypeUnicode) {
+        ReadCards(file, type);
+    }
+    file.Close();
+    selectionSize_ = static_cast<int>(allCards_.GetCount());
+    rightCount_ = 0;
+    wrongCount_ = 0;
+}
+
+int CLesson::RandomIndex(std::size_t n) {
+    // r / 32768 in single precision (exact), times n, truncated: always below n.
+    const float r = static_cast<float>(taldoru::rand()) * (1.0f / 32768.0f);
+    return static_cast<int>(r * static_cast<float>(n));
+}
+
+void CLesson::SelectRandom(int k) {
+    pending_.RemoveAll();
+    missed_.RemoveAll();
+    for (const auto& card : allCards_) {
+        pending_.Add(card.get());
+    }
+    const long long remove = static_cast<long long>(pending_.GetCount()) - k;
+    for (long long i = 0; i < remove; ++i) {
+        pending_.RemoveAt(static_cast<std::size_t>(RandomIndex(pending_.GetCount())));
+    }
+    rightCount_ = 0;
+    wrongCount_ = 0;
+    selectionSize_ = static_cast<int>(pending_.GetCount());
+}
+
+CCard* CLesson::NextCard(int randomOrder) {
+    if (!pending_.IsEmpty()) {
+        const std::size_t i =
+            randomOrder ? static_cast<std::size_t>(RandomIndex(pending_.GetCount())) : 0;
+        CCard* card = pending_[i];
+        pending_.RemoveAt(i);
+        return card;
+    }
+    if (!missed_.IsEmpty()) {
+        for (CCard* card : missed_) {
+            pending_.Add(card);
+        }
+        missed_.RemoveAll();
+        return NextCard(randomOrder);
+    }
+    return nullptr;
+}
+
+void CLesson::Restart() {
+    SelectRandom(selectionSize_);
+}
+
+void CLesson::SelectAll() {
+    pending_.RemoveAll();
+    missed_.RemoveAll();
+    for (const auto& card : allCards_) {
+        pending_.Add(card.get());
+    }
+    rightCount_ = 0;
+    wrongCount_ = 0;
+    selectionSize_ = static_cast<int>(pending_.GetCount());
+}
+
+void CLesson::MarkRight(CCard* /*card*/) {
+    ++rightCount_;
+}
+
+void CLesson::MarkWrong(CCard* card) {
+    // A null card would later come out of NextCard as "drill complete".
+    if (card != nullptr) {
+        missed_.Add(card);
+    }
+    ++wrongCount_;
+}
+
+int CLesson::GetRightCount() const {
+    return rightCount_;
+}
+
+int CLesson::GetWrongCount() const {
+    return wrongCount_;
+}
+
+int CLesson::GetAnsweredCount() const {
+    return rightCount_ + wrongCount_;
+}
+
+float CLesson::GetScore() const {
+    const int answered = rightCount_ + wrongCount_;
+    if (answered == 0) {
+        return 1.0f;
+    }
+    return static_cast<float>(rightCount_) / static_cast<float>(answered);
+}
+
+int CLesson::GetCardCount() const {
+    return static_cast<int>(allCards_.GetCount());
+}
+
+int CLesson::GetSelectionSize() const {
+    return selectionSize_;
+}
+
+void CLesson::SetUseWheel(int /*flag*/) {}
+
+void CLesson::SetRecordAnswers(int /*flag*/) {}
+
+void CLesson::ResetWeights() {}
+
+void CLesson::SaveProgress() {}
+
+CCard* CLesson::GetPendingCard(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= pending_.GetCount()) {
+        return nullptr;
+    }
+    return pending_[static_cast<std::size_t>(index)];
+}
+
+void CLesson::Reset() {
+    taldoru::SeedFromClock();
+    rightCount_ = 0;
+    wrongCount_ = 0;
+}
+
+void CLesson::ReadCards(CFile& file, int type) {
+    std::unique_ptr<JpnInputStream> stream = CreateStream(file, type);
+    ParseCards(*stream, ReadingSeparatorFor(type));
+}
+
+void CLesson::ParseCards(JpnInputStream& stream, JpnChar separator) {
+    ReadCardsUntilInvalid(stream, separator, [this](std::unique_ptr<CCard> card) {
+        pending_.Add(card.get());
+        allCards_.Add(std::move(card));
+    });
+}
+
+void CLesson::LoadFileAnyType(const std::string& path) {
+    CFile file = CFile::OpenRead(path);
+    if (file.IsOpen()) {
+        ReadCards(file, GetLessonType(path));
+        file.Close();
+    }
+}
+
+std::unique_ptr<JpnInputStream> CLesson::CreateStream(CFile& file, int type) {
+    return MakeInputStream(file, type);
+}
