@@ -1,0 +1,154 @@
+#include "common/atomicfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::optional<AtomicFileFault> g_fault;
+
+// The file a path names: a symbolic link is followed so that the file it
+// points to is replaced, not the link. A dangling link is replaced itself.
+std::string ResolveTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string resolved = real;
+            std::free(real);
+            return resolved;
+        }
+    }
+    return path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The permission bits the new file gets: the old file's, or 0666 less the umask.
+mode_t ModeFor(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+CAtomicFile::CAtomicFile(const std::string& path) : target_(ResolveTarget(path)) {
+    if (target_.empty()) {
+        return;
+    }
+    std::vector<char> name(target_.begin(), target_.end());
+    const char suffix[] = ".tmp-XXXXXX";
+    name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    temp_ = name.data();
+    fd_ = fd;
+    ::fchmod(fd_, ModeFor(target_));
+}
+
+CAtomicFile::~CAtomicFile() {
+    Abandon();
+}
+
+bool CAtomicFile::Write(const void* data, std::size_t n) {
+    if (fd_ < 0 || failed_) {
+        return false;
+    }
+    std::size_t allowed = n;
+    if (g_fault && g_fault->failAfterBytes - written_ < n) {
+        allowed = g_fault->failAfterBytes > written_ ? g_fault->failAfterBytes - written_ : 0;
+    }
+    const auto* in = static_cast<const std::uint8_t*>(data);
+    std::size_t done = 0;
+    while (done < allowed) {
+        const ssize_t put = ::write(fd_, in + done, allowed - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            failed_ = true;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    written_ += done;
+    if (done < n) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool CAtomicFile::Commit() {
+    if (fd_ < 0 || failed_) {
+        Abandon();
+        return false;
+    }
+    const bool synced = !(g_fault && g_fault->failSync) && ::fsync(fd_) == 0;
+    const int fd = fd_;
+    fd_ = -1;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed || (g_fault && g_fault->failRename) ||
+        std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        failed_ = true;
+        Abandon();
+        return false;
+    }
+    temp_.clear();
+    SyncFolder(FolderOf(target_));
+    return true;
+}
+
+void CAtomicFile::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    failed_ = true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::function<bool(CAtomicFile&)>& write) {
+    CAtomicFile file(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    if (!write(file)) {
+        file.Abandon();
+        return false;
+    }
+    return file.Commit();
+}
+
+void SetAtomicFileFault(std::optional<AtomicFileFault> fault) {
+    g_fault = fault;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// CAtomicFile: replaces a file's content as a whole or not at all.
+//
+// The new content goes to a temporary file "<path>.tmp-XXXXXX" in the same
+// folder; Commit() flushes it to the device, closes it and renames it over the
+// target, then flushes the folder. Until the rename the old file is untouched;
+// if any step fails, or the object is destroyed without a successful Commit(),
+// the temporary file is removed and the old file stays byte-identical.
+// A symbolic link at the target is followed, so the file it names is replaced.
+// The new file keeps the old file's permission bits, or gets 0666 less the
+// umask when there was none. Failures are return values, never exceptions.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class CAtomicFile {
+  public:
+    // Creates the temporary file beside `path`; check IsOpen().
+    explicit CAtomicFile(const std::string& path);
+    ~CAtomicFile();
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Appends n bytes. A failure is sticky: later writes and Commit() fail too.
+    bool Write(const void* data, std::size_t n);
+
+    // Makes the written content the target's; false when anything failed, in
+    // which case the target is unchanged and the temporary file is gone.
+    // A failure to flush the folder after the rename is not reported: the
+    // content is in place by then.
+    bool Commit();
+
+    // Gives up: removes the temporary file; the target stays as it was.
+    void Abandon();
+
+    const std::string& TargetPath() const { return target_; }
+    const std::string& TempPath() const { return temp_; }
+
+  private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    std::size_t written_ = 0;
+    bool failed_ = false;
+};
+
+// Writes a file through `write` (which receives the open CAtomicFile and
+// returns false to give up) and commits it. True when the new content is in
+// place; otherwise the old file is untouched.
+bool WriteFileAtomically(const std::string& path, const std::function<bool(CAtomicFile&)>& write);
+
+// Test hook: makes CAtomicFile fail on purpose, to prove that a failed save
+// keeps the old file. Process-wide; nullopt removes it.
+struct AtomicFileFault {
+    // A write that would take the total past this many bytes writes up to
+    // the limit and then fails (a disk that fills up midway).
+    std::size_t failAfterBytes = SIZE_MAX;
+    bool failSync = false;    // flushing the temporary file fails
+    bool failRename = false;  // the rename over the target fails
+};
+void SetAtomicFileFault(std::optional<AtomicFileFault> fault);

@@ -1,0 +1,61 @@
+#pragma once
+// CLessonWithMemory: the lesson the program uses. A CLesson that keeps one
+// weight per card in a roulette wheel: a wrong answer adds 6.0, a right one
+// takes 1.0 off, down to the wheel's minimum. With the wheel in use (Review)
+// the next card is drawn by weight and is never the card drawn last.
+//
+// A lesson may be made of several files; their weights sit in one wheel, file
+// after file, and one CWheelElement per file records which part of the wheel
+// belongs to which progress file. Weight i always belongs to card i.
+// Progress files are read when a file is added and written only by
+// SaveProgress(), which the owner calls before destroying the lesson.
+
+#include <memory>
+#include <string>
+
+#include "common/ptrarray.h"
+#include "lesson/lesson.h"
+#include "lesson/roulettewheel.h"
+#include "lesson/wheelelement.h"
+
+class CLessonWithMemory : public CLesson {
+  public:
+    // Reads the lesson file, then its weights from `progressPath` ("<lesson
+    // path>.st"); missing, incomplete or mismatched progress gives every card
+    // the initial weight 6.0.
+    CLessonWithMemory(const std::string& lessonPath, const std::string& progressPath);
+
+    ~CLessonWithMemory() override;
+    void AddFile(const std::string& lessonPath, const std::string& progressPath) override;
+    void AddOpenFile(CFile file, const std::string& lessonPath,
+                     const std::string& progressPath) override;
+    CCard* NextCard(int randomOrder) override;
+    void MarkRight(CCard* card) override;
+    void MarkWrong(CCard* card) override;
+    void SetUseWheel(int flag) override;
+    void SetRecordAnswers(int flag) override;
+    void ResetWeights() override;
+    // Writes one progress file per lesson file; a file that cannot be written
+    // keeps its old content and the others are still written.
+    void SaveProgress() override;
+
+    // SaveProgress() telling whether every progress file was written.
+    bool SaveAllProgress();
+
+    const CRouletteWheel& GetWheel() const { return *wheel_; }
+    const CPtrArray<std::unique_ptr<CWheelElement>>& GetProgressFiles() const {
+        return progressFiles_;
+    }
+
+  private:
+    // Reads the weights of a file of n cards just added and appends them.
+    void AddProgress(const std::string& progressPath, int n);
+    // Index of the card in allCards, or -1.
+    int IndexOfCard(const CCard* card) const;
+
+    std::unique_ptr<CRouletteWheel> wheel_;
+    CPtrArray<std::unique_ptr<CWheelElement>> progressFiles_;
+    int useWheel_ = 0;
+    int recordAnswers_ = 1;
+    CCard* lastCard_ = nullptr;
+};
