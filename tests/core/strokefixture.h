@@ -1,0 +1,79 @@
+#pragma once
+// Small stroke and feedback data sets written by the tests into a temporary
+// directory, in the layout of strokes/strokeformat.h.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "strokes/strokeformat.h"
+
+namespace strokefixture {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TempDir {
+  public:
+    TempDir() {
+        char tmpl[] = "/tmp/taldoru-strokes-XXXXXX";
+        path_ = ::mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    std::string Write(const std::string& name, const Bytes& bytes) const {
+        const std::string p = path_ + "/" + name;
+        std::ofstream out(p, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }
+
+    // Writes base.ind and base.dat holding `records` (key -> record bytes). The
+    // data file starts with one filler byte so that no record sits at offset 0.
+    // Returns the offsets given to the keys.
+    std::map<std::uint32_t, std::uint32_t> WriteDataSet(
+        const std::string& base, const std::map<std::uint32_t, Bytes>& records,
+        const Bytes& trailingIndexBytes = {}) const {
+        Bytes data{0xEE};
+        Bytes index;
+        std::map<std::uint32_t, std::uint32_t> offsets;
+        for (const auto& [key, bytes] : records) {
+            const auto offset = static_cast<std::uint32_t>(data.size());
+            offsets[key] = offset;
+            data.insert(data.end(), bytes.begin(), bytes.end());
+            std::uint8_t rec[strokeformat::kIndexRecordSize];
+            strokeformat::EncodeIndexRecord({key, offset}, rec);
+            index.insert(index.end(), rec, rec + sizeof rec);
+        }
+        index.insert(index.end(), trailingIndexBytes.begin(), trailingIndexBytes.end());
+        Write(strokeformat::IndexFileName(base), index);
+        Write(strokeformat::DataFileName(base), data);
+        return offsets;
+    }
+
+  private:
+    std::string path_;
+};
+
+// A feedback record: the count, then per stroke its codes for the first half,
+// the second half, the whole stroke, and a reserved 0.
+inline Bytes FeedbackBytes(std::initializer_list<std::initializer_list<std::uint8_t>> strokes) {
+    Bytes out{static_cast<std::uint8_t>(strokes.size())};
+    for (const auto& s : strokes) {
+        out.insert(out.end(), s.begin(), s.end());
+        out.push_back(0);
+    }
+    return out;
+}
+
+}  // namespace strokefixture

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "app/searchpath.h"
+#include "core/strokefixture.h"
+#include "strokes/grading.h"
+#include "strokes/strokeformat.h"
+
+using strokefixture::FeedbackBytes;
+using strokefixture::TempDir;
+
+namespace {
+
+const std::string kIndex = strokeformat::IndexFileName(strokeformat::kFeedbackBaseName);
+const std::string kData = strokeformat::DataFileName(strokeformat::kFeedbackBaseName);
+
+// A straight stroke of `steps` moves of (dx, dy) from (100, 100).
+Stroke Line(int dx, int dy, int steps = 4) {
+    Stroke s;
+    for (int i = 0; i <= steps; ++i) {
+        s.push_back({100 + i * dx, 100 + i * dy});
+    }
+    return s;
+}
+
+JpnCharList Chars(std::initializer_list<std::uint32_t> keys) {
+    JpnCharList list;
+    for (std::uint32_t k : keys) {
+        list.Add(JpnChar::Double(static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)));
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(DirectionFromAngle, SectorsAreOpenBelowAndClosedAbove) {
+    const double pi = std::numbers::pi;
+    struct Case {
+        double theta;
+        int code;
+    };
+    const Case cases[] = {
+        {0.0, 4},
+        {kDirectionB1, 4},
+        {std::nextafter(kDirectionB1, 1.0), 6},
+        {-kDirectionB1, 2},
+        {std::nextafter(-kDirectionB1, 0.0), 4},
+        {pi / 8, 4},  // B1 lies just beyond pi / 8
+        {kDirectionB3, 6},
+        {pi / 2, 8},
+        {kDirectionB5, 8},
+        {kDirectionB7, 10},
+        {std::nextafter(kDirectionB7, 4.0), 12},
+        {pi, 12},
+        {-pi, 12},
+        {-kDirectionB7, 12},
+        {std::nextafter(-kDirectionB7, 0.0), 14},
+        {-kDirectionB5, 14},
+        {-pi / 2, 0},
+        {-kDirectionB3, 0},
+        {std::nextafter(-kDirectionB3, 0.0), 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectionFromAngle(c.theta), c.code) << c.theta;
+    }
+}
+
+TEST(DirectionCode, CompassOnScreenAndShortSegments) {
+    struct Case {
+        int dx, dy, code;
+    };
+    const Case cases[] = {
+        {0, -10, 0},      {10, -10, 2},     {10, 0, 4},     {10, 10, 6}, {0, 10, 8},
+        {-10, 10, 10},    {-10, 0, 12},     {-10, -10, 14}, {3, 4, 6},  // length exactly 5 keeps
+                                                                        // the even code
+        {3, 3, 7},        {0, 0, 5},        {4, 0, 5},      {5, 0, 4},   {-4, 0, 13},
+        {0, -4, 1},       {10000, 4143, 4},  // between pi/8 and B1: still right
+        {10000, 4149, 6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectionCode(50, 60, 50 + c.dx, 60 + c.dy), c.code) << c.dx << "," << c.dy;
+    }
+}
+
+TEST(CompareDirections, TableByDifference) {
+    const StrokeGrade byD[16] = {Correct,   Correct,   Unsure,   Incorrect, Incorrect, Incorrect,
+                                 Reversed,  Reversed,  Reversed, Reversed,  Reversed,  Incorrect,
+                                 Incorrect, Incorrect, Unsure,   Correct};
+    for (int expected = 0; expected < 16; ++expected) {
+        for (int d = 0; d < 16; ++d) {
+            const int actual = ((expected - d) % 16 + 16) % 16;
+            EXPECT_EQ(CompareDirections(expected, actual), byD[d]) << expected << " " << actual;
+        }
+    }
+    // Stored codes are bytes; only their value modulo 16 counts.
+    EXPECT_EQ(CompareDirections(20, 4), Correct);
+    EXPECT_EQ(CompareDirections(255, 0), Correct);
+}
+
+TEST(GradeStroke, ComparesEachSegmentWithItsByteAndAveragesDown) {
+    const Stroke right = Line(10, 0);  // all three segments code 4
+    struct Case {
+        const char* what;
+        Stroke stroke;
+        FeedbackEntry entry;
+        StrokeGrade grade;
+    };
+    const Case cases[] = {
+        {"left to right, expected right", right, {4, 4, 4, 0}, Correct},
+        {"right to left, expected right", Line(-10, 0), {4, 4, 4, 0}, Reversed},
+        {"down-right, expected right", Line(10, 10), {4, 4, 4, 0}, Unsure},
+        {"down, expected right", Line(0, 10), {4, 4, 4, 0}, Incorrect},
+        {"g = 0, 0, 2", right, {8, 4, 4, 0}, Correct},
+        {"g = 0, 2, 2", right, {8, 8, 4, 0}, Unsure},
+        {"g = 2, 2, 3", right, {12, 8, 8, 0}, Incorrect},
+        {"g = 3, 3, 3", right, {12, 12, 12, 0}, Reversed},
+        // Right then down: first half 4, second half 8, whole 6.
+        {"bytes 0, 1, 2 in place", {{0, 0}, {20, 0}, {20, 20}}, {4, 8, 6, 0}, Correct},
+        {"halves swapped", {{0, 0}, {20, 0}, {20, 20}}, {8, 4, 6, 0}, Unsure},
+        // m = 4: the middle point is p[2].
+        {"middle is p[m/2]", {{0, 0}, {0, 20}, {20, 0}, {20, 20}}, {4, 8, 6, 0}, Correct},
+        {"one point, expected right", {{7, 7}}, {4, 4, 4, 0}, Correct},
+        {"one point, expected down-right", {{7, 7}}, {6, 6, 6, 0}, Correct},
+        {"one point, expected down", {{7, 7}}, {8, 8, 8, 0}, Incorrect},
+        {"no point", {}, {4, 4, 4, 0}, Incorrect},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GradeStroke(c.stroke, c.entry), c.grade) << c.what;
+    }
+}
+
+class GradeCardStrokeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = GetSearchPath();
+        SetSearchPath({dir_.path()});
+        // a440: 3 strokes, all to the right. a441: 4 strokes: down, then left.
+        // a442: its record claims 3 strokes but holds one entry.
+        auto cut = FeedbackBytes({{4, 4, 4}});
+        cut[0] = 3;
+        dir_.WriteDataSet(
+            strokeformat::kFeedbackBaseName,
+            {{0xA440, FeedbackBytes({{4, 4, 4}, {4, 4, 4}, {4, 4, 4}})},
+             {0xA441, FeedbackBytes({{8, 8, 8}, {12, 12, 12}, {12, 12, 12}, {12, 12, 12}})},
+             {0xA442, cut}});
+    }
+    void TearDown() override { SetSearchPath(saved_); }
+
+    TempDir dir_;
+    SearchPath saved_;
+};
+
+TEST_F(GradeCardStrokeTest, AssignsStrokesToCharactersInCardOrder) {
+    const JpnCharList card = Chars({0xA440, 0xA441});
+    const Stroke right = Line(10, 0), down = Line(0, 10), left = Line(-10, 0);
+    struct Case {
+        int k;
+        const Stroke* stroke;
+        StrokeGrade grade;
+    };
+    const Case cases[] = {
+        {0, &right, Correct},   {2, &right, Correct},
+        {2, &left, Reversed},   {3, &down, Correct},  // entry 0 of the second character
+        {3, &right, Incorrect}, {4, &left, Correct},
+        {6, &left, Correct},    {7, &left, Incorrect},  // past the last character
+        {7, &right, Incorrect}, {-1, &right, Incorrect},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GradeCardStroke(*c.stroke, c.k, card, kIndex, kData), c.grade) << c.k;
+    }
+}
+
+TEST_F(GradeCardStrokeTest, MissingDataEndsTheWalkWithCorrect) {
+    const Stroke left = Line(-10, 0);
+    // A character without feedback data, first or after a graded one.
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xB000, 0xA440}), kIndex, kData), Correct);
+    EXPECT_EQ(GradeCardStroke(left, 3, Chars({0xA440, 0xB000}), kIndex, kData), Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440, 0xB000}), kIndex, kData), Reversed);
+    // A record cut short: its complete entries grade, the missing ones count as
+    // no data.
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA442}), kIndex, kData), Reversed);
+    EXPECT_EQ(GradeCardStroke(left, 2, Chars({0xA442}), kIndex, kData), Correct);
+    // Missing files.
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), kIndex, "absent.dat"), Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), "absent.ind", kData), Correct);
+    // An empty card: every stroke is past the last character.
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({}), kIndex, kData), Incorrect);
+}
