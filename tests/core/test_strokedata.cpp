@@ -8,6 +8,7 @@
 #include "common/file.h"
 #include "core/strokefixture.h"
 #include "lesson/card.h"
+#include "lesson/lesson.h"
 #include "strokes/datafile.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/storablecelllist.h"
@@ -326,4 +327,21 @@ TEST(MarkStrokeFlags, SetsBitZeroForEitherStrokeIndexAndBitOneForFeedback) {
     fresh.characters.Add(JpnChar::Double(0xA4, 0x43));
     MarkCardStrokeFlags(fresh, "lgstrokescht", "strokescht", "nothere", {dir.path()});
     EXPECT_EQ(fresh.characterFlags.Items(), (std::vector<std::uint8_t>{1}));
+}
+
+TEST(MarkStrokeFlags, FlagsEveryCardOfALoadedLesson) {
+    TempDir dir;
+    dir.WriteDataSet("lgstrokescht", {{0xA440, {0}}});
+    dir.WriteDataSet("strokescht", {{0xA441, {0}}});
+    dir.WriteDataSet("feedbkcht", {{0xA440, {0}}, {0xA442, {0}}});
+    const std::string lesson = "\xA4\x40\xA4\x41 [yi1]\r\none\r\n\xA4\x42\xA4\x43 [er4]\r\ntwo\r\n";
+    const std::string path = dir.Write("two.b5", Bytes(lesson.begin(), lesson.end()));
+    const SearchPath saved = GetSearchPath();
+    SetSearchPath({dir.path()});
+    CLesson l(path);
+    ASSERT_EQ(l.GetCardCount(), 2);
+    MarkStrokeFlags(l, "lgstrokescht", "strokescht", "feedbkcht");
+    SetSearchPath(saved);
+    EXPECT_EQ(l.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3, 1}));
+    EXPECT_EQ(l.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{2, 0}));
 }
