@@ -1,7 +1,7 @@
 #include "app/searchpath.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 namespace {
 
@@ -39,25 +39,33 @@ SearchPath BuildSearchPath(const std::optional<std::string>& installDir,
                            const std::optional<std::string>& executableDir,
                            const std::optional<std::string>& currentDir) {
     SearchPath path;
-    if (installDir) {
+    // An empty directory would be joined into a path in the root directory, so
+    // entries that cannot be told are left out.
+    if (installDir && !installDir->empty()) {
         std::string dir = *installDir;
-        if (!dir.empty() && dir.back() == '/') {
+        if (dir.size() > 1 && dir.back() == '/') {  // "/" itself stays the root
             dir.pop_back();
         }
-        if (!dir.empty()) {  // an empty entry would name the root directory
-            path.push_back(dir);
-        }
+        path.push_back(dir);
     }
     path.push_back(".");
-    path.push_back(currentDir ? *currentDir : CurrentDir());
-    path.push_back((executableDir ? *executableDir : ExecutableDir()) + kShareSuffix);
+    if (const std::string cwd = currentDir ? *currentDir : CurrentDir(); !cwd.empty()) {
+        path.push_back(cwd);
+    }
+    if (const std::string exe = executableDir ? *executableDir : ExecutableDir(); !exe.empty()) {
+        path.push_back(exe + kShareSuffix);
+    }
     path.push_back(kSystemDataDir);
     return path;
 }
 
-const SearchPath& GetSearchPath() { return ProcessPath(); }
+const SearchPath& GetSearchPath() {
+    return ProcessPath();
+}
 
-void SetSearchPath(SearchPath path) { ProcessPath() = std::move(path); }
+void SetSearchPath(SearchPath path) {
+    ProcessPath() = std::move(path);
+}
 
 std::optional<std::string> JoinDataPath(const std::string& directory, const std::string& name) {
     std::string joined = directory + "/" + name;
