@@ -1,0 +1,106 @@
+// taldoru-tool cards: prints the cards of lessons exactly as the program reads
+// them (type from the extension, its decoder, cards up to the first incomplete one).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "common/codepage.h"
+#include "common/file.h"
+#include "lesson/lesson.h"
+#include "lesson/lessontext.h"
+#include "lesson/lessontype.h"
+#include "toolsupport.h"
+
+namespace {
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// ["a440","a4a3"]: each cell's code as four lowercase hex digits.
+std::string JsonCodes(const JpnCharList& cells) {
+    std::string out = "[";
+    for (const JpnChar& cell : cells) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\"%04x\"", static_cast<unsigned>(cell.Code()));
+        if (out.size() > 1) {
+            out += ',';
+        }
+        out += buffer;
+    }
+    return out + "]";
+}
+
+int RunCards(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    const bool json = TakeFlag(args, "--json");
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: taldoru-tool cards [--json] LESSON...\n");
+        return 2;
+    }
+    int status = 0;
+    for (const std::string& path : args) {
+        CFile file = CFile::OpenRead(path);
+        if (!file.IsOpen()) {
+            std::fprintf(stderr, "taldoru-tool cards: cannot open %s\n", path.c_str());
+            status = 1;
+            continue;
+        }
+        // An empty lesson, then the file added the way the program adds files.
+        CLesson lesson("");
+        lesson.LoadOpenFile(std::move(file), path);
+        const int type = GetLessonType(path);
+        for (int i = 0; i < lesson.GetCardCount(); ++i) {
+            const CCard& card = *lesson.GetCard(i);
+            const std::string meaning = Utf16ToUtf8(card.meaning);
+            std::string line;
+            if (json) {
+                line = "{\"characters\":" + JsonCodes(card.characters) +
+                       ",\"reading\":" + JsonCodes(card.reading) +
+                       ",\"meaning\":" + JsonString(meaning) + "}";
+            } else {
+                line = CellsToUtf8(card.characters, type) + "\t" + CellsToUtf8(card.reading, type) +
+                       "\t" + meaning;
+            }
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), stdout);
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+TALDORU_TOOL_COMMAND(cards, "cards", "[--json] LESSON...",
+                     "print the cards of lessons as the program reads them (one a line)", RunCards);
