@@ -1,0 +1,110 @@
+// taldoru-tool strokes: shows what the three stroke data sets hold for keys.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "strokes/datafile.h"
+#include "strokes/feedbackrecord.h"
+#include "strokes/storablecelllist.h"
+#include "strokes/storablestrokelist.h"
+#include "strokes/strokeformat.h"
+#include "toolsupport.h"
+
+namespace {
+
+// Opens the record of `key` in the data set `base`; false when the set does
+// not hold the key or its data file is missing.
+bool OpenRecord(const std::string& base, std::uint32_t key, CFile& data) {
+    const auto offset = FindIndexRecord(strokeformat::IndexFileName(base), key);
+    return offset && OpenDataFile(strokeformat::DataFileName(base), data) && data.Seek(*offset);
+}
+
+std::string CellText(const CCellList& cells) {
+    std::string out;
+    for (const CCell& c : cells) {
+        out += (out.empty() ? "" : " ") + std::to_string(c.x) + "," + std::to_string(c.y);
+    }
+    return out;
+}
+
+const char* CutNote(bool complete) {
+    return complete ? "" : " (record cut short)";
+}
+
+void PrintNormal(std::uint32_t key) {
+    CFile data;
+    if (!OpenRecord(strokeformat::kStrokeBaseName, key, data)) {
+        std::printf("strokes: none\n");
+        return;
+    }
+    CStorableCellList cells;
+    const bool complete = cells.Read(data, true);
+    const std::string text = CellText(cells);
+    std::printf("strokes:%s%s%s\n", text.empty() ? "" : " ", text.c_str(), CutNote(complete));
+}
+
+void PrintLarge(std::uint32_t key) {
+    CFile data;
+    if (!OpenRecord(strokeformat::kLargeStrokeBaseName, key, data)) {
+        std::printf("large: none\n");
+        return;
+    }
+    CStorableStrokeList strokes;
+    const bool complete = strokes.Read(data, false);
+    std::printf("large:%s\n", CutNote(complete));
+    for (const CCellList& stroke : strokes) {
+        std::printf("  %s\n", CellText(stroke).c_str());
+    }
+}
+
+void PrintFeedback(std::uint32_t key) {
+    CFile data;
+    if (!OpenRecord(strokeformat::kFeedbackBaseName, key, data)) {
+        std::printf("feedback: none\n");
+        return;
+    }
+    std::vector<FeedbackEntry> entries;
+    const bool complete = ReadFeedbackRecord(data, entries);
+    std::printf("feedback:%s\n", CutNote(complete));
+    for (const FeedbackEntry& e : entries) {
+        std::printf("  %d %d %d\n", e[strokeformat::kFeedbackFirstHalf],
+                    e[strokeformat::kFeedbackSecondHalf], e[strokeformat::kFeedbackWhole]);
+    }
+}
+
+int Run(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    if (!TakeDataDirOption(args)) {
+        return 2;
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: taldoru-tool strokes [--data-dir DIR] KEY...\n");
+        return 2;
+    }
+    std::vector<std::uint32_t> keys;
+    for (const std::string& a : args) {
+        const auto key = ParseCharKey(a);
+        if (!key || *key > 0xFFFF) {
+            std::fprintf(stderr,
+                         "taldoru-tool strokes: '%s' is not a character key (four hex digits)\n",
+                         a.c_str());
+            return 2;
+        }
+        keys.push_back(*key);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::printf("%s%s\n", i == 0 ? "" : "\n", FormatCharKey(keys[i]).c_str());
+        PrintNormal(keys[i]);
+        PrintLarge(keys[i]);
+        PrintFeedback(keys[i]);
+    }
+    return 0;
+}
+
+}  // namespace
+
+TALDORU_TOOL_COMMAND(strokes, "strokes", "[--data-dir DIR] KEY...",
+                     "show the stroke order cells, large strokes and feedback codes of characters",
+                     Run);
