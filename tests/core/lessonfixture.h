@@ -1,0 +1,57 @@
+#pragma once
+// Small lesson fixtures for the lesson tests: files in a temporary directory and
+// a compact text form of decoded characters and cards.
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lesson/card.h"
+#include "lesson/jpnchar.h"
+
+class LessonDir {
+  public:
+    LessonDir() {
+        char tmpl[] = "/tmp/taldoru-lesson-XXXXXX";
+        path_ = ::mkdtemp(tmpl);
+    }
+    ~LessonDir() { std::filesystem::remove_all(path_); }
+    LessonDir(const LessonDir&) = delete;
+    LessonDir& operator=(const LessonDir&) = delete;
+
+    // Writes `bytes` to a file called `name` and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string p = path_ + "/" + name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// "a440 0079 0069" for a row of cells.
+inline std::string CellCodes(const JpnCharList& cells) {
+    std::string out;
+    for (const JpnChar& c : cells) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "%s%04x", out.empty() ? "" : " ",
+                      static_cast<unsigned>(c.Code()));
+        out += buffer;
+    }
+    return out;
+}
+
+// "characters|reading|meaning" with the meaning's UTF-16 units narrowed
+// (tests use ASCII meanings).
+inline std::string CardText(const CCard& card) {
+    std::string meaning;
+    for (char16_t u : card.meaning) {
+        meaning += u < 0x80 ? static_cast<char>(u) : '?';
+    }
+    return CellCodes(card.characters) + "|" + CellCodes(card.reading) + "|" + meaning;
+}
