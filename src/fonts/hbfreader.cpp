@@ -109,7 +109,7 @@ class Scanner {
         std::int64_t magnitude = 0;
         std::size_t digits = 0;
         for (int d; pos_ < text_.size() && (d = DigitValue(text_[pos_], base)) >= 0; ++pos_) {
-            magnitude = std::min<std::int64_t>(magnitude * base + d, kIntLimit);
+            magnitude = magnitude > (kIntLimit - d) / base ? kIntLimit : magnitude * base + d;
             ++digits;
         }
         if (digits == 0) {
