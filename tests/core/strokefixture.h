@@ -2,40 +2,26 @@
 // Small stroke and feedback data sets written by the tests into a temporary
 // directory, in the layout of strokes/strokeformat.h.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/lessonfixture.h"
 #include "strokes/strokeformat.h"
 
 namespace strokefixture {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class TempDir {
+// A temporary directory (removed with the object) that also takes byte files
+// and whole data sets.
+class TempDir : public LessonDir {
   public:
-    TempDir() {
-        char tmpl[] = "/tmp/taldoru-strokes-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-
+    using LessonDir::Write;
     std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::string p = path_ + "/" + name;
-        std::ofstream out(p, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return p;
+        return LessonDir::Write(name, std::string(bytes.begin(), bytes.end()));
     }
 
     // Writes base.ind and base.dat holding `records` (key -> record bytes). The
@@ -60,9 +46,6 @@ class TempDir {
         Write(strokeformat::DataFileName(base), data);
         return offsets;
     }
-
-  private:
-    std::string path_;
 };
 
 // A feedback record: the count, then per stroke its codes for the first half,

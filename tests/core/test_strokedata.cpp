@@ -90,7 +90,7 @@ TEST(IndexLookup, IgnoresTrailingBytesOfAPartialRecord) {
 TEST(IndexLookup, EmptyShortMissingOrUnnamedIndexFindsNothing) {
     TempDir dir;
     const SearchPath path{dir.path()};
-    dir.Write("empty.ind", {});
+    dir.Write("empty.ind", Bytes{});
     dir.Write("short.ind", Bytes(11, 0));  // a key 0 record lacking one byte
     EXPECT_FALSE(FindIndexRecord("empty.ind", 0, path));
     EXPECT_FALSE(FindIndexRecord("short.ind", 0, path));
