@@ -69,6 +69,9 @@ bool ReadReading(JpnInputStream& stream, JpnChar separator, CCard& card, CardRea
             break;
         }
     }
+    if (report != nullptr) {
+        report->readingOpened = true;
+    }
     if (c->FirstByte() == kOpenBracket) {
         c = stream.ReadChar();
     }

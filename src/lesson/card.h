@@ -33,6 +33,7 @@ struct CardReadReport {
     CardField incomplete = CardField::kNone;  // the first field that failed
     std::int64_t fieldEnd = -1;               // stream position where that field stopped
     bool noCharacter = false;    // it stopped at no character (end of file or a rejected byte)
+    bool readingOpened = false;  // a '[' (or a double-byte character) began the reading
     bool readingClosed = false;  // the reading ended at ']'
 };
 

@@ -126,16 +126,17 @@ std::string Why(const std::vector<unsigned char>& bytes, const CardReadReport& r
         case CardField::kCharacters:
             return "no characters: no double-byte character came before " + where;
         case CardField::kReading:
-            return "no reading: nothing between '[' and ']', or no '[' or double-byte "
-                   "character before " +
-                   where;
+            if (r.readingOpened) {
+                return "no reading: nothing followed the '[' before " + where;
+            }
+            return "no reading: no '[' (or double-byte reading) came before " + where;
         case CardField::kMeaning:
             if (!r.readingClosed) {
                 return "the reading is not closed by ']', so it ran up to " + where +
                        " and no meaning followed";
             }
-            return "no meaning: the two characters after ']' are skipped (normally CR LF), "
-                   "then single-byte text must follow; it ended at " +
+            return "no meaning: after ']' two characters are skipped (normally CR LF), then "
+                   "single-byte text must follow; it ended at " +
                    where;
         case CardField::kNone:
             break;
