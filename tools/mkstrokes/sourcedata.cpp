@@ -1,0 +1,95 @@
+#include "sourcedata.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+std::optional<char32_t> CharacterOfFileName(const std::string& fileName) {
+    const std::string suffix = ".json";
+    if (fileName.size() <= suffix.size() ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return std::nullopt;
+    }
+    const std::string text = fileName.substr(0, fileName.size() - suffix.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    // One UTF-8 sequence of 1-4 bytes and nothing else.
+    std::size_t length = s[0] < 0x80             ? 1
+                         : (s[0] & 0xE0) == 0xC0 ? 2
+                         : (s[0] & 0xF0) == 0xE0 ? 3
+                         : (s[0] & 0xF8) == 0xF0 ? 4
+                                                 : 0;
+    if (length == 0 || length != n) {
+        return std::nullopt;
+    }
+    char32_t ch = length == 1 ? s[0] : s[0] & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((s[i] & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        ch = ch << 6 | (s[i] & 0x3F);
+    }
+    return ch;
+}
+
+std::optional<std::vector<Polyline>> ParseMedians(const std::string& json, std::string& error) {
+    const nlohmann::json root = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    const auto medians = root.find("medians");
+    if (medians == root.end() || !medians->is_array()) {
+        error = "no \"medians\" array";
+        return std::nullopt;
+    }
+    std::vector<Polyline> strokes;
+    for (const nlohmann::json& stroke : *medians) {
+        if (!stroke.is_array() || stroke.empty()) {
+            error = "a median is not a non-empty array";
+            return std::nullopt;
+        }
+        Polyline line;
+        for (const nlohmann::json& point : stroke) {
+            if (!point.is_array() || point.size() != 2 || !point[0].is_number() ||
+                !point[1].is_number()) {
+                error = "a median point is not [x, y]";
+                return std::nullopt;
+            }
+            line.push_back({point[0].get<double>(), point[1].get<double>()});
+        }
+        strokes.push_back(std::move(line));
+    }
+    return strokes;
+}
+
+std::vector<SourceCharacter> ReadSourceDirectory(const std::string& directory, int& skipped) {
+    namespace fs = std::filesystem;
+    std::vector<SourceCharacter> characters;
+    skipped = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
+        const std::optional<char32_t> ch = CharacterOfFileName(entry.path().filename().string());
+        if (!ch || !entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string json((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::string error;
+        std::optional<std::vector<Polyline>> medians = ParseMedians(json, error);
+        if (!medians) {
+            std::fprintf(stderr, "mkstrokes: skipping %s: %s\n", entry.path().c_str(),
+                         error.c_str());
+            ++skipped;
+            continue;
+        }
+        characters.push_back(SourceCharacter{*ch, std::move(*medians)});
+    }
+    std::sort(characters.begin(), characters.end(),
+              [](const SourceCharacter& a, const SourceCharacter& b) { return a.ch < b.ch; });
+    return characters;
+}
