@@ -550,6 +550,35 @@ bool Parse(HbfFontDef& font, LineReader& in) {
     }
 }
 
+// The bytes of one glyph, one at a time, fetched in chunks: a small glyph costs
+// one read, and a short file ends the bytes exactly where it ends.
+class GlyphBytes {
+  public:
+    GlyphBytes(CFile& file, std::int64_t count) : file_(file), remaining_(count) {}
+
+    // The next byte, or -1 when the file has no more.
+    int Next() {
+        if (at_ == have_) {
+            const auto want = static_cast<std::size_t>(
+                std::min<std::int64_t>(remaining_, static_cast<std::int64_t>(sizeof chunk_)));
+            have_ = want == 0 ? 0 : file_.Read(chunk_, want);
+            at_ = 0;
+            remaining_ -= static_cast<std::int64_t>(have_);
+            if (have_ == 0) {
+                return -1;
+            }
+        }
+        return chunk_[at_++];
+    }
+
+  private:
+    CFile& file_;
+    std::int64_t remaining_;
+    std::uint8_t chunk_[512];
+    std::size_t have_ = 0;
+    std::size_t at_ = 0;
+};
+
 bool SeekTo(CFile& file, Wide position) {
     return position >= 0 && position <= INT64_MAX && file.Seek(static_cast<std::int64_t>(position));
 }
@@ -641,11 +670,12 @@ const std::uint8_t* ReadGlyphBitmap(HbfFontDef& font, std::uint16_t code, std::u
         const unsigned height = font.bitmapBox.height;
         const std::size_t rowBytes = (width + 7) / 8;
         std::memset(buffer, 0, glyphBytes);
+        GlyphBytes in(file, perGlyph);
         for (unsigned column = 0; column < width; ++column) {
             const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (column % 8));
             std::uint8_t* cell = buffer + column / 8;
             for (unsigned row = 0; row < height;) {
-                const int bits = file.ReadByte();
+                const int bits = in.Next();
                 if (bits < 0) {
                     Diag("read error on code 0x%04x", static_cast<unsigned>(code));
                     return nullptr;

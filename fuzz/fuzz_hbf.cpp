@@ -1,0 +1,147 @@
+// Fuzz target over HBF definition files. The input is written as font.hbf into a
+// directory (made once) that also holds g.bin, a 4 KiB bitmap file, so code
+// ranges naming "g.bin" can open. Checks that a failed open leaves exactly one
+// diagnostic and a successful one none, that the ranges come out sorted and
+// disjoint, and that every glyph read from g.bin in rows is the file's bytes at
+// the glyph's place, complemented unless inverted.
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/diag.h"
+#include "fonts/hbfreader.h"
+
+namespace {
+
+constexpr std::size_t kBitmapBytes = 4096;
+constexpr std::size_t kMaxGlyphBytes = 1 << 20;
+
+void Check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+std::uint8_t BitmapByte(std::size_t i) {
+    return static_cast<std::uint8_t>(i * 37 + (i >> 8));
+}
+
+struct Setup {
+    std::string dir;
+    std::string definition;
+    std::string bitmap;
+    std::size_t diagnostics = 0;
+
+    Setup() {
+        char tmpl[] = "/tmp/fuzz_hbf-XXXXXX";
+        Check(::mkdtemp(tmpl) != nullptr);
+        dir = tmpl;
+        definition = dir + "/font.hbf";
+        bitmap = dir + "/g.bin";
+        std::string bytes(kBitmapBytes, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<char>(BitmapByte(i));
+        }
+        std::ofstream(bitmap, std::ios::binary) << bytes;
+        SetDiagnosticSink([this](std::string_view) { ++diagnostics; });
+        SetHbfSeekRetryWait([](std::chrono::milliseconds) {});
+        SetHbfOutOfMemoryHandler([this] { ++diagnostics; });
+    }
+};
+
+Setup& TheSetup() {
+    static Setup setup;
+    return setup;
+}
+
+// Byte-2 slot of a trail byte, or -1: the same walk as the reader's, from the
+// font's own ranges.
+std::int64_t Slot(const HbfFontDef& font, unsigned low) {
+    std::int64_t total = 0;
+    for (const ByteTwoRange& r : font.byteTwoRanges) {
+        if (r.first <= low && low <= r.last) {
+            return total + (low - r.first);
+        }
+        total += r.last - r.first + 1;
+    }
+    return -1;
+}
+
+void ReadAndCheck(HbfFontDef& font, const CodeRange& range, unsigned code,
+                  std::vector<std::uint8_t>& buffer) {
+    const std::uint8_t* bits =
+        ReadGlyphBitmap(font, static_cast<std::uint16_t>(code), buffer.data());
+    const std::int64_t slot = Slot(font, code & 0xFF);
+    if (slot < 0) {
+        Check(bits == nullptr);
+        return;
+    }
+    const bool inRange = range.startCode <= code && code <= range.finishCode;
+    if (bits == nullptr || !inRange || range.transposed || range.file->path != TheSetup().bitmap) {
+        return;
+    }
+    Check(bits == buffer.data());
+    const std::int64_t index = static_cast<std::int64_t>(code >> 8) * font.byteTwoCount + slot;
+    const std::int64_t at =
+        range.offset + static_cast<std::int64_t>(buffer.size()) * (index - range.startIndex);
+    Check(at >= 0 &&
+          at + static_cast<std::int64_t>(buffer.size()) <= static_cast<std::int64_t>(kBitmapBytes));
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        const std::uint8_t stored = BitmapByte(static_cast<std::size_t>(at) + i);
+        Check(bits[i] == (range.inverted ? stored : static_cast<std::uint8_t>(~stored)));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Setup& setup = TheSetup();
+    {
+        std::ofstream out(setup.definition, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    setup.diagnostics = 0;
+    std::unique_ptr<HbfFontDef> font = OpenHbfFont(setup.definition);
+    if (!font) {
+        Check(setup.diagnostics == 1);
+        return 0;
+    }
+    Check(setup.diagnostics == 0);
+    Check(font->bitmapBox.width > 0 && font->bitmapBox.width % 8 == 0);
+    Check(font->bitmapBox.height > 0);
+    for (std::size_t i = 0; i < font->codeRanges.size(); ++i) {
+        const CodeRange& r = font->codeRanges[i];
+        Check(r.startCode <= r.finishCode);
+        Check(i == 0 || font->codeRanges[i - 1].finishCode < r.startCode);
+        Check(r.file != nullptr);
+    }
+    for (std::size_t i = 1; i < font->byteTwoRanges.size(); ++i) {
+        Check(font->byteTwoRanges[i - 1].first <= font->byteTwoRanges[i].first);
+    }
+
+    const std::size_t glyphBytes = HbfGlyphBytes(*font);
+    if (glyphBytes > kMaxGlyphBytes) {
+        return 0;
+    }
+    std::vector<std::uint8_t> buffer(glyphBytes);
+    for (const CodeRange& r : font->codeRanges) {
+        const unsigned middle = (static_cast<unsigned>(r.startCode) + r.finishCode) / 2;
+        for (unsigned code :
+             {unsigned{r.startCode}, middle, unsigned{r.finishCode}, unsigned{r.finishCode} + 1u}) {
+            ReadAndCheck(*font, r, code & 0xFFFF, buffer);
+        }
+    }
+    // The shared buffer, and a code below every range.
+    ReadGlyphBitmap(*font, 0, nullptr);
+    if (!font->codeRanges.empty()) {
+        ReadGlyphBitmap(*font, font->codeRanges.front().startCode, nullptr);
+    }
+    CloseHbfFont(std::move(font));
+    return 0;
+}
