@@ -14,43 +14,31 @@
 #include <vector>
 
 #include "common/random.h"
+#include "lesson/lesson.h"
 #include "lesson/progressfile.h"
+#include "lesson/roulettewheel.h"
+#include "lessonfixture.h"
 
 namespace memoryfixture {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class TempDir {
+// The lesson tests' temporary directory, with byte files and a listing.
+class TempDir : public LessonDir {
   public:
-    TempDir() {
-        char tmpl[] = "/tmp/taldoru-memory-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::string File(const std::string& name) const { return path() + "/" + name; }
     std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::string p = File(name);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return p;
+        return LessonDir::Write(name, std::string(bytes.begin(), bytes.end()));
     }
     // Names of the entries of the directory, sorted.
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) {
+        for (const auto& e : std::filesystem::directory_iterator(path())) {
             names.push_back(e.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
-
-  private:
-    std::string path_;
 };
 
 inline Bytes ReadBytes(const std::string& path) {
@@ -103,6 +91,24 @@ inline std::uint32_t SeedForNextRand(int r) {
 
 inline void MakeNextRand(int r) {
     taldoru::srand(SeedForNextRand(r));
+}
+
+inline std::vector<float> WeightsOf(const CRouletteWheel& wheel) {
+    std::vector<float> out;
+    for (int i = 0; i < wheel.GetCount(); ++i) {
+        out.push_back(wheel.GetWeight(i));
+    }
+    return out;
+}
+
+// The card's index in the lesson (file order), or -1.
+inline int IndexOf(const CLesson& lesson, const CCard* card) {
+    for (int i = 0; i < lesson.GetCardCount(); ++i) {
+        if (lesson.GetCard(i) == card) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 }  // namespace memoryfixture

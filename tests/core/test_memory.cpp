@@ -12,27 +12,12 @@
 #include "memoryfixture.h"
 
 using memoryfixture::Big5Lesson;
+using memoryfixture::IndexOf;
 using memoryfixture::Progress;
 using memoryfixture::TempDir;
+using memoryfixture::WeightsOf;
 
 namespace {
-
-std::vector<float> WeightsOf(const CLessonWithMemory& lesson) {
-    std::vector<float> out;
-    for (int i = 0; i < lesson.GetWheel().GetCount(); ++i) {
-        out.push_back(lesson.GetWheel().GetWeight(i));
-    }
-    return out;
-}
-
-int IndexOf(const CLessonWithMemory& lesson, const CCard* card) {
-    for (int i = 0; i < lesson.GetCardCount(); ++i) {
-        if (lesson.GetCard(i) == card) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 // The lesson the way the program opens it, with its progress file beside it.
 struct OpenLesson {
@@ -62,7 +47,7 @@ struct OpenLesson {
 TEST(Memory, NewLessonWeighsEveryCardSix) {
     OpenLesson open(4);
     ASSERT_EQ(open.lesson->GetCardCount(), 4);
-    EXPECT_EQ(WeightsOf(*open.lesson), (std::vector<float>{6, 6, 6, 6}));
+    EXPECT_EQ(WeightsOf(open.lesson->GetWheel()), (std::vector<float>{6, 6, 6, 6}));
     EXPECT_EQ(open.lesson->GetWheel().GetTotal(), 24.0f);
     ASSERT_EQ(open.lesson->GetProgressFiles().GetCount(), 1u);
     EXPECT_EQ(open.lesson->GetProgressFiles()[0]->GetProgressPath(), open.path + ".st");
@@ -76,7 +61,7 @@ TEST(Memory, AnswersMoveTheWeightDownToTheFloor) {
     for (int i = 0; i < 5; ++i) {
         lesson.MarkRight(card);
     }
-    EXPECT_EQ(WeightsOf(lesson), (std::vector<float>{6, 1, 6}));
+    EXPECT_EQ(WeightsOf(lesson.GetWheel()), (std::vector<float>{6, 1, 6}));
     EXPECT_EQ(lesson.GetWheel().GetTotal(), 13.0f);
     lesson.MarkRight(card);  // a sixth: floored already
     EXPECT_EQ(lesson.GetWheel().GetWeight(1), 1.0f);
@@ -103,7 +88,7 @@ TEST(Memory, AnswersLeaveWeightsAloneWhenNotRecordedOrForeign) {
     lesson.SetRecordAnswers(0);
     lesson.MarkWrong(lesson.GetCard(0));
     lesson.MarkRight(lesson.GetCard(1));
-    EXPECT_EQ(WeightsOf(lesson), (std::vector<float>{6, 6}));
+    EXPECT_EQ(WeightsOf(lesson.GetWheel()), (std::vector<float>{6, 6}));
     EXPECT_EQ(lesson.GetWheel().GetTotal(), 12.0f);
     // The answers still count and the wrong card still comes back.
     EXPECT_EQ(lesson.GetRightCount(), 2);
@@ -148,7 +133,7 @@ TEST(Memory, ReviewFallsBackToThePassAfterAHundredSpins) {
     // drawn and the card comes from the pending list instead.
     const auto progress = Progress(6.0f, 0.0f, 1.0f, 2, {1e6f, 1.0f});
     OpenLesson open(2, &progress);
-    ASSERT_EQ(WeightsOf(*open.lesson), (std::vector<float>{1e6f, 1.0f}));
+    ASSERT_EQ(WeightsOf(open.lesson->GetWheel()), (std::vector<float>{1e6f, 1.0f}));
     open.StartReview();
 
     const std::uint32_t seed = 777;
@@ -208,14 +193,14 @@ TEST(Memory, BuildingReadsTheStoredWeights) {
     // Weights are taken by position; the file's minimum floors later answers.
     const auto progress = Progress(6.0f, 123.0f, 2.0f, 3, {3.0f, 0.5f, 9.0f});
     OpenLesson open(3, &progress);
-    EXPECT_EQ(WeightsOf(*open.lesson), (std::vector<float>{3.0f, 2.0f, 9.0f}));
+    EXPECT_EQ(WeightsOf(open.lesson->GetWheel()), (std::vector<float>{3.0f, 2.0f, 9.0f}));
     EXPECT_EQ(open.lesson->GetWheel().GetTotal(), 14.0f);
     open.lesson->MarkRight(open.lesson->GetCard(0));
     open.lesson->MarkRight(open.lesson->GetCard(0));
     EXPECT_EQ(open.lesson->GetWheel().GetWeight(0), 2.0f);
     // ResetWeights: 6.0 each and the usual minimum again.
     open.lesson->ResetWeights();
-    EXPECT_EQ(WeightsOf(*open.lesson), (std::vector<float>{6, 6, 6}));
+    EXPECT_EQ(WeightsOf(open.lesson->GetWheel()), (std::vector<float>{6, 6, 6}));
     EXPECT_EQ(open.lesson->GetWheel().GetMinWeight(), 1.0f);
     EXPECT_EQ(open.lesson->GetWheel().GetTotal(), 18.0f);
 }
@@ -240,7 +225,7 @@ TEST(Memory, UnusableProgressGivesInitialWeights) {
     };
     for (const Case& c : cases) {
         OpenLesson open(12, &c.bytes);
-        EXPECT_EQ(WeightsOf(*open.lesson), std::vector<float>(12, 6.0f)) << c.what;
+        EXPECT_EQ(WeightsOf(open.lesson->GetWheel()), std::vector<float>(12, 6.0f)) << c.what;
         EXPECT_EQ(open.lesson->GetWheel().GetTotal(), 72.0f) << c.what;
     }
 }

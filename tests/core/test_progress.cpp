@@ -22,16 +22,9 @@ using memoryfixture::Bytes;
 using memoryfixture::Progress;
 using memoryfixture::ReadBytes;
 using memoryfixture::TempDir;
+using memoryfixture::WeightsOf;
 
 namespace {
-
-std::vector<float> WeightsOf(const CRouletteWheel& wheel) {
-    std::vector<float> out;
-    for (int i = 0; i < wheel.GetCount(); ++i) {
-        out.push_back(wheel.GetWeight(i));
-    }
-    return out;
-}
 
 // Clears the fault hook whatever the test does.
 struct FaultGuard {

@@ -21,6 +21,7 @@
 
 using memoryfixture::Big5Lesson;
 using memoryfixture::Bytes;
+using memoryfixture::IndexOf;
 using memoryfixture::Progress;
 using memoryfixture::ReadBytes;
 using memoryfixture::TempDir;
@@ -60,15 +61,6 @@ std::string Status(int right, int wrong, int total) {
     std::snprintf(buffer, sizeof buffer, "%3d / %3d = %3d%% (%3d)", right, answered,
                   answered == 0 ? 100 : right * 100 / answered, total);
     return buffer;
-}
-
-int IndexOf(const CLesson& lesson, const CCard* card) {
-    for (int i = 0; i < lesson.GetCardCount(); ++i) {
-        if (lesson.GetCard(i) == card) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // What the drill must print for `letters` in Review mode with random order and

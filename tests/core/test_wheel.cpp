@@ -10,18 +10,7 @@
 #include "memoryfixture.h"
 
 using memoryfixture::MakeNextRand;
-
-namespace {
-
-std::vector<float> WeightsOf(const CRouletteWheel& wheel) {
-    std::vector<float> out;
-    for (int i = 0; i < wheel.GetCount(); ++i) {
-        out.push_back(wheel.GetWeight(i));
-    }
-    return out;
-}
-
-}  // namespace
+using memoryfixture::WeightsOf;
 
 TEST(WheelFixture, NextRandIsTheChosenNumber) {
     for (int r : {0, 1, 8191, 16384, 32767}) {
