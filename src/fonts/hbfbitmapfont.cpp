@@ -1,0 +1,230 @@
+#include "fonts/hbfbitmapfont.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/colors.h"
+
+namespace {
+
+// Margins of the box kept free of glyphs.
+constexpr int kMarginX = 4;
+constexpr int kMarginY = 3;
+
+// Flag bits of a cell.
+constexpr std::uint8_t kHasStrokeOrder = 1;
+constexpr std::uint8_t kHasFeedback = 2;
+
+constexpr COLORREF kStrokeOrderMarkColor = RGB(0, 0, 255);  // blue
+constexpr COLORREF kFeedbackMarkColor = RGB(255, 102, 0);   // orange
+
+bool HasDoubleByteCell(const JpnCharList& cells) {
+    return std::any_of(cells.begin(), cells.end(),
+                       [](const JpnChar& cell) { return !cell.IsSingleByte(); });
+}
+
+// Truncation toward zero, as a float-to-int conversion does.
+int Trunc(float value) {
+    return static_cast<int>(value);
+}
+
+// A cross marking a missing kind of data; (cx, bottom) is its anchor.
+void DrawCross(CDeviceContext& dc, int cx, int bottom, COLORREF color) {
+    const QPen former = dc.SelectPen(CreatePen(PS_SOLID, 2, GetSysColor(COLOR_BTNSHADOW)));
+    dc.Polyline(std::array{QPoint(cx + 1, bottom - 6), QPoint(cx + 6, bottom - 1)});
+    dc.Polyline(std::array{QPoint(cx + 6, bottom - 6), QPoint(cx + 1, bottom - 1)});
+    dc.SelectPen(CreatePen(PS_SOLID, 2, color));
+    dc.Polyline(std::array{QPoint(cx, bottom - 7), QPoint(cx + 5, bottom - 2)});
+    dc.Polyline(std::array{QPoint(cx + 5, bottom - 7), QPoint(cx, bottom - 2)});
+    dc.SelectPen(former);
+}
+
+}  // namespace
+
+CHBFBitmapFont::CHBFBitmapFont(const QString& path) {
+    font_ = OpenHbfFont(QFile::encodeName(path).toStdString());
+    if (!font_) {
+        return;
+    }
+    open_ = true;
+    glyphWidth_ = font_->bitmapBox.width;
+    glyphHeight_ = font_->bitmapBox.height;
+    // The reader writes ceil(width / 8) bytes a row, so the buffer holds that,
+    // whatever the width.
+    glyphBuffer_.resize(HbfGlyphBytes(*font_));
+    glyphImage_ = QImage(glyphWidth_, glyphHeight_, QImage::Format_Mono);
+    glyphImage_.setColorTable(
+        {ToQColor(GetSysColor(COLOR_WINDOWTEXT)).rgb(), ToQColor(GetSysColor(COLOR_WINDOW)).rgb()});
+}
+
+CHBFBitmapFont::~CHBFBitmapFont() {
+    if (font_) {
+        CloseHbfFont(std::move(font_));
+    }
+}
+
+void CHBFBitmapFont::DrawChars(CDeviceContext& dc, int x, int y, int width, int height,
+                               const JpnCharList& cells, int alignment) {
+    DrawCharsFitted(dc, x, y, width, height, cells, alignment, 0);
+}
+
+int CHBFBitmapFont::GetCharsWidth(const JpnCharList& cells) {
+    const int n = static_cast<int>(cells.GetCount());
+    return n * glyphWidth_ + std::max(n - 1, 0) * (glyphWidth_ / 8);
+}
+
+const std::uint8_t* CHBFBitmapFont::GetGlyphBits(JpnChar cell) {
+    if (cell.IsSingleByte() || !font_) {
+        return nullptr;
+    }
+    if (ReadGlyphBitmap(*font_, cell.Code(), glyphBuffer_.data()) == nullptr) {
+        FillMissingGlyph();
+    }
+    return glyphBuffer_.data();
+}
+
+void CHBFBitmapFont::FillMissingGlyph() {
+    const int rowBytes = (glyphWidth_ + 7) / 8;
+    std::fill(glyphBuffer_.begin(), glyphBuffer_.end(), std::uint8_t{0xFF});
+    const auto setInk = [&](int column, int row) {
+        glyphBuffer_[static_cast<std::size_t>(row * rowBytes + column / 8)] &=
+            static_cast<std::uint8_t>(~(0x80u >> (column % 8)));
+    };
+    for (int column = 0; column < glyphWidth_; ++column) {
+        setInk(column, 0);
+        setInk(column, glyphHeight_ - 1);
+    }
+    for (int row = 0; row < glyphHeight_; ++row) {
+        setInk(0, row);
+        setInk(glyphWidth_ - 1, row);
+    }
+}
+
+CHBFBitmapFont::RowLayout CHBFBitmapFont::LayoutRow(int x, int y, int width, int innerHeight,
+                                                    const JpnCharList& cells, int alignment,
+                                                    int leftOffset) {
+    const int rowWidth = GetCharsWidth(cells);
+    const float sx = static_cast<float>(width - 2 * kMarginX) / static_cast<float>(rowWidth);
+    const float sy = static_cast<float>(innerHeight) / static_cast<float>(glyphHeight_);
+    float scale = Trunc(100 * sx) < Trunc(100 * sy) ? sx : sy;
+    // A whole factor from 1.01 up; never below natural size.
+    if (Trunc(100 * scale) > 100) {
+        scale = std::trunc(scale);
+    }
+    scale = std::max(scale, 1.0f);
+
+    RowLayout layout;
+    const int scaledRowWidth = Trunc(scale * static_cast<float>(rowWidth));
+    layout.glyphWidth = Trunc(scale * static_cast<float>(glyphWidth_));
+    layout.glyphHeight = Trunc(scale * static_cast<float>(glyphHeight_));
+    layout.top =
+        y + kMarginY +
+        Trunc((static_cast<float>(innerHeight) - scale * static_cast<float>(glyphHeight_)) / 2);
+    layout.firstLeft =
+        alignment == kAlignCentre ? x + (width - scaledRowWidth) / 2 : leftOffset + kMarginX;
+    layout.step = static_cast<float>(scaledRowWidth) / static_cast<float>(cells.GetCount());
+    return layout;
+}
+
+void CHBFBitmapFont::DrawTextRow(CDeviceContext& dc, int x, int y, int width, int height,
+                                 const JpnCharList& cells, int alignment) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(cells.GetCount()));
+    for (const JpnChar& cell : cells) {
+        text.append(QChar(static_cast<char16_t>(cell.second)));
+    }
+    const unsigned horizontal = alignment == kAlignCentre  ? DT_CENTER
+                                : alignment == kAlignRight ? DT_RIGHT
+                                                           : DT_LEFT;
+    Rect rect{x, y, x + width, y + height};
+    const int formerMode = dc.SetBkMode(backgroundMode_);
+    dc.DrawTextW(text, rect, horizontal | DT_VCENTER);
+    dc.SetBkMode(formerMode);
+}
+
+void CHBFBitmapFont::DrawCharsFitted(CDeviceContext& dc, int x, int y, int width, int height,
+                                     const JpnCharList& cells, int alignment, int leftOffset) {
+    const int innerHeight = height - 2 * kMarginY;
+    if (!HasDoubleByteCell(cells)) {
+        DrawTextRow(dc, x + kMarginX, y + kMarginY, width - 2 * kMarginX, innerHeight, cells,
+                    alignment);
+        return;
+    }
+    if (!open_) {
+        return;
+    }
+    const RowLayout layout = LayoutRow(x, y, width, innerHeight, cells, alignment, leftOffset);
+    for (std::size_t j = 0; j < cells.GetCount(); ++j) {
+        DrawChar(dc, layout.LeftOf(j), layout.top, layout.glyphWidth, layout.glyphHeight, cells[j]);
+    }
+}
+
+void CHBFBitmapFont::DrawCharsNatural(CDeviceContext& dc, int x, int y, const JpnCharList& cells,
+                                      int alignment) {
+    DrawCharsFitted(dc, x, y, glyphWidth_, glyphHeight_, cells, alignment, 0);
+}
+
+void CHBFBitmapFont::DrawChar(CDeviceContext& dc, int x, int y, int width, int height,
+                              JpnChar cell) {
+    if (cell.IsSingleByte()) {
+        // Without DT_SINGLELINE the vertical centring has no effect: the
+        // character stands at the top of its slot.
+        Rect rect{x, y, x + width, y + height};
+        const int formerMode = dc.SetBkMode(backgroundMode_);
+        dc.DrawTextW(QString(QChar(static_cast<char16_t>(cell.second))), rect,
+                     DT_CENTER | DT_VCENTER);
+        dc.SetBkMode(formerMode);
+        return;
+    }
+    if (GetGlyphBits(cell) == nullptr) {
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>((glyphWidth_ + 7) / 8);
+    for (int row = 0; row < glyphHeight_; ++row) {
+        std::memcpy(glyphImage_.scanLine(row),
+                    &glyphBuffer_[static_cast<std::size_t>(row) * rowBytes], rowBytes);
+    }
+    dc.StretchBlt(x, y, width, height, glyphImage_, rasterOperation_);
+}
+
+void CHBFBitmapFont::DrawCharNatural(CDeviceContext& dc, int x, int y, JpnChar cell) {
+    DrawChar(dc, x, y, glyphWidth_, glyphHeight_, cell);
+}
+
+void CHBFBitmapFont::DrawFlaggedChars(CDeviceContext& dc, int x, int y, int width, int height,
+                                      const JpnCharList& cells, const CByteArray& flags,
+                                      int alignment, int markHeight, int leftOffset) {
+    // The marks take markHeight - 3 pixels off the box's height.
+    const int innerHeight = height - markHeight - kMarginY;
+    if (!HasDoubleByteCell(cells)) {
+        DrawTextRow(dc, x + kMarginX, y + kMarginY, width - 2 * kMarginX, innerHeight, cells,
+                    alignment);
+        return;
+    }
+    if (!open_) {
+        return;
+    }
+    const RowLayout layout = LayoutRow(x, y, width, innerHeight, cells, alignment, leftOffset);
+    const int markBottom = layout.top + layout.glyphHeight + markHeight;
+    const int halfWidth = layout.glyphWidth / 2;
+    for (std::size_t j = 0; j < cells.GetCount(); ++j) {
+        const int left = layout.LeftOf(j);
+        DrawChar(dc, left, layout.top, layout.glyphWidth, layout.glyphHeight, cells[j]);
+        // A cell without a flag byte is drawn without marks.
+        const std::uint8_t flag = j < flags.GetCount() ? flags[j] : kHasStrokeOrder | kHasFeedback;
+        if (!(flag & kHasStrokeOrder)) {
+            DrawCross(dc, left + (halfWidth - 5) / 2, markBottom, kStrokeOrderMarkColor);
+        }
+        if (!(flag & kHasFeedback)) {
+            DrawCross(dc, left + halfWidth + (halfWidth - 5) / 2, markBottom, kFeedbackMarkColor);
+        }
+    }
+}
+
+void CHBFBitmapFont::DrawCharsNaturalAt(CDeviceContext& dc, int x, int y, const JpnCharList& cells,
+                                        int alignment, int leftOffset) {
+    DrawCharsFitted(dc, x, y, glyphWidth_, glyphHeight_, cells, alignment, leftOffset);
+}

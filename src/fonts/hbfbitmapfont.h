@@ -1,0 +1,74 @@
+#pragma once
+// CHBFBitmapFont: a bitmap font over one open HBF font.
+//
+// Glyphs are read from the font's bitmap files on every draw, into one buffer
+// and one 1-bit image owned by the font and reused by every draw (so draws of
+// one font must not overlap). In the image ink is COLOR_WINDOWTEXT and the rest
+// COLOR_WINDOW, fixed at construction: SetColors does not recolour glyphs.
+// A glyph that cannot be read is drawn as the outline of an empty glyph box.
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fonts/bitmapfont.h"
+#include "fonts/hbfreader.h"
+
+class CHBFBitmapFont : public CBitmapFont {
+  public:
+    // Opens the font whose definition file is at `path`; IsOpen() tells whether
+    // that worked. A closed font draws nothing and has glyphs of size 0 x 0.
+    explicit CHBFBitmapFont(const QString& path);
+    ~CHBFBitmapFont() override;
+
+    void DrawChars(CDeviceContext& dc, int x, int y, int width, int height,
+                   const JpnCharList& cells, int alignment) override;
+    // n glyph widths and, between them, n - 1 gaps of an eighth of the width.
+    int GetCharsWidth(const JpnCharList& cells) override;
+    const std::uint8_t* GetGlyphBits(JpnChar cell) override;
+    void DrawCharsFitted(CDeviceContext& dc, int x, int y, int width, int height,
+                         const JpnCharList& cells, int alignment, int leftOffset) override;
+    void DrawCharsNatural(CDeviceContext& dc, int x, int y, const JpnCharList& cells,
+                          int alignment) override;
+    void DrawChar(CDeviceContext& dc, int x, int y, int width, int height, JpnChar cell) override;
+    void DrawCharNatural(CDeviceContext& dc, int x, int y, JpnChar cell) override;
+    int GlyphHeight() override { return glyphHeight_; }
+    int GlyphWidth() override { return glyphWidth_; }
+    void DrawFlaggedChars(CDeviceContext& dc, int x, int y, int width, int height,
+                          const JpnCharList& cells, const CByteArray& flags, int alignment,
+                          int markHeight, int leftOffset) override;
+    void DrawCharsNaturalAt(CDeviceContext& dc, int x, int y, const JpnCharList& cells,
+                            int alignment, int leftOffset) override;
+
+  private:
+    // Where the glyphs of a row go: their scaled size, the top of the row, the
+    // left edge of the first slot and the width of every slot.
+    struct RowLayout {
+        int glyphWidth = 0;
+        int glyphHeight = 0;
+        int top = 0;
+        int firstLeft = 0;
+        float step = 0;
+
+        int LeftOf(std::size_t cell) const {
+            return firstLeft + static_cast<int>(static_cast<float>(cell) * step);
+        }
+    };
+
+    // `innerHeight` is the height the glyphs may fill: the box less its margins
+    // (and the marks).
+    RowLayout LayoutRow(int x, int y, int width, int innerHeight, const JpnCharList& cells,
+                        int alignment, int leftOffset);
+    // Rows of one-byte characters: one line of text in (x, y, width, height).
+    void DrawTextRow(CDeviceContext& dc, int x, int y, int width, int height,
+                     const JpnCharList& cells, int alignment);
+    void FillMissingGlyph();
+
+    int glyphWidth_ = 0;
+    int glyphHeight_ = 0;
+    std::unique_ptr<HbfFontDef> font_;
+    std::vector<std::uint8_t> glyphBuffer_;  // HbfGlyphBytes(*font_) bytes
+    QImage glyphImage_;                      // 1 bit per pixel, colour 0 = ink
+};

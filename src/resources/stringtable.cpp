@@ -1,0 +1,106 @@
+#include "resources/stringtable.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct StringEntry {
+    unsigned id;
+    std::u16string_view text;
+};
+
+// Sorted by id.
+constexpr std::array kStrings = {
+    StringEntry{130,
+                u"Tip #1/7\r\n\r\nThe top row shows the meaning.\r\n\r\nThe middle rows show the "
+                u"reading and hanzi.\r\n\r\nThe bottom area is where you draw the hanzi."},
+    StringEntry{131,
+                u"Tip #2/7\r\n\r\nAfter drawing the characters, press the Show button to see the "
+                u"answer then press the Right or Wrong button accordingly."},
+    StringEntry{132,
+                u"Tip #3/7\r\n\r\nTap any character to see its stroke animation. Hold longer for "
+                u"slower animation."},
+    StringEntry{133,
+                u"Tip #4/7\r\n\r\nFeedback is given every time a stroke is drawn.\r\n\r\nBlack = "
+                u"correct\r\n\r\nBlue = unsure\r\n\r\nRed =  incorrect"},
+    StringEntry{134,
+                u"Tip #5/7\r\n\r\nIf you receive negative stroke order feedback, tap the character "
+                u"to see the animation and verify."},
+    StringEntry{135,
+                u"Tip #6/7\r\n\r\nYou can change the order that hanzi, readings, and meanings are "
+                u"displayed in the Options dialog."},
+    StringEntry{136,
+                u"Tip #7/7\r\n\r\nTry the following settings to gradually increase "
+                u"difficulty.\r\n\r\nLevel 1: Show the hanzi and reading and guess the "
+                u"meaning.\r\n\r\nLevel 2: Show the hanzi and guess the reading and "
+                u"meaning.\r\n\r\nLevel 3: Show the reading and meaning and draw the "
+                u"hanzi.\r\n\r\nLevel 4: Show the meaning and guess the reading and draw the "
+                u"hanzi."},
+    StringEntry{40100, u"Taldoru CHT"},
+    StringEntry{40101,
+                u"Welcome to Taldoru!\nSelect File-Open... from the menu to start a lesson."},
+    StringEntry{40102, u"Right"},
+    StringEntry{40103, u"Wrong"},
+    StringEntry{40104, u"Show"},
+    StringEntry{40105, u"Restart"},
+    StringEntry{40106, u"Unable to open font file."},
+    StringEntry{40107, u"Error Message"},
+    StringEntry{40109, u"Normal"},
+    StringEntry{40110, u"Quiz 25"},
+    StringEntry{40111, u"Quiz 50"},
+    StringEntry{40112, u"Review"},
+    StringEntry{40113, u"strokescht"},
+    StringEntry{40114, u"lgstrokescht"},
+    StringEntry{40115, u"feedbkcht"},
+    StringEntry{40119, u"Multi"},
+    StringEntry{40120, u"feedbkcht.ind"},
+    StringEntry{40121, u"feedbkcht.dat"},
+    StringEntry{40124, u"Software\\TaldoruCHT"},
+    StringEntry{40127, u"TaldoruCHTWnd"},
+    StringEntry{40131, u"dxib5p.hbf"},
+    StringEntry{40132, u"dxib5p.hbf"},
+    StringEntry{40133, u"dxi24.hbf"},
+    StringEntry{40134, u"dxi24.hbf"},
+    StringEntry{40135, u"uwksc-16.hbf"},
+    StringEntry{40136, u"uwksc-16.hbf"},
+    StringEntry{40137, u"jis16.hbf"},
+    StringEntry{40138, u"kanji24.hbf"},
+    StringEntry{40139, u"Clear"},
+    StringEntry{40140, u"Undo"},
+    StringEntry{40144, u"KF Files (*.KF)"},
+    StringEntry{40145, u"*.kf"},
+    StringEntry{40146, u"EUC Files (*.EUC)"},
+    StringEntry{40147, u"*.euc"},
+    StringEntry{40148, u"JIS Files (*.JIS)"},
+    StringEntry{40149, u"*.jis"},
+    StringEntry{40150, u"BIG5 Files (*.B5)"},
+    StringEntry{40151, u"*.b5"},
+    StringEntry{40152, u"GB Files (*.GB)"},
+    StringEntry{40153, u"*.gb"},
+    StringEntry{40154, u"EUC-K Files (*.EUK)"},
+    StringEntry{40155, u"*.euk"},
+    StringEntry{40156, u"All Files (*.*)"},
+    StringEntry{40157, u"*.*"},
+    StringEntry{40160, u"b5"},
+    StringEntry{40176, u"strokescht.dat"},
+    StringEntry{40177, u"strokescht.ind"},
+};
+
+static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),
+                             [](const StringEntry& a, const StringEntry& b) {
+                                 return a.id < b.id;
+                             }));
+
+}  // namespace
+
+QString LoadString(unsigned id) {
+    const auto found =
+        std::lower_bound(kStrings.begin(), kStrings.end(), id,
+                         [](const StringEntry& entry, unsigned key) { return entry.id < key; });
+    if (found == kStrings.end() || found->id != id) {
+        return QString();
+    }
+    return QString::fromUtf16(found->text.data(), static_cast<qsizetype>(found->text.size()));
+}

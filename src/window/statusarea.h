@@ -1,0 +1,30 @@
+#pragma once
+// CStatusArea: the status line: the drill's score on the left, the lesson's
+// name on the right, inside a sunken frame on the button face colour.
+//
+// The drill controller writes the fields directly and then calls Repaint.
+
+#include <QString>
+
+#include "window/basewindow.h"
+
+class CStatusArea : public CBaseWindow {
+  public:
+    // Creates the window at (0, 0) with size 0 x 0 as a child of `parent`.
+    explicit CStatusArea(QWidget* parent);
+
+    // "%3d / %3d = %3d%% (%3d)" with right, answered, percent right (100 before
+    // the first answer) and total; "Done" when total is 0.
+    QString ScoreText() const;
+
+    void OnPaint(CDeviceContext& dc) override;
+
+    int right = 0;  // right answers of the current drill
+    int wrong = 0;  // wrong answers
+    int total = 0;  // cards in the current selection; 0 when there is none
+    QString lessonName;
+
+  private:
+    int unitX_ = 0;
+    int unitY_ = 0;
+};

@@ -1,0 +1,152 @@
+#pragma once
+// Small helpers of the GUI tests: pixels of grabbed images, snapshots for
+// looking at what is drawn, and tiny HBF fonts written on the fly.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/colors.h"
+
+namespace guitest {
+
+inline QImage Grab(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Runs the event loop until `done` answers true or a second has passed.
+inline bool ProcessEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+inline QImage BlankImage(int width, int height, COLORREF color = RGB(255, 255, 255)) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(ToQColor(color));
+    return image;
+}
+
+inline COLORREF PixelAt(const QImage& image, int x, int y) {
+    return FromQColor(QColor(image.pixel(x, y)));
+}
+
+// With TALDORU_SNAPSHOT_DIR set, saves the image there as <name>.png to be
+// looked at; otherwise does nothing.
+inline void SaveSnapshot(const QImage& image, const QString& name) {
+    const QString dir = qEnvironmentVariable("TALDORU_SNAPSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        image.save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
+    }
+}
+
+// Half-open runs [first, last + 1) of columns in row `y` whose pixel is `color`.
+inline std::vector<std::pair<int, int>> RunsInRow(const QImage& image, int y, COLORREF color) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        if (PixelAt(image, x, y) != color) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == x) {
+            runs.back().second = x + 1;
+        } else {
+            runs.emplace_back(x, x + 1);
+        }
+    }
+    return runs;
+}
+
+// The same down column `x`.
+inline std::vector<std::pair<int, int>> RunsInColumn(const QImage& image, int x, COLORREF color) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        if (PixelAt(image, x, y) != color) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == y) {
+            runs.back().second = y + 1;
+        } else {
+            runs.emplace_back(y, y + 1);
+        }
+    }
+    return runs;
+}
+
+// The smallest rectangle holding every pixel of `area` that differs from
+// `background`; a null QRect when there is none.
+inline QRect InkBounds(const QImage& image, const QRect& area, COLORREF background) {
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (PixelAt(image, x, y) != background) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+// Writes an HBF font of `count` glyphs, codes firstCode.., into `dir`: the
+// definition file <name>.hbf and the bitmap file <name>.bin. `ink(glyph, x, y)`
+// tells whether a pixel of a glyph is ink. Returns the definition path.
+inline QString WriteHbfFont(const QString& dir, const QString& name, int width, int height,
+                            std::uint16_t firstCode, int count,
+                            const std::function<bool(int glyph, int x, int y)>& ink) {
+    const int rowBytes = (width + 7) / 8;
+    QByteArray bitmaps(count * height * rowBytes, '\0');
+    for (int glyph = 0; glyph < count; ++glyph) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (ink(glyph, x, y)) {  // 1 bits are ink in the file
+                    bitmaps[(glyph * height + y) * rowBytes + x / 8] |=
+                        static_cast<char>(0x80 >> (x % 8));
+                }
+            }
+        }
+    }
+    QFile bin(dir + QStringLiteral("/") + name + QStringLiteral(".bin"));
+    if (!bin.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    bin.write(bitmaps);
+    bin.close();
+
+    const QString definition = QStringLiteral(
+                                   "HBF_START_FONT 1.1\n"
+                                   "HBF_CODE_SCHEME test\n"
+                                   "FONT %1\n"
+                                   "SIZE %2 75 75\n"
+                                   "HBF_BITMAP_BOUNDING_BOX %3 %2 0 0\n"
+                                   "FONTBOUNDINGBOX %3 %2 0 0\n"
+                                   "HBF_START_CODE_RANGES\n"
+                                   "HBF_CODE_RANGE 0x%4-0x%5 %1.bin 0\n"
+                                   "HBF_END_CODE_RANGES\n"
+                                   "HBF_END_FONT\n")
+                                   .arg(name)
+                                   .arg(height)
+                                   .arg(width)
+                                   .arg(firstCode, 4, 16, QLatin1Char('0'))
+                                   .arg(firstCode + count - 1, 4, 16, QLatin1Char('0'));
+    const QString path = dir + QStringLiteral("/") + name + QStringLiteral(".hbf");
+    QFile hbf(path);
+    if (!hbf.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    hbf.write(definition.toLatin1());
+    return path;
+}
+
+}  // namespace guitest
