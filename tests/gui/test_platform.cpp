@@ -1,0 +1,219 @@
+// The platform layer's services: settings, the tick count and the blocking
+// wait, the string table and the device context's text rules.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStandardPaths>
+#include <vector>
+
+#include "gui/guitestsupport.h"
+#include "platform/devicecontext.h"
+#include "platform/metrics.h"
+#include "platform/settingsstore.h"
+#include "platform/timing.h"
+#include "resources/stringtable.h"
+#include "window/basewindow.h"
+
+namespace {
+
+using guitest::InkBounds;
+using guitest::PixelAt;
+
+TEST(SettingsStore, ValuesKeepTheirNamesAndTypesAcrossOpenings) {
+    {
+        CSettingsStore store;
+        ASSERT_TRUE(store.IsWritable());
+        store.WriteString(QStringLiteral("mode"), QStringLiteral("Quiz 25"));
+        store.WriteDword(QStringLiteral("left"), 4000000000u);
+        store.WriteFlag(QStringLiteral("meaning"), true);
+        store.WriteFlag(QStringLiteral("kanji"), false);
+        store.WriteDword(QStringLiteral("random"), 2);
+        ASSERT_TRUE(store.Sync());
+    }
+    CSettingsStore store;
+    EXPECT_EQ(store.ReadString(QStringLiteral("mode")), QStringLiteral("Quiz 25"));
+    EXPECT_EQ(store.ReadDword(QStringLiteral("left")), 4000000000u);
+    EXPECT_EQ(store.ReadFlag(QStringLiteral("meaning")), true);
+    EXPECT_EQ(store.ReadFlag(QStringLiteral("kanji")), false);
+    EXPECT_EQ(store.ReadFlag(QStringLiteral("random")), false);  // set only when exactly 1
+    EXPECT_EQ(store.ReadFlag(QStringLiteral("tips")), std::nullopt);
+    EXPECT_EQ(store.ReadDword(QStringLiteral("mode")), std::nullopt);  // a text is no number
+    EXPECT_EQ(store.ReadString(QStringLiteral("ToOpen")), std::nullopt);
+
+    // The file is the test's own, under the temporary configuration home.
+    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    EXPECT_FALSE(home.isEmpty());
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/TaldoruCHT.conf")));
+}
+
+TEST(Timing, TheTickSourceAndTheWaitCanBeReplaced) {
+    SetTickCountSource([] { return 4294967295u; });
+    EXPECT_EQ(GetTickCount(), 4294967295u);
+    SetTickCountSource({});
+    const std::uint32_t before = GetTickCount();
+    EXPECT_LE(GetTickCount() - before, 1000u);
+
+    std::vector<std::uint32_t> waits;
+    SetSleepHandler([&](std::uint32_t ms) { waits.push_back(ms); });
+    Sleep(3000);
+    SetSleepHandler({});
+    EXPECT_EQ(waits, (std::vector<std::uint32_t>{3000}));
+}
+
+TEST(Timing, TheWaitLastsItsTimeWhileQueuedWorkGoesOn) {
+    class CCounter : public CBaseWindow {
+      public:
+        bool OnAppMessage(unsigned, WPARAM, LPARAM) override {
+            ++messages;
+            return true;
+        }
+        int messages = 0;
+    };
+    QWidget top;
+    CCounter counter;
+    counter.Init(0, 0, 10, 10, &top, QStringLiteral("Counter"));
+    PostMessage(counter.GetWindow(), WM_APP, 0, 0);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    Sleep(60);
+    EXPECT_GE(elapsed.elapsed(), 60);
+    EXPECT_EQ(counter.messages, 1);
+}
+
+TEST(StringTable, TextsByNumber) {
+    const std::vector<std::pair<unsigned, const char*>> texts = {
+        {40100, "Taldoru CHT"},
+        {40101, "Welcome to Taldoru!\nSelect File-Open... from the menu to start a lesson."},
+        {40104, "Show"},
+        {40106, "Unable to open font file."},
+        {40107, "Error Message"},
+        {40112, "Review"},
+        {40113, "strokescht"},
+        {40121, "feedbkcht.dat"},
+        {40124, "Software\\TaldoruCHT"},
+        {40131, "dxib5p.hbf"},
+        {40137, "jis16.hbf"},
+        {40138, "kanji24.hbf"},
+        {40156, "All Files (*.*)"},
+        {40176, "strokescht.dat"},
+        {40177, "strokescht.ind"},
+    };
+    for (const auto& [id, text] : texts) {
+        EXPECT_EQ(LoadString(id), QString::fromUtf8(text)) << id;
+    }
+    EXPECT_TRUE(LoadString(130).startsWith(QStringLiteral("Tip #1/7\r\n")));
+    EXPECT_TRUE(LoadString(40174).isEmpty());  // no large stroke data names
+    EXPECT_TRUE(LoadString(40175).isEmpty());
+    EXPECT_TRUE(LoadString(0).isEmpty());
+}
+
+TEST(Metrics, TestsRunWithFixedValues) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), 3);
+    EXPECT_EQ(GetSystemMetrics(SM_CYDLGFRAME), 3);
+    EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 1);
+    EXPECT_EQ(GetDialogBaseUnits().x, 8);
+    EXPECT_EQ(GetDialogBaseUnits().y, 16);
+    EXPECT_EQ(GetSystemMetrics(12345), 0);
+    const SystemMetrics measured = MeasureSystemMetrics();
+    EXPECT_GT(measured.baseUnitY, 0);
+    EXPECT_GT(measured.screenWidth, 0);
+}
+
+QImage Paint(const std::function<void(CDeviceContext&)>& draw, int width = 200, int height = 80) {
+    QImage image = guitest::BlankImage(width, height, RGB(205, 255, 255));
+    QPainter painter(&image);
+    painter.setFont(QApplication::font());
+    CDeviceContext dc(painter);
+    draw(dc);
+    return image;
+}
+
+TEST(DeviceContext, FillRectLeavesOutTheRightAndBottomEdges) {
+    const QImage image = Paint([](CDeviceContext& dc) {
+        dc.FillRect({10, 10, 20, 15}, CreateSolidBrush(RGB(255, 0, 0)));
+        dc.FillRect({30, 10, 30, 15}, CreateSolidBrush(RGB(255, 0, 0)));  // empty
+        dc.FillRect({50, 15, 60, 10}, CreateSolidBrush(RGB(255, 0, 0)));  // inverted
+    });
+    EXPECT_EQ(InkBounds(image, image.rect(), RGB(205, 255, 255)), QRect(10, 10, 10, 5));
+}
+
+TEST(DeviceContext, DrawTextWFormats) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString text = QStringLiteral("Hello");
+    const COLORREF background = RGB(205, 255, 255);
+
+    // DT_CALCRECT measures one line and draws nothing.
+    Rect measured{5, 7, 6, 8};
+    const QImage nothing = Paint([&](CDeviceContext& dc) {
+        EXPECT_EQ(dc.DrawTextW(text, measured, DT_CALCRECT), metrics.height());
+    });
+    EXPECT_EQ(measured.left, 5);
+    EXPECT_EQ(measured.top, 7);
+    EXPECT_NEAR(measured.Width(), metrics.horizontalAdvance(text), 1);
+    EXPECT_EQ(measured.Height(), metrics.height());
+    EXPECT_TRUE(InkBounds(nothing, nothing.rect(), background).isNull());
+
+    // Word breaks wrap at the rectangle's width.
+    Rect wrapped{0, 0, metrics.horizontalAdvance(QStringLiteral("Hello ")) + 2, 1};
+    Paint([&](CDeviceContext& dc) {
+        dc.DrawTextW(QStringLiteral("Hello Hello"), wrapped, DT_CALCRECT | DT_WORDBREAK);
+    });
+    EXPECT_EQ(wrapped.Height(), 2 * metrics.height());
+
+    // DT_VCENTER centres only a single line; several lines stand at the top.
+    struct Case {
+        unsigned format;
+        int expectedCentreY;
+    };
+    for (const Case& c : {Case{DT_SINGLELINE | DT_VCENTER | DT_CENTER, 40},
+                          Case{DT_VCENTER | DT_CENTER, metrics.height() / 2}}) {
+        const QImage image = Paint([&](CDeviceContext& dc) {
+            dc.SetBkMode(TRANSPARENT);
+            Rect rect{0, 0, 200, 80};
+            dc.DrawTextW(text, rect, c.format);
+        });
+        const QRect ink = InkBounds(image, image.rect(), background);
+        EXPECT_NEAR(ink.center().x(), 100, 2) << c.format;
+        EXPECT_NEAR(ink.center().y(), c.expectedCentreY, metrics.height() / 2) << c.format;
+    }
+
+    // Text is clipped to its rectangle unless DT_NOCLIP is given; the text colour
+    // is the context's.
+    for (const unsigned noclip : {0u, DT_NOCLIP}) {
+        const QImage image = Paint([&](CDeviceContext& dc) {
+            dc.SetTextColor(RGB(255, 0, 0));
+            dc.SetBkMode(TRANSPARENT);
+            Rect rect{10, 10, 14, 30};
+            dc.DrawTextW(QStringLiteral("WWWW"), rect, DT_LEFT | noclip);
+        });
+        const QRect ink = InkBounds(image, image.rect(), background);
+        EXPECT_EQ(ink.right() < 14, noclip == 0) << noclip;
+        EXPECT_FALSE(guitest::RunsInColumn(image, ink.left(), RGB(255, 0, 0)).empty()) << noclip;
+    }
+}
+
+TEST(DeviceContext, PensLinesAndClipping) {
+    const COLORREF background = RGB(205, 255, 255);
+    const QImage image = Paint([](CDeviceContext& dc) {
+        const QRegion clip(0, 0, 100, 80);
+        dc.SelectClipRgn(&clip);
+        const QPen former = dc.SelectPen(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
+        dc.MoveToEx(10, 10);
+        dc.LineTo(150, 10);  // cut at x = 100 by the clip
+        dc.SelectPen(former);
+        dc.SelectClipRgn(nullptr);
+        dc.Polyline(std::array{QPoint(10, 20)});  // one point draws nothing
+        dc.Polyline(std::array{QPoint(10, 30), QPoint(150, 30)});
+    });
+    EXPECT_EQ(guitest::RunsInRow(image, 10, RGB(255, 0, 0)),
+              (std::vector<std::pair<int, int>>{{10, 100}}));
+    EXPECT_TRUE(InkBounds(image, QRect(0, 15, 200, 10), background).isNull());
+    EXPECT_EQ(PixelAt(image, 149, 30), RGB(0, 0, 0));  // the default pen
+}
+
+}  // namespace
