@@ -75,6 +75,16 @@ class CRecordingWindow : public CBaseWindow {
         appMessages.push_back({message, wParam});
         return true;
     }
+    void OnHelp() override { ++helps; }
+    bool OnVScroll(int code, int position) override {
+        scrolls.push_back({code, position});
+        return true;
+    }
+    bool OnSetFocus() override {
+        ++focuses;
+        return false;
+    }
+    unsigned OnGetDlgCode() override { return 0x81; }
     void OnDestroy() override {
         Log("OnDestroy");
         ++destroys;
@@ -96,6 +106,9 @@ class CRecordingWindow : public CBaseWindow {
     int hides = 0;
     int paints = 0;
     int destroys = 0;
+    int helps = 0;
+    int focuses = 0;
+    std::vector<std::pair<int, int>> scrolls;
     std::vector<KeyCall> keys;
     std::vector<MouseCall> mouse;
     std::vector<std::pair<WPARAM, LPARAM>> commands;
@@ -306,6 +319,28 @@ TEST_F(BaseWindowTest, SentAndPostedMessagesReachTheirSlots) {
     // A message outside the application range is no application message.
     SendMessage(handle, 0xC000, 0, 0);
     EXPECT_EQ(window.appMessages.size(), 1u);
+}
+
+TEST_F(BaseWindowTest, OtherMessagesAndFocusReachTheirSlots) {
+    CRecordingWindow window;
+    window.Create(&top_, 0, 0, 10, 10);
+    QWidget* handle = window.GetWindow();
+    MoveWindow(handle, 10, 20, 100, 50, false);
+    window.sizes.clear();
+
+    SendMessage(handle, WM_HELP, 0, 0);
+    EXPECT_EQ(window.helps, 1);
+    SendMessage(handle, WM_VSCROLL, MAKEWPARAM(5, 0xFFFD), 0);  // the position is signed
+    EXPECT_EQ(window.scrolls, (std::vector<std::pair<int, int>>{{5, -3}}));
+    EXPECT_EQ(SendMessage(handle, WM_GETDLGCODE, 0, 0), 0x81);
+    SendMessage(handle, WM_MOVE, 0, static_cast<LPARAM>(MAKEWPARAM(30, 40)));
+    SendMessage(handle, WM_SIZE, 0, static_cast<LPARAM>(MAKEWPARAM(7, 8)));
+    EXPECT_EQ(window.sizes, (std::vector<Rect>{{30, 40, 130, 90}, {30, 40, 37, 48}}));
+
+    top_.activateWindow();
+    guitest::ProcessEventsUntil([&] { return top_.isActiveWindow(); });
+    SetFocus(handle);
+    EXPECT_TRUE(guitest::ProcessEventsUntil([&] { return window.focuses == 1; }));
 }
 
 TEST_F(BaseWindowTest, DestructionCallsOnDestroyOnceParentsFirstAndNothingAfter) {
