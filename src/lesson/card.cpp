@@ -1,6 +1,10 @@
 #include "lesson/card.h"
 
 #include "common/codepage.h"
+#include "lesson/big5inputstream.h"
+#include "lesson/eucinputstream.h"
+#include "lesson/euckinputstream.h"
+#include "lesson/gbinputstream.h"
 
 // A card is read in three phases from the decoder, driven by the widths of the
 // characters (the stream's double-byte flag):
@@ -18,6 +22,16 @@ constexpr std::uint8_t kOpenBracket = 0x5B;
 constexpr std::uint8_t kCloseBracket = 0x5D;
 constexpr std::uint8_t kReadingFlags = 3;
 
+// The next character: directly from a known decoder, else through ReadChar.
+template <typename Stream>
+std::optional<DecodedChar> Next(Stream& stream) {
+    if constexpr (requires { stream.ReadNext(); }) {
+        return stream.ReadNext();
+    } else {
+        return stream.ReadChar();
+    }
+}
+
 void Fail(CardReadReport* report, CardField field, const JpnInputStream& stream, bool noChar) {
     if (report != nullptr && report->incomplete == CardField::kNone) {
         report->incomplete = field;
@@ -26,10 +40,11 @@ void Fail(CardReadReport* report, CardField field, const JpnInputStream& stream,
     }
 }
 
-bool ReadCharacters(JpnInputStream& stream, CCard& card, CardReadReport* report) {
+template <typename Stream>
+bool ReadCharacters(Stream& stream, CCard& card, CardReadReport* report) {
     if (!stream.IsDoubleByte()) {
         for (;;) {
-            const std::optional<DecodedChar> c = stream.ReadChar();
+            const std::optional<DecodedChar> c = Next(stream);
             if (!c) {
                 Fail(report, CardField::kCharacters, stream, true);
                 return false;
@@ -42,7 +57,7 @@ bool ReadCharacters(JpnInputStream& stream, CCard& card, CardReadReport* report)
     }
     bool noChar = false;
     for (;;) {
-        const std::optional<DecodedChar> c = stream.ReadChar();
+        const std::optional<DecodedChar> c = Next(stream);
         if (!c || !stream.IsDoubleByte()) {
             noChar = !c;
             break;
@@ -57,10 +72,11 @@ bool ReadCharacters(JpnInputStream& stream, CCard& card, CardReadReport* report)
     return true;
 }
 
-bool ReadReading(JpnInputStream& stream, JpnChar separator, CCard& card, CardReadReport* report) {
+template <typename Stream>
+bool ReadReading(Stream& stream, JpnChar separator, CCard& card, CardReadReport* report) {
     std::optional<DecodedChar> c;
     for (;;) {
-        c = stream.ReadChar();
+        c = Next(stream);
         if (!c) {
             Fail(report, CardField::kReading, stream, true);
             return false;
@@ -73,9 +89,9 @@ bool ReadReading(JpnInputStream& stream, JpnChar separator, CCard& card, CardRea
         report->readingOpened = true;
     }
     if (c->FirstByte() == kOpenBracket) {
-        c = stream.ReadChar();
+        c = Next(stream);
     }
-    for (; c; c = stream.ReadChar()) {
+    for (; c; c = Next(stream)) {
         const bool doubleByte = stream.IsDoubleByte() != 0;
         if (c->FirstByte() == kCloseBracket) {
             if (card.reading.IsEmpty()) {
@@ -102,20 +118,23 @@ bool ReadReading(JpnInputStream& stream, JpnChar separator, CCard& card, CardRea
     return true;
 }
 
-bool ReadMeaning(JpnInputStream& stream, CCard& card, CardReadReport* report) {
+template <typename Stream>
+bool ReadMeaning(Stream& stream, CCard& card, CardReadReport* report) {
     // The two characters after ']' (normally CR LF) are not part of the meaning.
     if (!stream.IsDoubleByte()) {
-        stream.ReadChar();
+        Next(stream);
         if (!stream.IsDoubleByte()) {
-            stream.ReadChar();
+            Next(stream);
         }
     }
-    std::string bytes;
+    // Reused from card to card: a lesson's meanings are read one after another.
+    thread_local std::string bytes;
+    bytes.clear();
     bool separatorPending = false;
     bool noChar = false;
     if (!stream.IsDoubleByte()) {
         for (;;) {
-            const std::optional<DecodedChar> c = stream.ReadChar();
+            const std::optional<DecodedChar> c = Next(stream);
             if (!c) {
                 noChar = true;
                 break;
@@ -147,6 +166,16 @@ bool ReadMeaning(JpnInputStream& stream, CCard& card, CardReadReport* report) {
     return true;
 }
 
+template <typename Stream>
+std::unique_ptr<CCard> ReadCardFrom(Stream& stream, JpnChar separator, CardReadReport* report) {
+    auto card = std::make_unique<CCard>();
+    const bool characters = ReadCharacters(stream, *card, report);
+    const bool reading = ReadReading(stream, separator, *card, report);
+    const bool meaning = ReadMeaning(stream, *card, report);
+    card->valid = characters && reading && meaning ? 1 : 0;
+    return card;
+}
+
 }  // namespace
 
 std::unique_ptr<CCard> ReadCard(JpnInputStream& stream, JpnChar separator) {
@@ -154,12 +183,20 @@ std::unique_ptr<CCard> ReadCard(JpnInputStream& stream, JpnChar separator) {
 }
 
 std::unique_ptr<CCard> ReadCard(JpnInputStream& stream, JpnChar separator, CardReadReport* report) {
-    auto card = std::make_unique<CCard>();
-    const bool characters = ReadCharacters(stream, *card, report);
-    const bool reading = ReadReading(stream, separator, *card, report);
-    const bool meaning = ReadMeaning(stream, *card, report);
-    card->valid = characters && reading && meaning ? 1 : 0;
-    return card;
+    // The EUC-family decoders are read without a virtual call per character.
+    if (auto* big5 = dynamic_cast<BIG5InputStream*>(&stream)) {
+        return ReadCardFrom(*big5, separator, report);
+    }
+    if (auto* euc = dynamic_cast<EUCInputStream*>(&stream)) {
+        return ReadCardFrom(*euc, separator, report);
+    }
+    if (auto* gb = dynamic_cast<GBInputStream*>(&stream)) {
+        return ReadCardFrom(*gb, separator, report);
+    }
+    if (auto* euck = dynamic_cast<EUCKInputStream*>(&stream)) {
+        return ReadCardFrom(*euck, separator, report);
+    }
+    return ReadCardFrom(stream, separator, report);
 }
 
 CardStop ReadCardsUntilInvalid(JpnInputStream& stream, JpnChar separator,

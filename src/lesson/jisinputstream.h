@@ -7,7 +7,7 @@
 
 #include "lesson/jpninputstream.h"
 
-class JISInputStream : public JpnInputStream {
+class JISInputStream final : public JpnInputStream {
   public:
     enum class Mode { kRoman, kTwoByte, kKatakana, kShiftOut, kEnded };
 

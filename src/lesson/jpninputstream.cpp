@@ -7,9 +7,32 @@
 #include "lesson/jisinputstream.h"
 #include "lesson/lessontype.h"
 
+JpnInputStream::~JpnInputStream() {
+    file_.Seek(Tell());
+}
+
 void JpnInputStream::StepBack(int n) {
-    // Like a relative seek that would land before the start: the position stays.
-    file_.StepBack(n);
+    const std::int64_t target = Tell() - n;
+    if (target < 0) {
+        return;  // like a relative seek before the start: the position stays
+    }
+    if (target >= blockStart_) {
+        blockPos_ = static_cast<std::size_t>(target - blockStart_);
+        return;
+    }
+    blockStart_ = target;
+    blockLength_ = 0;
+    blockPos_ = 0;
+}
+
+int JpnInputStream::NextBlock() {
+    blockStart_ = Tell();
+    blockPos_ = 0;
+    blockLength_ = file_.Seek(blockStart_) ? file_.Read(block_, kBlockSize) : 0;
+    if (blockLength_ == 0) {
+        return -1;
+    }
+    return block_[blockPos_++];
 }
 
 std::unique_ptr<JpnInputStream> MakeInputStream(CFile& file, int type) {

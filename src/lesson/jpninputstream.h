@@ -3,7 +3,9 @@
 // the bytes of the file's own encoding one character at a time and keeps the
 // double-byte flag of the last character; it converts nothing to Unicode.
 // The stream borrows the file: the lesson opens it, creates the stream, reads
-// every card, destroys the stream, then closes the file.
+// every card, destroys the stream, then closes the file. The stream reads the
+// file in blocks of its own so that a byte costs no call; when it is destroyed
+// the file is left at the position of the next undecoded byte.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,7 @@
 // double-byte flag at the moment it was returned.
 struct DecodedChar {
     std::uint8_t bytes[2] = {0, 0};
-    int doubleByte = 0;  // 1: bytes[0], bytes[1] form a double-byte character
+    std::uint8_t doubleByte = 0;  // 1: bytes[0], bytes[1] form a double-byte character
 
     // The character as a stored cell: single byte b becomes 0x00, b.
     JpnChar ToCell() const {
@@ -28,8 +30,8 @@ struct DecodedChar {
 
 class JpnInputStream {
   public:
-    explicit JpnInputStream(CFile& file) : file_(file) {}
-    virtual ~JpnInputStream() = default;
+    explicit JpnInputStream(CFile& file) : file_(file), blockStart_(file.Tell()) {}
+    virtual ~JpnInputStream();
     JpnInputStream(const JpnInputStream&) = delete;
     JpnInputStream& operator=(const JpnInputStream&) = delete;
 
@@ -41,12 +43,12 @@ class JpnInputStream {
     virtual void StepBack(int n);
 
     int IsDoubleByte() const { return doubleByte_; }
-    // The file position of the next byte to decode (for lesson linting).
-    std::int64_t Tell() const { return file_.Tell(); }
+    // The file position of the next byte to decode.
+    std::int64_t Tell() const { return blockStart_ + static_cast<std::int64_t>(blockPos_); }
 
   protected:
     // One byte of the file, or -1 at its end (a failed read counts as the end).
-    int NextByte() { return file_.ReadByte(); }
+    int NextByte() { return blockPos_ < blockLength_ ? block_[blockPos_++] : NextBlock(); }
 
     // Decodes the character that starts with b1 in an EUC-family encoding:
     // 0x0A-0x7E single-byte; a lead byte in [leadLo, leadHi] takes the next
@@ -89,6 +91,17 @@ class JpnInputStream {
     int doubleByte_ = 0;
     std::uint8_t scratch_[2] = {0, 0};
     CFile& file_;
+
+  private:
+    static constexpr std::size_t kBlockSize = 4096;
+
+    // Reads the block at Tell() and returns its first byte, or -1 at the end.
+    int NextBlock();
+
+    std::uint8_t block_[kBlockSize];
+    std::int64_t blockStart_;      // file offset of block_[0]
+    std::size_t blockLength_ = 0;  // valid bytes in block_
+    std::size_t blockPos_ = 0;     // next byte in block_
 };
 
 // The decoder of a lesson type: 3002 JIS, 3003 Big5, 3004 GB2312, 3005 EUC-KR,
