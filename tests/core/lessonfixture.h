@@ -11,28 +11,7 @@
 
 #include "lesson/card.h"
 #include "lesson/jpnchar.h"
-
-class LessonDir {
-  public:
-    LessonDir() {
-        char tmpl[] = "/tmp/taldoru-lesson-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~LessonDir() { std::filesystem::remove_all(path_); }
-    LessonDir(const LessonDir&) = delete;
-    LessonDir& operator=(const LessonDir&) = delete;
-
-    // Writes `bytes` to a file called `name` and returns its path.
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string p = path_ + "/" + name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+#include "support/tempdir.h"
 
 // "a440 0079 0069" for a row of cells.
 inline std::string CellCodes(const JpnCharList& cells) {

@@ -21,33 +21,10 @@
 
 namespace memoryfixture {
 
-using Bytes = std::vector<std::uint8_t>;
+using ::Bytes;
+using ::ReadBytes;
+using ::TempDir;
 
-// The lesson tests' temporary directory, with byte files and a listing.
-class TempDir : public LessonDir {
-  public:
-    std::string File(const std::string& name) const { return path() + "/" + name; }
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        return LessonDir::Write(name, std::string(bytes.begin(), bytes.end()));
-    }
-    // Names of the entries of the directory, sorted.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path())) {
-            names.push_back(e.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
-
-inline Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A Big5 lesson of `cards` cards: card i has the one character A4 (40 + i),
-// the reading "r<i>" and the meaning "m<i>", two lines each ending in CR LF.
 inline Bytes Big5Lesson(int cards) {
     Bytes out;
     for (int i = 0; i < cards; ++i) {

@@ -13,17 +13,11 @@
 
 namespace strokefixture {
 
-using Bytes = std::vector<std::uint8_t>;
+using ::Bytes;
 
-// A temporary directory (removed with the object) that also takes byte files
-// and whole data sets.
-class TempDir : public LessonDir {
+// A temporary directory that also takes whole data sets.
+class DataDir : public TempDir {
   public:
-    using LessonDir::Write;
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        return LessonDir::Write(name, std::string(bytes.begin(), bytes.end()));
-    }
-
     // Writes base.ind and base.dat holding `records` (key -> record bytes). The
     // data file starts with one filler byte so that no record sits at offset 0.
     // Returns the offsets given to the keys.

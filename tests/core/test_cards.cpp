@@ -20,7 +20,7 @@ const std::string kEsc = "\x1b";
 
 // Every card of the lesson, one "characters|reading|meaning" a line.
 std::string LessonText(const std::string& name, const std::string& bytes) {
-    LessonDir dir;
+    TempDir dir;
     CLesson lesson(dir.Write(name, bytes));
     std::string out;
     for (int i = 0; i < lesson.GetCardCount(); ++i) {
@@ -147,7 +147,7 @@ TEST(LessonFile, MissingFileGivesAnEmptyLesson) {
 }
 
 TEST(LessonFile, LoadFileAppendsAndLoadFileAnyTypeIgnoresTheUnicodeTest) {
-    LessonDir dir;
+    TempDir dir;
     const std::string b5 = dir.Write("a.b5", kOne + " [yi1]\r\none\r\n");
     const std::string uni = dir.Write("b.uni", "\xb0\xa1 [a/b]\r\nx\r\n");
     CLesson lesson(b5);
@@ -165,7 +165,7 @@ TEST(LessonFile, LoadFileAppendsAndLoadFileAnyTypeIgnoresTheUnicodeTest) {
 }
 
 TEST(LessonFile, FlagsHaveOneBytePerCell) {
-    LessonDir dir;
+    TempDir dir;
     CLesson lesson(dir.Write("a.b5", kOne + kTwo + " [yi1 er4]\r\none two\r\n"));
     ASSERT_EQ(lesson.GetCardCount(), 1);
     const CCard& card = *lesson.GetCard(0);
@@ -187,7 +187,7 @@ TEST(ReadCardReport, NamesTheFirstIncompleteField) {
         {kOne + " [a]\r\nx", CardField::kNone, true},
     };
     for (const auto& c : cases) {
-        LessonDir dir;
+        TempDir dir;
         CFile file = CFile::OpenRead(dir.Write("a.b5", c.bytes));
         std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, kLessonTypeBig5);
         CardReadReport report;

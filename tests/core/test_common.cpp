@@ -11,30 +11,9 @@
 #include "common/file.h"
 #include "common/ptrarray.h"
 #include "common/random.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/taldoru-test-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string p = path_ + "/" + name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-private:
-    std::string path_;
-};
-
-}  // namespace
 
 TEST(Random, MatchesTheRuntimeLcg) {
     // The classic runtime-library sequence for seed 1.

@@ -31,7 +31,7 @@ std::string Token(const std::optional<DecodedChar>& c) {
 // Decodes every byte of `bytes` and checks that one more call after the end
 // gives no character.
 std::string DecodeAll(int type, const std::string& bytes) {
-    LessonDir dir;
+    TempDir dir;
     CFile file = CFile::OpenRead(dir.Write("input", bytes));
     std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
     std::string out;
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{kJis, "a\r", "61 -"}, DecodeCase{kJis, "a", "61"}));
 
 TEST(JisDecoder, StaysEndedAfterTheEndOfTheFile) {
-    LessonDir dir;
+    TempDir dir;
     CFile file = CFile::OpenRead(dir.Write("a.jis", "ab"));
     JISInputStream stream(file);
     ASSERT_TRUE(stream.ReadChar());
@@ -158,7 +158,7 @@ TEST(JisDecoder, StaysEndedAfterTheEndOfTheFile) {
 }
 
 TEST(JisDecoder, FlagFollowsTheDesignation) {
-    LessonDir dir;
+    TempDir dir;
     CFile file = CFile::OpenRead(dir.Write("a.jis", kEsc + "$B" + kEsc + "(Ba"));
     JISInputStream stream(file);
     EXPECT_EQ(Token(stream.ReadChar()), "61");
@@ -166,7 +166,7 @@ TEST(JisDecoder, FlagFollowsTheDesignation) {
 }
 
 TEST(Decoders, NoCharacterLeavesTheFlagAlone) {
-    LessonDir dir;
+    TempDir dir;
     CFile file = CFile::OpenRead(dir.Write("a.b5", "\xa4\x40\x09"));
     std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, kB5);
     ASSERT_TRUE(stream->ReadChar());
@@ -189,7 +189,7 @@ TEST(Decoders, StepBackRereadsTheLastDoubleByteCharacter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        LessonDir dir;
+        TempDir dir;
         CFile file = CFile::OpenRead(dir.Write("input", c.bytes));
         std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, c.type);
         EXPECT_EQ(Token(stream->ReadChar()), "61");

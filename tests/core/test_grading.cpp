@@ -10,7 +10,7 @@
 #include "strokes/strokeformat.h"
 
 using strokefixture::FeedbackBytes;
-using strokefixture::TempDir;
+using strokefixture::DataDir;
 
 namespace {
 
@@ -149,7 +149,7 @@ class GradeCardStrokeTest : public ::testing::Test {
     }
     void TearDown() override { SetSearchPath(saved_); }
 
-    TempDir dir_;
+    DataDir dir_;
     SearchPath saved_;
 };
 

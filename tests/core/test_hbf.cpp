@@ -13,29 +13,14 @@
 
 #include "common/diag.h"
 #include "fonts/hbfreader.h"
+#include "support/tempdir.h"
+#include "support/toolrun.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
 
-class TempDir {
-  public:
-    TempDir() {
-        char tmpl[] = "/tmp/taldoru-hbf-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string p = path_ + "/" + name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-  private:
-    std::string path_;
-};
 
 // The test glyphs: 16 x 12, a picture that differs from code to code and uses
 // every row and column.
@@ -572,28 +557,6 @@ TEST_F(HbfTest, HugeGlyphsDoNotOverflow) {
                                                     "bitmaps at offset 0x0000"});
 }
 
-// The glyph command of taldoru-tool, run as a user would.
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const TempDir& dir, const std::string& args) {
-    const std::string out = dir.path() + "/stdout.txt";
-    const std::string err = dir.path() + "/stderr.txt";
-    const std::string command =
-        std::string("'") + TALDORU_TOOL + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-}
-
 std::string Picture(unsigned code) {
     std::string text;
     for (int y = 0; y < kHeight; ++y) {
@@ -605,34 +568,35 @@ std::string Picture(unsigned code) {
     return text;
 }
 
+// The glyph command of taldoru-tool, run as a user would.
 TEST_F(HbfTest, GlyphCommandPrintsRowsOfInk) {
     fs::create_directory(dir.path() + "/data");
     dir.Write("data/g.bin", Glyphs(Codes(0xA440, 0xA441), Rows));
     dir.Write("data/b5.hbf", Header() + CodeRanges("HBF_CODE_RANGE 0xA440-0xA441 g.bin 0\n"));
 
-    ToolRun run = RunTool(dir, "glyph '" + dir.path() + "/data/b5.hbf' a440 0xA441");
+    ToolRun run = RunToolLine("glyph '" + dir.path() + "/data/b5.hbf' a440 0xA441");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, Picture(0xA440) + "\n" + Picture(0xA441));
     EXPECT_EQ(run.err, "");
 
     // A bare name along the search path; one code without a glyph.
-    run = RunTool(dir, "glyph --data-dir '" + dir.path() + "/data' b5.hbf a442 a441 a480");
+    run = RunToolLine("glyph --data-dir '" + dir.path() + "/data' b5.hbf a442 a441 a480");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, Picture(0xA441));
     EXPECT_EQ(run.err, "code 0xa442 out of range\ncode 0xa480 out of range\n");
 
     dir.Write("data/bad.hbf", Header() + CodeRanges("HBF_CODE_RANGE 0xA440-0xA441 g.bin 0\n"
                                                     "HBF_CODE_RANGE 0xA441-0xA441 g.bin 0\n"));
-    run = RunTool(dir, "glyph --data-dir '" + dir.path() + "/data' bad.hbf a440");
+    run = RunToolLine("glyph --data-dir '" + dir.path() + "/data' bad.hbf a440");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "code ranges overlap\n");
 
-    run = RunTool(dir, "glyph --data-dir '" + dir.path() + "/data' none.hbf a440");
+    run = RunToolLine("glyph --data-dir '" + dir.path() + "/data' none.hbf a440");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("none.hbf"), std::string::npos) << run.err;
 
-    run = RunTool(dir, "glyph '" + dir.path() + "/data/b5.hbf' a4g0");
+    run = RunToolLine("glyph '" + dir.path() + "/data/b5.hbf' a4g0");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("a4g0"), std::string::npos) << run.err;
 }

@@ -8,26 +8,11 @@
 #include <vector>
 
 #include "app/searchpath.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-  public:
-    TempDir() {
-        char tmpl[] = "/tmp/taldoru-searchpath-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-    }
-
-  private:
-    std::string path_;
-};
 
 // Changes the current directory for the life of the object.
 class ChangeDir {

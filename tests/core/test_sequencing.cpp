@@ -16,7 +16,7 @@
 namespace {
 
 // A Big5 lesson of n cards whose meanings are their file indexes "0", "1", ...
-std::string WriteLesson(const LessonDir& dir, int n) {
+std::string WriteLesson(const TempDir& dir, int n) {
     std::string bytes;
     for (int i = 0; i < n; ++i) {
         bytes += "\xa4\x40 [yi1]\r\n" + std::to_string(i) + "\r\n";
@@ -81,7 +81,7 @@ class Sequencing : public testing::Test {
     void TearDown() override { taldoru::SetFixedSeed(std::nullopt); }
 
     static constexpr std::uint32_t kSeed = 12345;
-    LessonDir dir_;
+    TempDir dir_;
 };
 
 TEST_F(Sequencing, LoadingPutsEveryCardInPendingInFileOrder) {

@@ -18,7 +18,7 @@
 
 using strokefixture::Bytes;
 using strokefixture::FeedbackBytes;
-using strokefixture::TempDir;
+using strokefixture::DataDir;
 
 namespace {
 
@@ -27,7 +27,7 @@ std::vector<CCell> Cells(const CCellList& list) {
 }
 
 // Opens `bytes` as a file placed after two filler bytes, positioned at the record.
-CFile OpenRecord(const TempDir& dir, const Bytes& bytes) {
+CFile OpenRecord(const DataDir& dir, const Bytes& bytes) {
     Bytes content{0x77, 0x77};
     content.insert(content.end(), bytes.begin(), bytes.end());
     CFile f = CFile::OpenRead(dir.Write("record.dat", content));
@@ -50,7 +50,7 @@ TEST(CharKey, FormatsFourLowercaseDigitsAndParsesBack) {
 }
 
 TEST(IndexLookup, FindsExactlyTheKeysOfTheIndex) {
-    TempDir dir;
+    DataDir dir;
     const auto offsets = dir.WriteDataSet(
         "set", {{0x0B01, {1}}, {0xA440, {2, 3}}, {0xA441, {4}}, {0xC9A1, {5}}, {0xF9D5, {6}}});
     const SearchPath path{dir.path()};
@@ -77,7 +77,7 @@ TEST(IndexLookup, FindsExactlyTheKeysOfTheIndex) {
 TEST(IndexLookup, IgnoresTrailingBytesOfAPartialRecord) {
     // Whole records 0x1234 and 0x1236; the trailing bytes spell most of a record
     // for 0x1237 (and, as a single byte, the low byte of 0x1235).
-    TempDir dir;
+    DataDir dir;
     const SearchPath path{dir.path()};
     dir.WriteDataSet("five", {{0x1234, {1}}, {0x1236, {2}}}, {0x37, 0x12, 0, 0, 9});
     dir.WriteDataSet("one", {{0x1234, {1}}}, {0x35});
@@ -88,7 +88,7 @@ TEST(IndexLookup, IgnoresTrailingBytesOfAPartialRecord) {
 }
 
 TEST(IndexLookup, EmptyShortMissingOrUnnamedIndexFindsNothing) {
-    TempDir dir;
+    DataDir dir;
     const SearchPath path{dir.path()};
     dir.Write("empty.ind", Bytes{});
     dir.Write("short.ind", Bytes(11, 0));  // a key 0 record lacking one byte
@@ -102,7 +102,7 @@ TEST(IndexLookup, EmptyShortMissingOrUnnamedIndexFindsNothing) {
 }
 
 TEST(IndexLookup, TheEarlierDirectoryOfTheSearchPathWins) {
-    TempDir first, second;
+    DataDir first, second;
     first.WriteDataSet("set", {{0xA440, {1}}});
     second.WriteDataSet("set", {{0xA440, {1, 2, 3}}, {0xA441, {4}}});
     second.WriteDataSet("only", {{0xB000, {5, 6}}});
@@ -119,7 +119,7 @@ TEST(IndexLookup, TheEarlierDirectoryOfTheSearchPathWins) {
 }
 
 TEST(CellListRead, CompactAndWideCells) {
-    TempDir dir;
+    DataDir dir;
     CStorableCellList compact;
     CFile f = OpenRecord(dir, {3, 0x5A, 0x00, 0xFF, 0x99});
     EXPECT_TRUE(compact.Read(f, true));
@@ -139,7 +139,7 @@ TEST(CellListRead, CompactAndWideCells) {
 }
 
 TEST(CellListRead, GrowsExactlyToALongRecord) {
-    TempDir dir;
+    DataDir dir;
     Bytes bytes{200};
     for (int i = 0; i < 200; ++i) {
         bytes.push_back(static_cast<std::uint8_t>(i));
@@ -153,7 +153,7 @@ TEST(CellListRead, GrowsExactlyToALongRecord) {
 }
 
 TEST(StrokeListRead, WideStrokesInOrderAndAnEmptyRecord) {
-    TempDir dir;
+    DataDir dir;
     CStorableStrokeList list;
     CFile f = OpenRecord(dir, {2, 1, 3, 4, 2, 5, 6, 7, 8, 0x99});
     ASSERT_TRUE(list.Read(f, false));
@@ -175,7 +175,7 @@ TEST(StrokeListRead, WideStrokesInOrderAndAnEmptyRecord) {
 }
 
 TEST(StrokeListRead, WalksWithTheCursor) {
-    TempDir dir;
+    DataDir dir;
     CStorableStrokeList list;
     CFile f = OpenRecord(dir, {2, 2, 1, 1, 2, 2, 1, 3, 3});
     ASSERT_TRUE(list.Read(f, false));
@@ -196,7 +196,7 @@ TEST(StrokeListRead, WalksWithTheCursor) {
 // A record cut short by the end of the file keeps what was read completely and
 // reports it; nothing is read past the end.
 TEST(TruncatedRecords, KeepWhatWasReadCompletely) {
-    TempDir dir;
+    DataDir dir;
     struct Case {
         const char* what;
         Bytes bytes;
@@ -248,7 +248,7 @@ TEST(TruncatedRecords, KeepWhatWasReadCompletely) {
 }
 
 TEST(ListWrite, RoundTripsBothFormsAndRefusesWhatTheFormatCannotHold) {
-    TempDir dir;
+    DataDir dir;
     CStorableStrokeList strokes;
     CCellList a, b;
     a.Add({0, 0});
@@ -310,7 +310,7 @@ TEST(ListWrite, RoundTripsBothFormsAndRefusesWhatTheFormatCannotHold) {
 }
 
 TEST(MarkStrokeFlags, SetsBitZeroForEitherStrokeIndexAndBitOneForFeedback) {
-    TempDir dir;
+    DataDir dir;
     dir.WriteDataSet("lgstrokescht", {{0xA440, {0}}, {0xA443, {0}}});
     dir.WriteDataSet("strokescht", {{0xA441, {0}}, {0xA443, {0}}});
     dir.WriteDataSet("feedbkcht", {{0xA442, {0}}, {0xA443, {0}}});
@@ -330,7 +330,7 @@ TEST(MarkStrokeFlags, SetsBitZeroForEitherStrokeIndexAndBitOneForFeedback) {
 }
 
 TEST(MarkStrokeFlags, FlagsEveryCardOfALoadedLesson) {
-    TempDir dir;
+    DataDir dir;
     dir.WriteDataSet("lgstrokescht", {{0xA440, {0}}});
     dir.WriteDataSet("strokescht", {{0xA441, {0}}});
     dir.WriteDataSet("feedbkcht", {{0xA440, {0}}, {0xA442, {0}}});

@@ -18,6 +18,7 @@
 #include "lesson/lessonwithmemory.h"
 #include "lesson/progressfile.h"
 #include "memoryfixture.h"
+#include "support/toolrun.h"
 
 using memoryfixture::Big5Lesson;
 using memoryfixture::Bytes;
@@ -27,30 +28,6 @@ using memoryfixture::ReadBytes;
 using memoryfixture::TempDir;
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs taldoru-tool with the arguments (no spaces in them) and standard input
-// from /dev/null; collects standard output.
-ToolRun Tool(const std::string& arguments) {
-    const std::string command = std::string(TALDORU_TOOL) + " " + arguments + " </dev/null";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string Status(int right, int wrong, int total) {
     if (total == 0) {
@@ -118,7 +95,7 @@ TEST_P(ScriptedDrill, PrintsEachActionAndTheStatusLine) {
     const ScriptCase& c = GetParam();
     TempDir dir;
     const std::string lesson = dir.Write("unit.b5", Big5Lesson(c.cards));
-    const ToolRun run = Tool(std::string("drill ") + c.options + " --no-save --answers " +
+    const ToolRun run = RunToolLine(std::string("drill ") + c.options + " --no-save --answers " +
                              c.answers + " " + lesson);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.expected);
@@ -146,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolDrill, QuizSelectsTwentyFiveCardsInFileOrder) {
     TempDir dir;
     const std::string lesson = dir.Write("unit.b5", Big5Lesson(40));
-    const ToolRun run = Tool("drill --mode quiz25 --order file --seed 9 --no-save --answers " +
+    const ToolRun run = RunToolLine("drill --mode quiz25 --order file --seed 9 --no-save --answers " +
                              std::string(25, 'R') + " " + lesson);
     ASSERT_EQ(run.status, 0);
     std::vector<int> shown;
@@ -171,8 +148,8 @@ TEST(ToolDrill, FixedSeedReviewIsReproducibleAndMatchesTheLesson) {
     const std::string expected = ExpectedReview({a, b}, 4242, letters);
     const std::string args =
         "drill --mode review --seed 4242 --no-save --answers " + letters + " " + a + " " + b;
-    const ToolRun first = Tool(args);
-    const ToolRun second = Tool(args);
+    const ToolRun first = RunToolLine(args);
+    const ToolRun second = RunToolLine(args);
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, expected);
     EXPECT_EQ(second.out, first.out);
@@ -194,13 +171,13 @@ TEST(ToolDrill, SavesTheProgressOfEveryFileUnlessTold) {
     TempDir dir;
     const std::string a = dir.Write("a.b5", Big5Lesson(3));
     const std::string b = dir.Write("b.b5", Big5Lesson(2));
-    const ToolRun run = Tool("drill --order file --answers RWRWR " + a + " " + b);
+    const ToolRun run = RunToolLine("drill --order file --answers RWRWR " + a + " " + b);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "0\tR\n1\tW\n2\tR\n3\tW\n4\tR\n  3 /   5 =  60% (  5)\n");
     EXPECT_EQ(ReadBytes(a + ".st"), Progress(6, 22, 1, 3, {5, 12, 5}));
     EXPECT_EQ(ReadBytes(b + ".st"), Progress(6, 17, 1, 2, {12, 5}));
     // A second drill starts from the saved weights; --no-save keeps them.
-    ASSERT_EQ(Tool("drill --order file --no-save --answers WWWWW " + a + " " + b).status, 0);
+    ASSERT_EQ(RunToolLine("drill --order file --no-save --answers WWWWW " + a + " " + b).status, 0);
     EXPECT_EQ(ReadBytes(a + ".st"), Progress(6, 22, 1, 3, {5, 12, 5}));
 }
 
@@ -219,7 +196,7 @@ TEST(ToolDrill, RejectsBadArgumentsWithoutTouchingFiles) {
           Case{"drill --answers RQ " + lesson, 2}, Case{"drill --answers R --bogus " + lesson, 2},
           Case{"drill " + lesson, 2},  // no terminal, no --answers
           Case{"drill --answers R " + dir.File("none.b5"), 1}}) {
-        const ToolRun run = Tool(c.args);
+        const ToolRun run = RunToolLine(c.args);
         EXPECT_EQ(run.status, c.status) << c.args;
         EXPECT_EQ(run.out, "") << c.args;
     }
@@ -239,23 +216,23 @@ TEST(ToolProgress, ListsHeaviestFirstAndTellsWhetherTheFileMatches) {
     };
     const std::string initial = row(0, "6.00") + row(1, "6.00") + row(2, "6.00");
 
-    ToolRun run = Tool("progress " + lesson);
+    ToolRun run = RunToolLine("progress " + lesson);
     EXPECT_EQ(run.out, head + "missing; every card weighs 6.00\n" + initial);
 
     dir.Write("unit.b5.st", Progress(6, 0, 1, 3, {2, 13, 7}));
-    run = Tool("progress " + lesson);
+    run = RunToolLine("progress " + lesson);
     EXPECT_EQ(run.out, head + "present\n" + row(1, "13.00") + row(2, "7.00") + row(0, "2.00"));
 
     dir.Write("unit.b5.st", Progress(6, 0, 1, 2, {2, 13}));
-    run = Tool("progress " + lesson);
+    run = RunToolLine("progress " + lesson);
     EXPECT_EQ(run.out, head + "count mismatch (2 weights); every card weighs 6.00\n" + initial);
 
     dir.Write("unit.b5.st", Progress(6, 0, 1, 3, {2, 13}));
-    run = Tool("progress " + lesson);
+    run = RunToolLine("progress " + lesson);
     EXPECT_EQ(run.out, head + "incomplete; every card weighs 6.00\n" + initial);
     EXPECT_EQ(run.status, 0);
 
-    EXPECT_EQ(Tool("progress " + dir.File("none.b5")).status, 1);
+    EXPECT_EQ(RunToolLine("progress " + dir.File("none.b5")).status, 1);
 }
 
 // --- the interactive drill on a pseudo-terminal --------------------------------

@@ -8,39 +8,14 @@
 #include <string>
 
 #include "lessonfixture.h"
+#include "support/toolrun.h"
 
 namespace {
 
 const std::string kData = std::string(TALDORU_TEST_DATA) + "/lesson/";
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs taldoru-tool with `args` (already quoted for the shell).
-Result RunTool(const std::string& args) {
-    LessonDir out;
-    const std::string command = std::string("'") + TALDORU_TOOL + "' " + args + " >'" + out.path() +
-                                "/out' 2>'" + out.path() + "/err'";
-    const int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out.path() + "/out");
-    r.err = Slurp(out.path() + "/err");
-    return r;
-}
-
 TEST(ToolCards, PrintsJsonForTheLessonEdgeCases) {
-    const Result r = RunTool("cards --json '" + kData + "edges.b5'");
+    const ToolRun r = RunToolLine("cards --json '" + kData + "edges.b5'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               // [] gives a space; '/' in reading and meaning.
@@ -55,7 +30,7 @@ TEST(ToolCards, PrintsJsonForTheLessonEdgeCases) {
 }
 
 TEST(ToolCards, ReadsEveryEncoding) {
-    const Result r = RunTool("cards --json '" + kData + "edges.kf' '" + kData + "edges.jis' '" +
+    const ToolRun r = RunToolLine("cards --json '" + kData + "edges.kf' '" + kData + "edges.jis' '" +
                              kData + "edges.gb' '" + kData + "edges.euk'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
@@ -70,8 +45,8 @@ TEST(ToolCards, ReadsEveryEncoding) {
 }
 
 TEST(ToolCards, PrintsTextDecodedToUtf8) {
-    const Result r =
-        RunTool("cards '" + kData + "edges.b5' '" + kData + "edges.kf' '" + kData + "edges.jis'");
+    const ToolRun r =
+        RunToolLine("cards '" + kData + "edges.b5' '" + kData + "edges.kf' '" + kData + "edges.jis'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "一\t \tempty brackets\n二\ta;b\tx; y\n三\tsan1\tsame line\n四\tsi4\tour\n"
@@ -79,10 +54,10 @@ TEST(ToolCards, PrintsTextDecodedToUtf8) {
 }
 
 TEST(ToolCards, EscapesMeaningsAndStopsAtATab) {
-    LessonDir dir;
+    TempDir dir;
     const std::string path =
         dir.Write("q.b5", "\xa4\x40 [a]\r\nsay \"hi\" \\ caf\xe9\r\n\xa4\x47 \t[b]\r\nlost\r\n");
-    const Result r = RunTool("cards --json '" + path + "'");
+    const ToolRun r = RunToolLine("cards --json '" + path + "'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "{\"characters\":[\"a440\"],\"reading\":[\"0061\"],"
@@ -90,18 +65,18 @@ TEST(ToolCards, EscapesMeaningsAndStopsAtATab) {
 }
 
 TEST(ToolCards, MissingFilesFailButTheOthersArePrinted) {
-    LessonDir dir;
+    TempDir dir;
     const std::string empty = dir.Write("empty.b5", "");
-    Result r = RunTool("cards '" + empty + "'");
+    ToolRun r = RunToolLine("cards '" + empty + "'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
 
-    r = RunTool("cards --json '" + dir.path() + "/missing.b5' '" + kData + "edges.gb'");
+    r = RunToolLine("cards --json '" + dir.path() + "/missing.b5' '" + kData + "edges.gb'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing.b5"), std::string::npos);
     EXPECT_NE(r.out.find("\"d6d0\""), std::string::npos);
 
-    EXPECT_EQ(RunTool("cards").status, 2);
+    EXPECT_EQ(RunToolLine("cards").status, 2);
 }
 
 struct CheckCase {
@@ -120,9 +95,9 @@ class ToolCheck : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(ToolCheck, TellsWhereAndWhyLoadingStopped) {
     const CheckCase& c = GetParam();
-    LessonDir dir;
+    TempDir dir;
     const std::string path = dir.Write(c.name, c.bytes);
-    const Result r = RunTool("check '" + path + "'");
+    const ToolRun r = RunToolLine("check '" + path + "'");
     EXPECT_EQ(r.status, c.status);
     const std::size_t eol = r.out.find('\n');
     ASSERT_NE(eol, std::string::npos);
@@ -169,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "  cards read: 0 (lessons of this type are not read)\n  unread: \"text\"\n"}));
 
 TEST(ToolCheck, NamesTypeAndEncodingAndFailsOnMissingFiles) {
-    LessonDir dir;
-    const Result r = RunTool("check '" + kData + "edges.jis' '" + dir.path() + "/missing.b5'");
+    TempDir dir;
+    const ToolRun r = RunToolLine("check '" + kData + "edges.jis' '" + dir.path() + "/missing.b5'");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, kData +
                          "edges.jis: type 3002 (JIS)\n  cards read: 1\n"
@@ -179,7 +154,7 @@ TEST(ToolCheck, NamesTypeAndEncodingAndFailsOnMissingFiles) {
 }
 
 TEST(ToolCheck, PassesTheSampleLesson) {
-    const Result r = RunTool(std::string("check '") + TALDORU_SOURCE_DIR + "/cards/beginner.b5'");
+    const ToolRun r = RunToolLine(std::string("check '") + TALDORU_SOURCE_DIR + "/cards/beginner.b5'");
     EXPECT_EQ(r.status, 0) << r.out;
 }
 

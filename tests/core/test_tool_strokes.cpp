@@ -9,38 +9,13 @@
 #include <vector>
 
 #include "core/strokefixture.h"
+#include "support/toolrun.h"
 
 using strokefixture::Bytes;
 using strokefixture::FeedbackBytes;
-using strokefixture::TempDir;
+using strokefixture::DataDir;
 
 namespace {
-
-struct Result {
-    int status = -1;
-    std::string out;  // standard output only
-};
-
-Result RunTool(const std::vector<std::string>& args) {
-    std::string command = TALDORU_TOOL;
-    for (const std::string& a : args) {
-        command += " '" + a + "'";
-    }
-    command += " 2>/dev/null";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) {
-        r.out.append(buf, n);
-    }
-    const int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 class ToolStrokesTest : public ::testing::Test {
   protected:
@@ -51,13 +26,13 @@ class ToolStrokesTest : public ::testing::Test {
                                         {0xA442, FeedbackBytes({{4, 8, 6}})},
                                         {0xA445, {3, 8, 8, 8, 0, 4}}});  // cut short
     }
-    TempDir dir_;
+    DataDir dir_;
 };
 
 }  // namespace
 
 TEST_F(ToolStrokesTest, StrokesPrintsEachDataSetOrNone) {
-    const Result r = RunTool({"strokes", "--data-dir", dir_.path(), "a440", "A445", "ffff"});
+    const ToolRun r = RunTool({"strokes", "--data-dir", dir_.path(), "a440", "A445", "ffff"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "a440\n"
@@ -101,7 +76,7 @@ TEST_F(ToolStrokesTest, GradeGradesLikeTheCanvas) {
         {"a440", "0", "5,5", "Correct"},            // a click: code 5 is accepted for right
     };
     for (const Case& c : cases) {
-        const Result r = RunTool(
+        const ToolRun r = RunTool(
             {"grade", "--data-dir", dir_.path(), "--chars", c.chars, "--stroke", c.k, c.points});
         EXPECT_EQ(r.status, 0) << c.chars << " " << c.k;
         EXPECT_EQ(r.out, std::string(c.grade) + "\n") << c.chars << " " << c.k << " " << c.points;
@@ -117,7 +92,7 @@ TEST_F(ToolStrokesTest, CoverageListsCharactersLackingData) {
     const std::string lesson =
         "\xA4\x40\xA4\x45 [yi1]\r\none\r\n\xA4\x43\xA4\x40 [er4]\r\ntwo\r\n\xA4\x42 [s]\r\nx\r\n";
     const std::string path = dir_.Write("l.b5", Bytes(lesson.begin(), lesson.end()));
-    const Result r = RunTool({"coverage", "--data-dir", dir_.path(), path});
+    const ToolRun r = RunTool({"coverage", "--data-dir", dir_.path(), path});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, path +
                          ": 3 cards, 5 characters (4 distinct)\n"

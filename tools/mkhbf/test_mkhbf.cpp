@@ -11,23 +11,11 @@
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
 #include "hbfwriter.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-  public:
-    TempDir() {
-        char pattern[] = "/tmp/mkhbf-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 // A glyph that names its slot: the slot number in the first two bytes.
 void FillSlot(std::uint8_t* glyph, int slot) {
@@ -58,10 +46,10 @@ TEST_P(HbfLayout, EveryCodeReadsItsOwnSlot) {
     }
     HbfDefinition definition{"test", box, *encoding, "test.bin", 0, {"a comment"}, {"A \"b\""}};
     std::string error;
-    ASSERT_TRUE(WriteWholeFile(dir.Path() + "/test.bin", bitmap, error));
-    ASSERT_TRUE(WriteWholeFile(dir.Path() + "/test.hbf", FormatHbfDefinition(definition), error));
+    ASSERT_TRUE(WriteWholeFile(dir.path() + "/test.bin", bitmap, error));
+    ASSERT_TRUE(WriteWholeFile(dir.path() + "/test.hbf", FormatHbfDefinition(definition), error));
 
-    std::unique_ptr<HbfFontDef> font = OpenHbfFont(dir.Path() + "/test.hbf");
+    std::unique_ptr<HbfFontDef> font = OpenHbfFont(dir.path() + "/test.hbf");
     ASSERT_TRUE(font);
     EXPECT_EQ(font->bitmapFiles.size(), 1u);
     std::vector<std::uint8_t> glyph(HbfGlyphBytes(*font));

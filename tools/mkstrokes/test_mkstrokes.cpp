@@ -16,6 +16,7 @@
 #include "strokes/grading.h"
 #include "strokes/storablecelllist.h"
 #include "strokes/storablestrokelist.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,22 +26,6 @@ FeedbackEntry Entry(int first, int second, int whole) {
     return FeedbackEntry{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
                          static_cast<std::uint8_t>(whole), 0};
 }
-
-class TempDir {
-  public:
-    TempDir() {
-        char pattern[] = "/tmp/mkstrokes-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const std::string& Path() const { return path_; }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << text;
-    }
-
-  private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -177,20 +162,20 @@ TEST(WriteStrokeData, ReadBackThroughTheProgramsLookup) {
     source.Write("broken.json", "not JSON");
     source.Write("index.js", "module.exports = {};");
     int unreadable = 0;
-    const std::vector<SourceCharacter> characters = ReadSourceDirectory(source.Path(), unreadable);
+    const std::vector<SourceCharacter> characters = ReadSourceDirectory(source.path(), unreadable);
     EXPECT_EQ(characters.size(), 4u);
     EXPECT_EQ(unreadable, 0);  // broken.json is no character's name
 
     TempDir out;
     StrokeDataSummary summary;
     std::string error;
-    ASSERT_TRUE(WriteStrokeData(characters, out.Path(), summary, error)) << error;
+    ASSERT_TRUE(WriteStrokeData(characters, out.path(), summary, error)) << error;
     EXPECT_EQ(summary.written, 3);
     EXPECT_EQ(summary.notBig5, 1);
 
-    const SearchPath path{out.Path()};
+    const SearchPath path{out.path()};
     // Index records ascend by key: 一 a440, 丁 a442, 十 a451.
-    CFile index = CFile::OpenRead(out.Path() + "/feedbkcht.ind");
+    CFile index = CFile::OpenRead(out.path() + "/feedbkcht.ind");
     ASSERT_EQ(index.Size(), 36);
     std::uint8_t record[12];
     std::uint32_t previous = 0;
@@ -230,7 +215,7 @@ TEST(WriteStrokeData, ReadBackThroughTheProgramsLookup) {
     ASSERT_TRUE(cells.Read(normal, true));
     EXPECT_EQ(cells[0], (CCell{1, 3}));
 
-    const StrokeCoverage coverage = MeasureStrokeCoverage(out.Path(), 0xA440, 0xA451);
+    const StrokeCoverage coverage = MeasureStrokeCoverage(out.path(), 0xA440, 0xA451);
     EXPECT_EQ(coverage.strokeOrder, 3);
     EXPECT_EQ(coverage.feedback, 3);
     EXPECT_EQ(coverage.characters, 18);
