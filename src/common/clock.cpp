@@ -27,4 +27,6 @@ UtcTime GetUtcTime() {
     return clock ? clock() : SystemUtcTime();
 }
 
-void SetUtcClock(UtcClock clock) { InstalledClock() = std::move(clock); }
+void SetUtcClock(UtcClock clock) {
+    InstalledClock() = std::move(clock);
+}

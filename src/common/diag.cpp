@@ -33,6 +33,10 @@ void OutputDiagnostic(std::string_view text) {
     }
 }
 
-void OutputDiagnostic(std::u16string_view text) { OutputDiagnostic(Utf16ToUtf8(text)); }
+void OutputDiagnostic(std::u16string_view text) {
+    OutputDiagnostic(Utf16ToUtf8(text));
+}
 
-void SetDiagnosticSink(DiagnosticSink sink) { InstalledSink() = std::move(sink); }
+void SetDiagnosticSink(DiagnosticSink sink) {
+    InstalledSink() = std::move(sink);
+}

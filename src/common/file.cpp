@@ -1,20 +1,24 @@
 #include "common/file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
 constexpr std::size_t kBufferSize = 4096;
 }
 
-CFile::~CFile() { Close(); }
+CFile::~CFile() {
+    Close();
+}
 
-CFile::CFile(CFile&& other) noexcept { *this = std::move(other); }
+CFile::CFile(CFile&& other) noexcept {
+    *this = std::move(other);
+}
 
 CFile& CFile::operator=(CFile&& other) noexcept {
     if (this != &other) {
@@ -70,7 +74,9 @@ bool CFile::Seek(std::int64_t offset) {
     return true;
 }
 
-bool CFile::StepBack(std::int64_t n) { return Seek(pos_ - n); }
+bool CFile::StepBack(std::int64_t n) {
+    return Seek(pos_ - n);
+}
 
 void CFile::DropBuffer() {
     bufferStart_ = 0;
@@ -148,7 +154,9 @@ bool CFile::Write(const void* data, std::size_t n) {
     return true;
 }
 
-bool CFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool CFile::Sync() {
+    return fd_ >= 0 && ::fsync(fd_) == 0;
+}
 
 void CFile::Close() {
     if (fd_ >= 0) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 class CFile {
-public:
+  public:
     CFile() = default;
     ~CFile();
     CFile(CFile&& other) noexcept;
@@ -56,7 +56,7 @@ public:
 
     void Close();
 
-private:
+  private:
     explicit CFile(int fd) : fd_(fd) {}
     void DropBuffer();
 

@@ -12,7 +12,7 @@
 
 template <typename T>
 class CPtrArray {
-public:
+  public:
     explicit CPtrArray(std::size_t initialCapacity = 64, std::size_t growBy = 64)
         : capacity_(initialCapacity), growBy_(growBy == 0 ? 1 : growBy) {
         items_.reserve(capacity_);
@@ -75,7 +75,7 @@ public:
     auto end() const { return items_.end(); }
     const std::vector<T>& Items() const { return items_; }
 
-private:
+  private:
     std::vector<T> items_;
     std::size_t capacity_;
     std::size_t growBy_;

@@ -10,7 +10,9 @@ std::optional<std::uint32_t> g_fixedSeed;
 
 }  // namespace
 
-void srand(std::uint32_t seed) { g_state = seed; }
+void srand(std::uint32_t seed) {
+    g_state = seed;
+}
 
 int rand() {
     g_state = g_state * 214013u + 2531011u;
@@ -25,8 +27,12 @@ std::uint32_t TimeSeed() {
     return static_cast<std::uint32_t>(t.minute * 2000 + t.second * 1000 + t.milliseconds);
 }
 
-void SeedFromClock() { srand(TimeSeed()); }
+void SeedFromClock() {
+    srand(TimeSeed());
+}
 
-void SetFixedSeed(std::optional<std::uint32_t> seed) { g_fixedSeed = seed; }
+void SetFixedSeed(std::optional<std::uint32_t> seed) {
+    g_fixedSeed = seed;
+}
 
 }  // namespace taldoru

@@ -100,15 +100,16 @@ TEST(Codepage, ConvertsWindows1252BothWays) {
     EXPECT_EQ(Utf16ToCp1252(text), bytes);
     EXPECT_EQ(Utf16ToCp1252(u"\u4E00"), "?");
     EXPECT_EQ(Utf16ToUtf8(text), "a\u20AC\u0081\u0178\u00E9");
-    EXPECT_EQ(Utf8ToUtf16("\xE4\xB8\x80\xF0\x9F\x98\x80"), (std::u16string{0x4E00, 0xD83D, 0xDE00}));
+    EXPECT_EQ(Utf8ToUtf16("\xE4\xB8\x80\xF0\x9F\x98\x80"),
+              (std::u16string{0x4E00, 0xD83D, 0xDE00}));
     EXPECT_EQ(Utf8ToUtf16("\xE4\xB8"), (std::u16string{0xFFFD, 0xFFFD}));  // truncated
 }
 
 TEST(SearchPath, OrdersItsEntries) {
     const SearchPath p = BuildSearchPath(std::string("/opt/taldoru/"), std::string("/usr/bin"),
                                          std::string("/home/me"));
-    const SearchPath expected = {"/opt/taldoru", ".", "/home/me",
-                                 "/usr/bin/../share/taldoru-cht", "/usr/share/taldoru-cht"};
+    const SearchPath expected = {"/opt/taldoru", ".", "/home/me", "/usr/bin/../share/taldoru-cht",
+                                 "/usr/share/taldoru-cht"};
     EXPECT_EQ(p, expected);
     // Without InstallDir the list starts with ".".
     EXPECT_EQ(BuildSearchPath(std::nullopt, std::string("/x"), std::string("/y")).front(), ".");
@@ -119,16 +120,16 @@ TEST(SearchPath, FirstDirectoryWithTheFileWins) {
     TempDir b;
     b.Write("font.hbf", "from b");
     const SearchPath path = {a.path(), b.path()};
-    EXPECT_EQ(FindAlongSearchPath("font.hbf", [](const std::string& p) { return fs::exists(p); },
-                                  path),
+    EXPECT_EQ(FindAlongSearchPath(
+                  "font.hbf", [](const std::string& p) { return fs::exists(p); }, path),
               b.path() + "/font.hbf");
     a.Write("font.hbf", "from a");
     CFile f = OpenAlongSearchPath("font.hbf", path);
     ASSERT_TRUE(f.IsOpen());
     EXPECT_EQ(f.ReadByte(), 'f');
     EXPECT_EQ(f.Size(), 6);
-    EXPECT_EQ(FindAlongSearchPath("font.hbf", [](const std::string& p) { return fs::exists(p); },
-                                  path),
+    EXPECT_EQ(FindAlongSearchPath(
+                  "font.hbf", [](const std::string& p) { return fs::exists(p); }, path),
               a.path() + "/font.hbf");
     EXPECT_FALSE(OpenAlongSearchPath("", path).IsOpen());
     EXPECT_FALSE(OpenAlongSearchPath("absent", path).IsOpen());

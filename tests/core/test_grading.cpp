@@ -9,8 +9,8 @@
 #include "strokes/grading.h"
 #include "strokes/strokeformat.h"
 
-using strokefixture::FeedbackBytes;
 using strokefixture::DataDir;
+using strokefixture::FeedbackBytes;
 
 namespace {
 
@@ -73,11 +73,23 @@ TEST(DirectionCode, CompassOnScreenAndShortSegments) {
         int dx, dy, code;
     };
     const Case cases[] = {
-        {0, -10, 0},      {10, -10, 2},     {10, 0, 4},     {10, 10, 6}, {0, 10, 8},
-        {-10, 10, 10},    {-10, 0, 12},     {-10, -10, 14}, {3, 4, 6},  // length exactly 5 keeps
-                                                                        // the even code
-        {3, 3, 7},        {0, 0, 5},        {4, 0, 5},      {5, 0, 4},   {-4, 0, 13},
-        {0, -4, 1},       {10000, 4143, 4},  // between pi/8 and B1: still right
+        {0, -10, 0},
+        {10, -10, 2},
+        {10, 0, 4},
+        {10, 10, 6},
+        {0, 10, 8},
+        {-10, 10, 10},
+        {-10, 0, 12},
+        {-10, -10, 14},
+        {3, 4, 6},  // length exactly 5 keeps
+                    // the even code
+        {3, 3, 7},
+        {0, 0, 5},
+        {4, 0, 5},
+        {5, 0, 4},
+        {-4, 0, 13},
+        {0, -4, 1},
+        {10000, 4143, 4},  // between pi/8 and B1: still right
         {10000, 4149, 6},
     };
     for (const Case& c : cases) {

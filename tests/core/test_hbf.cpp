@@ -21,7 +21,6 @@ using namespace std::string_literals;
 
 namespace {
 
-
 // The test glyphs: 16 x 12, a picture that differs from code to code and uses
 // every row and column.
 constexpr int kWidth = 16;

@@ -17,8 +17,8 @@
 #include "strokes/strokeformat.h"
 
 using strokefixture::Bytes;
-using strokefixture::FeedbackBytes;
 using strokefixture::DataDir;
+using strokefixture::FeedbackBytes;
 
 namespace {
 

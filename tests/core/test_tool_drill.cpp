@@ -96,7 +96,7 @@ TEST_P(ScriptedDrill, PrintsEachActionAndTheStatusLine) {
     TempDir dir;
     const std::string lesson = dir.Write("unit.b5", Big5Lesson(c.cards));
     const ToolRun run = RunToolLine(std::string("drill ") + c.options + " --no-save --answers " +
-                             c.answers + " " + lesson);
+                                    c.answers + " " + lesson);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.expected);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"unit.b5"}));
@@ -123,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolDrill, QuizSelectsTwentyFiveCardsInFileOrder) {
     TempDir dir;
     const std::string lesson = dir.Write("unit.b5", Big5Lesson(40));
-    const ToolRun run = RunToolLine("drill --mode quiz25 --order file --seed 9 --no-save --answers " +
-                             std::string(25, 'R') + " " + lesson);
+    const ToolRun run =
+        RunToolLine("drill --mode quiz25 --order file --seed 9 --no-save --answers " +
+                    std::string(25, 'R') + " " + lesson);
     ASSERT_EQ(run.status, 0);
     std::vector<int> shown;
     std::size_t at = 0;

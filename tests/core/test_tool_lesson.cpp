@@ -30,8 +30,8 @@ TEST(ToolCards, PrintsJsonForTheLessonEdgeCases) {
 }
 
 TEST(ToolCards, ReadsEveryEncoding) {
-    const ToolRun r = RunToolLine("cards --json '" + kData + "edges.kf' '" + kData + "edges.jis' '" +
-                             kData + "edges.gb' '" + kData + "edges.euk'");
+    const ToolRun r = RunToolLine("cards --json '" + kData + "edges.kf' '" + kData +
+                                  "edges.jis' '" + kData + "edges.gb' '" + kData + "edges.euk'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "{\"characters\":[\"b0a1\"],\"reading\":[\"0061\",\"2128\",\"0062\"],"
@@ -45,8 +45,8 @@ TEST(ToolCards, ReadsEveryEncoding) {
 }
 
 TEST(ToolCards, PrintsTextDecodedToUtf8) {
-    const ToolRun r =
-        RunToolLine("cards '" + kData + "edges.b5' '" + kData + "edges.kf' '" + kData + "edges.jis'");
+    const ToolRun r = RunToolLine("cards '" + kData + "edges.b5' '" + kData + "edges.kf' '" +
+                                  kData + "edges.jis'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "一\t \tempty brackets\n二\ta;b\tx; y\n三\tsan1\tsame line\n四\tsi4\tour\n"
@@ -154,7 +154,8 @@ TEST(ToolCheck, NamesTypeAndEncodingAndFailsOnMissingFiles) {
 }
 
 TEST(ToolCheck, PassesTheSampleLesson) {
-    const ToolRun r = RunToolLine(std::string("check '") + TALDORU_SOURCE_DIR + "/cards/beginner.b5'");
+    const ToolRun r =
+        RunToolLine(std::string("check '") + TALDORU_SOURCE_DIR + "/cards/beginner.b5'");
     EXPECT_EQ(r.status, 0) << r.out;
 }
 

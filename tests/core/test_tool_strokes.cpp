@@ -12,8 +12,8 @@
 #include "support/toolrun.h"
 
 using strokefixture::Bytes;
-using strokefixture::FeedbackBytes;
 using strokefixture::DataDir;
+using strokefixture::FeedbackBytes;
 
 namespace {
 

@@ -15,7 +15,7 @@
 using Bytes = std::vector<std::uint8_t>;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/taldoru-test-XXXXXX";
         if (const char* made = ::mkdtemp(pattern)) {
@@ -53,7 +53,7 @@ public:
         return names;
     }
 
-private:
+  private:
     std::string path_;
 };
 

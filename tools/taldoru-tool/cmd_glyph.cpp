@@ -15,31 +15,6 @@
 namespace {
 
 // "a440" or "0xa440": one to four hex digits.
-std::optional<std::uint16_t> ParseCode(const std::string& text) {
-    std::string digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.erase(0, 2);
-    }
-    if (digits.empty() || digits.size() > 4) {
-        return std::nullopt;
-    }
-    unsigned value = 0;
-    for (const char c : digits) {
-        unsigned d;
-        if (c >= '0' && c <= '9') {
-            d = static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            d = static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            d = static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return std::nullopt;
-        }
-        value = value * 16 + d;
-    }
-    return static_cast<std::uint16_t>(value);
-}
-
 // Collects the reader's diagnostics while it lives.
 class DiagnosticCapture {
   public:
@@ -90,7 +65,7 @@ int RunGlyph(const std::vector<std::string>& arguments) {
     }
     std::vector<std::uint16_t> codes;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const auto code = ParseCode(args[i]);
+        const auto code = ParseCodeArgument(args[i]);
         if (!code) {
             std::fprintf(stderr, "taldoru-tool: '%s' is not a hexadecimal character code\n",
                          args[i].c_str());

@@ -35,8 +35,8 @@ bool ParseChars(const std::string& text, JpnCharList& chars) {
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
-        const auto key = ParseCharKey(item);
-        if (!key || *key > 0xFFFF) {
+        const auto key = ParseCodeArgument(item);
+        if (!key) {
             return false;
         }
         chars.Add(

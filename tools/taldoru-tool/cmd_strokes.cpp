@@ -85,8 +85,8 @@ int Run(const std::vector<std::string>& argsIn) {
     }
     std::vector<std::uint32_t> keys;
     for (const std::string& a : args) {
-        const auto key = ParseCharKey(a);
-        if (!key || *key > 0xFFFF) {
+        const auto key = ParseCodeArgument(a);
+        if (!key) {
             std::fprintf(stderr,
                          "taldoru-tool strokes: '%s' is not a character key (four hex digits)\n",
                          a.c_str());

@@ -33,7 +33,9 @@ bool RegisterToolCommand(const ToolCommand& command) {
     return true;
 }
 
-const std::vector<ToolCommand>& ToolCommands() { return Registry(); }
+const std::vector<ToolCommand>& ToolCommands() {
+    return Registry();
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/searchpath.h"
+#include "strokes/datafile.h"
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
                                       bool* missingValue) {
@@ -56,4 +57,16 @@ bool TakeDataDirOption(std::vector<std::string>& args) {
     }
     SetSearchPath(BuildSearchPath(dir));
     return true;
+}
+
+std::optional<std::uint16_t> ParseCodeArgument(const std::string& text) {
+    std::string_view digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.remove_prefix(2);
+    }
+    const auto key = digits.size() <= 4 ? ParseCharKey(digits) : std::nullopt;
+    if (!key) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(*key);
 }

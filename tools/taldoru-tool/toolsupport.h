@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the taldoru-tool commands.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,3 +18,7 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
 // *missingValue when the name stands last without a value.
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
                                       bool* missingValue = nullptr);
+
+// A 16-bit character code given in hexadecimal ("a440", "A440" or "0xa440");
+// nullopt for anything else.
+std::optional<std::uint16_t> ParseCodeArgument(const std::string& text);
