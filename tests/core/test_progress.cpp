@@ -44,6 +44,10 @@ struct ReadCase {
     float total;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ReadWeights : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadWeights, FollowsTheRules) {
@@ -204,6 +208,16 @@ TEST(Progress, AddedFileWithStaleProgressGetsInitialWeights) {
 }
 
 // --- saving safely --------------------------------------------------------------
+
+void PrintTo(const AtomicFileFault& f, std::ostream* os) {
+    if (f.failSync) {
+        *os << "failed sync";
+    } else if (f.failRename) {
+        *os << "failed rename";
+    } else {
+        *os << "write fails after " << f.failAfterBytes << " bytes";
+    }
+}
 
 class FailedSave : public ::testing::TestWithParam<AtomicFileFault> {};
 

@@ -89,6 +89,10 @@ struct ScriptCase {
     const char* expected;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ScriptedDrill : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptedDrill, PrintsEachActionAndTheStatusLine) {

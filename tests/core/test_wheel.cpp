@@ -32,6 +32,10 @@ struct SpinCase {
     int expected;
 };
 
+void PrintTo(const SpinCase& c, std::ostream* os) {
+    *os << "r = " << c.r;
+}
+
 class WheelSpin : public ::testing::TestWithParam<SpinCase> {};
 
 // Four weights of 6.0: running sums 600, 1200, 1800, 2400 hundredths. The

@@ -49,6 +49,11 @@ struct BevelCase {
     int border;
 };
 
+void PrintTo(const BevelCase& c, std::ostream* os) {
+    *os << (c.sunken ? "sunken" : "raised") << (c.outlined ? ", outlined" : "") << ", border "
+        << c.border;
+}
+
 class BevelTest : public ::testing::TestWithParam<BevelCase> {};
 
 TEST_P(BevelTest, RingsOneBorderWide) {
