@@ -16,24 +16,22 @@ struct ToolRun {
     std::string err;
 };
 
-// Each argument is passed as it stands (quoted for the shell); standard input
-// comes from `input` (default: nothing).
-inline ToolRun RunTool(const std::vector<std::string>& args,
-                       const std::string& input = "/dev/null") {
-    auto quote = [](const std::string& s) {
-        std::string q = "'";
-        for (char c : s) {
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return q + "'";
-    };
-    TempDir capture;
-    std::string command = quote(TALDORU_TOOL);
-    for (const std::string& a : args) {
-        command += " " + quote(a);
+// A word quoted for the shell.
+inline std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
-    command += " <" + quote(input) + " >" + quote(capture.File("out")) + " 2>" +
-               quote(capture.File("err"));
+    return q + "'";
+}
+
+// The arguments given as one line of shell words, quoted by the caller where
+// needed; standard input comes from `input` (default: nothing).
+inline ToolRun RunToolLine(const std::string& arguments, const std::string& input = "/dev/null") {
+    TempDir capture;
+    const std::string command = ShellQuote(TALDORU_TOOL) + " " + arguments + " <" +
+                                ShellQuote(input) + " >" + ShellQuote(capture.File("out")) +
+                                " 2>" + ShellQuote(capture.File("err"));
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -42,17 +40,12 @@ inline ToolRun RunTool(const std::vector<std::string>& args,
     return run;
 }
 
-// The same with the arguments given as one line of shell words, quoted by the
-// caller where needed.
-inline ToolRun RunToolLine(const std::string& arguments) {
-    TempDir capture;
-    const std::string command = std::string("'") + TALDORU_TOOL + "' " + arguments +
-                                " </dev/null >'" + capture.File("out") + "' 2>'" +
-                                capture.File("err") + "'";
-    const int raw = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadText(capture.File("out"));
-    run.err = ReadText(capture.File("err"));
-    return run;
+// Each argument is passed as it stands.
+inline ToolRun RunTool(const std::vector<std::string>& args,
+                       const std::string& input = "/dev/null") {
+    std::string line;
+    for (const std::string& a : args) {
+        line += (line.empty() ? "" : " ") + ShellQuote(a);
+    }
+    return RunToolLine(line, input);
 }
