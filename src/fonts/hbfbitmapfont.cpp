@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "lesson/card.h"
 #include "platform/colors.h"
 
 namespace {
@@ -13,10 +14,6 @@ namespace {
 // Margins of the box kept free of glyphs.
 constexpr int kMarginX = 4;
 constexpr int kMarginY = 3;
-
-// Flag bits of a cell.
-constexpr std::uint8_t kHasStrokeOrder = 1;
-constexpr std::uint8_t kHasFeedback = 2;
 
 constexpr COLORREF kStrokeOrderMarkColor = RGB(0, 0, 255);  // blue
 constexpr COLORREF kFeedbackMarkColor = RGB(255, 102, 0);   // orange
@@ -147,19 +144,7 @@ void CHBFBitmapFont::DrawTextRow(CDeviceContext& dc, int x, int y, int width, in
 
 void CHBFBitmapFont::DrawCharsFitted(CDeviceContext& dc, int x, int y, int width, int height,
                                      const JpnCharList& cells, int alignment, int leftOffset) {
-    const int innerHeight = height - 2 * kMarginY;
-    if (!HasDoubleByteCell(cells)) {
-        DrawTextRow(dc, x + kMarginX, y + kMarginY, width - 2 * kMarginX, innerHeight, cells,
-                    alignment);
-        return;
-    }
-    if (!open_) {
-        return;
-    }
-    const RowLayout layout = LayoutRow(x, y, width, innerHeight, cells, alignment, leftOffset);
-    for (std::size_t j = 0; j < cells.GetCount(); ++j) {
-        DrawChar(dc, layout.LeftOf(j), layout.top, layout.glyphWidth, layout.glyphHeight, cells[j]);
-    }
+    DrawRow(dc, x, y, width, height - 2 * kMarginY, cells, nullptr, alignment, 0, leftOffset);
 }
 
 void CHBFBitmapFont::DrawCharsNatural(CDeviceContext& dc, int x, int y, const JpnCharList& cells,
@@ -198,7 +183,13 @@ void CHBFBitmapFont::DrawFlaggedChars(CDeviceContext& dc, int x, int y, int widt
                                       const JpnCharList& cells, const CByteArray& flags,
                                       int alignment, int markHeight, int leftOffset) {
     // The marks take markHeight - 3 pixels off the box's height.
-    const int innerHeight = height - markHeight - kMarginY;
+    DrawRow(dc, x, y, width, height - markHeight - kMarginY, cells, &flags, alignment, markHeight,
+            leftOffset);
+}
+
+void CHBFBitmapFont::DrawRow(CDeviceContext& dc, int x, int y, int width, int innerHeight,
+                             const JpnCharList& cells, const CByteArray* flags, int alignment,
+                             int markHeight, int leftOffset) {
     if (!HasDoubleByteCell(cells)) {
         DrawTextRow(dc, x + kMarginX, y + kMarginY, width - 2 * kMarginX, innerHeight, cells,
                     alignment);
@@ -213,12 +204,16 @@ void CHBFBitmapFont::DrawFlaggedChars(CDeviceContext& dc, int x, int y, int widt
     for (std::size_t j = 0; j < cells.GetCount(); ++j) {
         const int left = layout.LeftOf(j);
         DrawChar(dc, left, layout.top, layout.glyphWidth, layout.glyphHeight, cells[j]);
+        if (flags == nullptr) {
+            continue;
+        }
         // A cell without a flag byte is drawn without marks.
-        const std::uint8_t flag = j < flags.GetCount() ? flags[j] : kHasStrokeOrder | kHasFeedback;
-        if (!(flag & kHasStrokeOrder)) {
+        const std::uint8_t flag =
+            j < flags->GetCount() ? (*flags)[j] : kFlagStrokeData | kFlagFeedbackData;
+        if (!(flag & kFlagStrokeData)) {
             DrawCross(dc, left + (halfWidth - 5) / 2, markBottom, kStrokeOrderMarkColor);
         }
-        if (!(flag & kHasFeedback)) {
+        if (!(flag & kFlagFeedbackData)) {
             DrawCross(dc, left + halfWidth + (halfWidth - 5) / 2, markBottom, kFeedbackMarkColor);
         }
     }

@@ -61,6 +61,11 @@ class CHBFBitmapFont : public CBitmapFont {
     // (and the marks).
     RowLayout LayoutRow(int x, int y, int width, int innerHeight, const JpnCharList& cells,
                         int alignment, int leftOffset);
+    // The row layout shared by DrawCharsFitted and DrawFlaggedChars; marks are
+    // drawn when `flags` is given.
+    void DrawRow(CDeviceContext& dc, int x, int y, int width, int innerHeight,
+                 const JpnCharList& cells, const CByteArray* flags, int alignment, int markHeight,
+                 int leftOffset);
     // Rows of one-byte characters: one line of text in (x, y, width, height).
     void DrawTextRow(CDeviceContext& dc, int x, int y, int width, int height,
                      const JpnCharList& cells, int alignment);
