@@ -60,24 +60,11 @@ Setup& TheSetup() {
     return setup;
 }
 
-// Byte-2 slot of a trail byte, or -1: the same walk as the reader's, from the
-// font's own ranges.
-std::int64_t Slot(const HbfFontDef& font, unsigned low) {
-    std::int64_t total = 0;
-    for (const ByteTwoRange& r : font.byteTwoRanges) {
-        if (r.first <= low && low <= r.last) {
-            return total + (low - r.first);
-        }
-        total += r.last - r.first + 1;
-    }
-    return -1;
-}
-
 void ReadAndCheck(HbfFontDef& font, const CodeRange& range, unsigned code,
                   std::vector<std::uint8_t>& buffer) {
     const std::uint8_t* bits =
         ReadGlyphBitmap(font, static_cast<std::uint16_t>(code), buffer.data());
-    const std::int64_t slot = Slot(font, code & 0xFF);
+    const std::int64_t slot = ByteTwoIndex(font, code & 0xFF);
     if (slot < 0) {
         Check(bits == nullptr);
         return;

@@ -273,18 +273,6 @@ bool ReadBox(std::string_view line, const char* keyword, HbfBox& box) {
     return true;
 }
 
-// The slot of a trail byte among all byte-2 ranges, or -1 when it has none.
-std::int64_t ByteTwoIndex(const HbfFontDef& font, unsigned low) {
-    std::int64_t total = 0;
-    for (const ByteTwoRange& r : font.byteTwoRanges) {
-        if (r.first <= low && low <= r.last) {
-            return total + (low - r.first);
-        }
-        total += r.last - r.first + 1;
-    }
-    return -1;
-}
-
 std::int64_t LinearIndex(const HbfFontDef& font, unsigned code, std::int64_t byteTwoIndex) {
     return static_cast<std::int64_t>(code >> 8) * font.byteTwoCount + byteTwoIndex;
 }
@@ -584,6 +572,17 @@ bool SeekTo(CFile& file, Wide position) {
 }
 
 }  // namespace
+
+std::int64_t ByteTwoIndex(const HbfFontDef& font, unsigned low) {
+    std::int64_t total = 0;
+    for (const ByteTwoRange& r : font.byteTwoRanges) {
+        if (r.first <= low && low <= r.last) {
+            return total + (low - r.first);
+        }
+        total += r.last - r.first + 1;
+    }
+    return -1;
+}
 
 std::unique_ptr<HbfFontDef> OpenHbfFont(const std::string& path) {
     try {

@@ -86,6 +86,10 @@ const std::uint8_t* ReadGlyphBitmap(HbfFontDef& font, std::uint16_t code, std::u
 // Bytes one glyph takes in its returned form: height * ceil(width / 8).
 std::size_t HbfGlyphBytes(const HbfFontDef& font);
 
+// The slot of a trail byte among all of the font's byte-2 ranges, or -1 when it
+// has none.
+std::int64_t ByteTwoIndex(const HbfFontDef& font, unsigned low);
+
 // Called when a bitmap file entry cannot be allocated. The default writes the
 // diagnostic "out of memory"; the program shows a message box "out of memory"
 // with the caption "HBF Font Message" instead. An empty function restores the
