@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/encodingconverter.h"
 #include "common/file.h"
 #include "lesson/lesson.h"
 
@@ -40,18 +42,11 @@ constexpr Word kWords[] = {
 };
 
 std::string ToBig5(const std::string& utf8) {
-    iconv_t cd = iconv_open("BIG5", "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* dst = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) {
+    const std::optional<std::string> big5 = CEncodingConverter("UTF-8", "BIG5").Convert(utf8);
+    if (!big5) {
         std::abort();
     }
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
+    return *big5;
 }
 
 // The generated lesson, written once to a temporary file.

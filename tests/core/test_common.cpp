@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/searchpath.h"
 #include "common/clock.h"
 #include "common/codepage.h"
+#include "common/encodingconverter.h"
 #include "common/file.h"
 #include "common/ptrarray.h"
 #include "common/random.h"
@@ -103,6 +105,80 @@ TEST(Codepage, ConvertsWindows1252BothWays) {
     EXPECT_EQ(Utf8ToUtf16("\xE4\xB8\x80\xF0\x9F\x98\x80"),
               (std::u16string{0x4E00, 0xD83D, 0xDE00}));
     EXPECT_EQ(Utf8ToUtf16("\xE4\xB8"), (std::u16string{0xFFFD, 0xFFFD}));  // truncated
+}
+
+TEST(EncodingConverter, ConvertsWholeTextsOrReportsWhereTheyStop) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::string in;
+        std::optional<std::string> out;  // nullopt: the conversion fails...
+        std::size_t stoppedAt = 0;       // ...at this offset of `in`
+    };
+    const Case cases[] = {
+        {"UTF-8", "BIG5", "中國a",
+         "\xA4\xA4\xB0\xEA"
+         "a"},
+        {"BIG5", "UTF-8",
+         "\xA4\xA4\xB0\xEA"
+         "a",
+         "中國a"},
+        {"UTF-8", "BIG5", "", ""},
+        // The text ends back in the initial shift state.
+        {"UTF-8", "ISO-2022-JP", "a亜", "a\x1B$B0!\x1B(B"},
+        {"UTF-8", "BIG5", "ab这c", std::nullopt, 2},          // no such character
+        {"BIG5", "UTF-8", "a\xA4\x40\xA4", std::nullopt, 3},  // cut short
+        {"UTF-8", "BIG5", "a\xE4\xB8", std::nullopt, 1},      // cut short
+        {"UTF-8", "BIG5", "ab\xFF", std::nullopt, 2},         // invalid source
+    };
+    for (const Case& c : cases) {
+        CEncodingConverter converter(c.from, c.to);
+        ASSERT_TRUE(converter.IsOpen()) << c.from << " " << c.to;
+        EXPECT_EQ(converter.Convert(c.in), c.out) << c.in;
+        std::string out = "kept";
+        std::size_t stoppedAt = 99;
+        EXPECT_EQ(converter.Append(c.in, out, &stoppedAt), c.out.has_value()) << c.in;
+        EXPECT_EQ(out, "kept" + c.out.value_or("")) << c.in;
+        if (!c.out) {
+            EXPECT_EQ(stoppedAt, c.stoppedAt) << c.in;
+        }
+    }
+}
+
+TEST(EncodingConverter, IsReusableAcrossConversionsAndLongTexts) {
+    CEncodingConverter jis("UTF-8", "ISO-2022-JP");
+    EXPECT_EQ(jis.Convert("亜"), "\x1B$B0!\x1B(B");
+    EXPECT_EQ(jis.Convert("\xFF"), std::nullopt);
+    EXPECT_EQ(jis.Convert("b"), "b");  // neither the last text's mode nor its failure stays
+
+    std::string utf8;
+    std::string big5;
+    for (int i = 0; i < 1000; ++i) {
+        utf8 += "中";
+        big5 += "\xA4\xA4";
+    }
+    CEncodingConverter toBig5("UTF-8", "BIG5");
+    EXPECT_EQ(toBig5.Convert(utf8), big5);
+    CEncodingConverter toUtf8("BIG5", "UTF-8");
+    EXPECT_EQ(toUtf8.Convert(big5), utf8);
+}
+
+TEST(EncodingConverter, AnUnknownOrMovedFromConverterConvertsNothing) {
+    CEncodingConverter unknown("NO-SUCH-ENCODING", "UTF-8");
+    EXPECT_FALSE(unknown.IsOpen());
+    std::string out;
+    std::size_t stoppedAt = 99;
+    EXPECT_FALSE(unknown.Append("a", out, &stoppedAt));
+    EXPECT_EQ(stoppedAt, 0u);
+    EXPECT_EQ(out, "");
+
+    CEncodingConverter first("BIG5", kUtf32);
+    CEncodingConverter second = std::move(first);
+    EXPECT_FALSE(first.IsOpen());  // NOLINT(bugprone-use-after-move): moved-from state is defined
+    EXPECT_EQ(first.Convert("a"), std::nullopt);
+    EXPECT_EQ(DecodeChar(second, "\xA4\x51"), U'十');
+    first = std::move(second);
+    EXPECT_EQ(DecodeChar(first, "\xA4\x51"), U'十');
 }
 
 TEST(SearchPath, OrdersItsEntries) {

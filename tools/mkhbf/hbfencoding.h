@@ -19,7 +19,7 @@ struct TrailRange {
 
 struct HbfEncoding {
     std::string name;        // as given on the command line
-    std::string iconvName;   // for CCodeConverter
+    std::string iconvName;   // for CEncodingConverter
     std::string codeScheme;  // the HBF_CODE_SCHEME line
     std::uint8_t firstLead;
     std::uint8_t lastLead;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "codeconv.h"
+#include "common/encodingconverter.h"
 #include "fonts/hbfreader.h"
 
 namespace {
@@ -49,7 +49,7 @@ int MeasureHbfCoverage(const std::string& definitionPath, const HbfEncoding& enc
         std::fprintf(stderr, "mkhbf: cannot open the HBF font '%s'\n", definitionPath.c_str());
         return 1;
     }
-    CCodeConverter converter(encoding.iconvName);
+    CEncodingConverter converter(encoding.iconvName, kUtf32);
     if (!converter.IsOpen()) {
         std::fprintf(stderr, "mkhbf: iconv does not know %s\n", encoding.iconvName.c_str());
         return 1;
@@ -60,7 +60,7 @@ int MeasureHbfCoverage(const std::string& definitionPath, const HbfEncoding& enc
     for (int slot = 0; slot < encoding.SlotCount(); ++slot) {
         const std::uint16_t code = encoding.CodeOfSlot(slot);
         const std::string bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-        if (!converter.Decode(bytes)) {
+        if (!DecodeChar(converter, bytes)) {
             continue;
         }
         CountGlyph(*font, code, buffer, native);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "codeconv.h"
+#include "common/encodingconverter.h"
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
 #include "hbfmeasure.h"
@@ -97,7 +97,7 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
     }
     options.embeddedBitmaps = !args.noEmbedded;
 
-    CCodeConverter converter(encoding.iconvName);
+    CEncodingConverter converter(encoding.iconvName, kUtf32);
     if (!converter.IsOpen()) {
         std::fprintf(stderr, "mkhbf: iconv does not know %s\n", encoding.iconvName.c_str());
         return 1;
@@ -109,7 +109,7 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
     for (int slot = 0; slot < encoding.SlotCount(); ++slot) {
         const std::uint16_t code = encoding.CodeOfSlot(slot);
         const std::string bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-        characters[slot] = converter.Decode(bytes).value_or(0);
+        characters[slot] = DecodeChar(converter, bytes).value_or(0);
         if (characters[slot] != 0 && slot % 13 == 0) {
             sample.push_back(characters[slot]);
         }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "codeconv.h"
+#include "common/encodingconverter.h"
 #include "fonts/hbfreader.h"
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
@@ -85,16 +85,19 @@ TEST(HbfEncoding, SlotsFollowTheEncodings) {
 }
 
 TEST(CodeConverter, BothWays) {
-    CCodeConverter big5("BIG5");
-    ASSERT_TRUE(big5.IsOpen());
-    EXPECT_EQ(big5.Decode("\xA4\x51"), U'十');
-    EXPECT_EQ(big5.Encode(U'龜'), "\xC0\x74");
-    EXPECT_FALSE(big5.Decode("\xA1"));              // cut short
-    EXPECT_FALSE(big5.Decode("\xA4\x40\xA4\x40"));  // two characters
-    EXPECT_FALSE(big5.Encode(U'这'));               // simplified only
-    CCodeConverter jis("EUC-JP");
-    EXPECT_EQ(jis.Decode("\xB0\xA1"), U'亜');
-    EXPECT_FALSE(CCodeConverter("NO-SUCH-ENCODING").IsOpen());
+    CEncodingConverter big5ToUnicode("BIG5", kUtf32);
+    CEncodingConverter unicodeToBig5(kUtf32, "BIG5");
+    ASSERT_TRUE(big5ToUnicode.IsOpen());
+    ASSERT_TRUE(unicodeToBig5.IsOpen());
+    EXPECT_EQ(DecodeChar(big5ToUnicode, "\xA4\x51"), U'十');
+    EXPECT_EQ(EncodeChar(unicodeToBig5, U'龜'), "\xC0\x74");
+    EXPECT_FALSE(DecodeChar(big5ToUnicode, "\xA1"));              // cut short
+    EXPECT_FALSE(DecodeChar(big5ToUnicode, "\xA4\x40\xA4\x40"));  // two characters
+    EXPECT_FALSE(EncodeChar(unicodeToBig5, U'这'));               // simplified only
+    CEncodingConverter jis("EUC-JP", kUtf32);
+    EXPECT_EQ(DecodeChar(jis, "\xB0\xA1"), U'亜');
+    EXPECT_FALSE(CEncodingConverter("NO-SUCH-ENCODING", kUtf32).IsOpen());
+    EXPECT_FALSE(CEncodingConverter(kUtf32, "NO-SUCH-ENCODING").IsOpen());
 }
 
 namespace {

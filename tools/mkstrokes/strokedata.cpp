@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "../mkhbf/codeconv.h"
 #include "app/searchpath.h"
+#include "common/encodingconverter.h"
 #include "common/file.h"
 #include "strokes/datafile.h"
 #include "strokes/strokeformat.h"
@@ -75,14 +75,14 @@ class CDataSetWriter {
 bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::string& outDir,
                      StrokeDataSummary& summary, std::string& error) {
     summary = {};
-    CCodeConverter big5("BIG5");
+    CEncodingConverter big5(kUtf32, "BIG5");
     if (!big5.IsOpen()) {
         error = "iconv does not know BIG5";
         return false;
     }
     std::map<std::uint16_t, const SourceCharacter*> byKey;
     for (const SourceCharacter& c : source) {
-        const std::optional<std::string> bytes = big5.Encode(c.ch);
+        const std::optional<std::string> bytes = EncodeChar(big5, c.ch);
         if (!bytes || bytes->size() != 2) {
             ++summary.notBig5;
             continue;
@@ -130,14 +130,14 @@ bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::stri
 
 StrokeCoverage MeasureStrokeCoverage(const std::string& dataDir, unsigned first, unsigned last) {
     const SearchPath path{dataDir};
-    CCodeConverter big5("BIG5");
+    CEncodingConverter big5("BIG5", kUtf32);
     const std::string normalIndex = strokeformat::IndexFileName(strokeformat::kStrokeBaseName);
     const std::string largeIndex = strokeformat::IndexFileName(strokeformat::kLargeStrokeBaseName);
     const std::string feedbackIndex = strokeformat::IndexFileName(strokeformat::kFeedbackBaseName);
     StrokeCoverage coverage;
     for (unsigned code = first; code <= last; ++code) {
         const std::string bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-        if (!big5.Decode(bytes)) {
+        if (!DecodeChar(big5, bytes)) {
             continue;
         }
         ++coverage.characters;
