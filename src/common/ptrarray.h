@@ -1,10 +1,11 @@
 #pragma once
 // CPtrArray: the growable list behind every list of the program.
 //
-// A thin template over std::vector that keeps the explicit capacity and growth
-// step of the original design: appending to a full array grows the capacity by
-// the growth step. Pointer lists do not own what they point to; the owner of the
-// array frees its elements.
+// A thin template over std::vector that counts its own capacity instead of
+// leaving growth to the vector: appending to a full array grows the capacity by
+// exactly the growth step, and Grow() reserves exactly what a reader knows it
+// will add, so GetCapacity() is predictable. Pointer lists do not own what they
+// point to; the owner of the array frees its elements.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/diag.h"
+#include "common/hexdigit.h"
 
 namespace {
 
@@ -139,14 +140,7 @@ class Scanner {
     }
 
     static int DigitValue(char c, int base) {
-        int d = -1;
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            d = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            d = c - 'A' + 10;
-        }
+        const int d = HexDigitValue(c);
         return d < base ? d : -1;
     }
 
@@ -446,7 +440,29 @@ bool AddByteTwoRange(HbfFontDef& font, std::string_view line) {
     return true;
 }
 
+// Hands each line up to the one that begins with `end` to `take`. False when
+// the file ends first or `take` refuses a line.
+template <typename Take>
+bool ReadBlock(LineReader& in, const char* end, Take take) {
+    std::string line;
+    for (;;) {
+        if (!in.Next(line)) {
+            return false;
+        }
+        if (KeywordMatch(line, end)) {
+            return true;
+        }
+        if (!take(line)) {
+            return false;
+        }
+    }
+}
+
 bool Parse(HbfFontDef& font, LineReader& in) {
+    const auto addProperty = [&font](std::string_view text) {
+        AddProperty(font, text);
+        return true;
+    };
     std::string line;
     for (const char* keyword : {"HBF_START_FONT", "HBF_CODE_SCHEME", "FONT", "SIZE"}) {
         if (!in.Next(line)) {
@@ -474,16 +490,7 @@ bool Parse(HbfFontDef& font, LineReader& in) {
         return false;
     }
     if (KeywordMatch(line, "STARTPROPERTIES")) {
-        for (;;) {
-            if (!in.Next(line)) {
-                return false;
-            }
-            if (KeywordMatch(line, "ENDPROPERTIES")) {
-                break;
-            }
-            AddProperty(font, line);
-        }
-        if (!in.Next(line)) {
+        if (!ReadBlock(in, "ENDPROPERTIES", addProperty) || !in.Next(line)) {
             return false;
         }
     }
@@ -491,18 +498,10 @@ bool Parse(HbfFontDef& font, LineReader& in) {
         return false;
     }
     if (KeywordMatch(line, "HBF_START_BYTE_2_RANGES")) {
-        for (;;) {
-            if (!in.Next(line)) {
-                return false;
-            }
-            if (KeywordMatch(line, "HBF_END_BYTE_2_RANGES")) {
-                break;
-            }
-            if (!AddByteTwoRange(font, line)) {
-                return false;
-            }
-        }
-        if (!in.Next(line)) {
+        const auto addRange = [&font](std::string_view text) {
+            return AddByteTwoRange(font, text);
+        };
+        if (!ReadBlock(in, "HBF_END_BYTE_2_RANGES", addRange) || !in.Next(line)) {
             return false;
         }
     } else {
@@ -516,26 +515,9 @@ bool Parse(HbfFontDef& font, LineReader& in) {
         Diag("HBF_START_CODE_RANGES expected");
         return false;
     }
-    for (;;) {
-        if (!in.Next(line)) {
-            return false;
-        }
-        if (KeywordMatch(line, "HBF_END_CODE_RANGES")) {
-            break;
-        }
-        if (!AddCodeRange(font, line)) {
-            return false;
-        }
-    }
-    for (;;) {
-        if (!in.Next(line)) {
-            return false;
-        }
-        if (KeywordMatch(line, "HBF_END_FONT")) {
-            return true;
-        }
-        AddProperty(font, line);
-    }
+    const auto addCodeRange = [&font](std::string_view text) { return AddCodeRange(font, text); };
+    return ReadBlock(in, "HBF_END_CODE_RANGES", addCodeRange) &&
+           ReadBlock(in, "HBF_END_FONT", addProperty);
 }
 
 // The bytes of one glyph, one at a time, fetched in chunks: a small glyph costs

@@ -21,6 +21,12 @@ int JISInputStream::Next() {
     return b;
 }
 
+bool JISInputStream::Enter(Mode mode, int doubleByte) {
+    mode_ = mode;
+    doubleByte_ = doubleByte;
+    return true;
+}
+
 bool JISInputStream::SkipLine(int offending) {
     if (offending == kLineFeed) {
         return true;
@@ -47,14 +53,10 @@ bool JISInputStream::ReadEscape() {
             return false;
         }
         if (b == 'B' || b == 'H' || b == 'J') {
-            mode_ = Mode::kRoman;
-            doubleByte_ = 0;
-            return true;
+            return Enter(Mode::kRoman, 0);
         }
         if (b == 'I') {
-            mode_ = Mode::kKatakana;
-            doubleByte_ = 0;
-            return true;
+            return Enter(Mode::kKatakana, 0);
         }
         return SkipLine(b);
     }
@@ -64,9 +66,7 @@ bool JISInputStream::ReadEscape() {
             return false;
         }
         if (b == 'B' || b == '@') {
-            mode_ = Mode::kTwoByte;
-            doubleByte_ = 1;
-            return true;
+            return Enter(Mode::kTwoByte, 1);
         }
         if (b == '(') {
             b = Next();
@@ -74,9 +74,7 @@ bool JISInputStream::ReadEscape() {
                 return false;
             }
             if (b == 'D') {
-                mode_ = Mode::kShiftOut;
-                doubleByte_ = 1;
-                return true;
+                return Enter(Mode::kShiftOut, 1);
             }
         }
         return SkipLine(b);
@@ -93,9 +91,7 @@ bool JISInputStream::ReadEscape() {
                 return SkipLine(b);
             }
         }
-        mode_ = Mode::kTwoByte;
-        doubleByte_ = 1;
-        return true;
+        return Enter(Mode::kTwoByte, 1);
     }
     return SkipLine(b);
 }
@@ -151,8 +147,7 @@ std::optional<DecodedChar> JISInputStream::ReadChar() {
                     return std::nullopt;
                 }
                 if (b == kShiftIn) {
-                    mode_ = Mode::kRoman;
-                    doubleByte_ = 0;
+                    Enter(Mode::kRoman, 0);
                 } else {
                     more = SkipLine(b);
                 }

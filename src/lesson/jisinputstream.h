@@ -26,6 +26,9 @@ class JISInputStream final : public JpnInputStream {
     bool ReadEscape();
     // One byte; at the end of the file the mode becomes Ended and -1 comes back.
     int Next();
+    // Switches to `mode` and sets the double-byte flag to `doubleByte`; true,
+    // so that an escape sequence can end with it.
+    bool Enter(Mode mode, int doubleByte);
 
     Mode mode_ = Mode::kRoman;
 };

@@ -5,7 +5,9 @@
 // its cards are handed out one by one in file or random order, and the cards
 // answered wrong come back after each pass until a pass has no wrong answer.
 // The lesson owns its cards; pending and missed refer to cards of allCards.
-// CLessonWithMemory derives from it; the virtual operations keep their order.
+// CLessonWithMemory derives from it and overrides the adding, choosing, marking,
+// weighting and saving operations in the order they are declared here; new
+// virtual operations go at the end so that both classes keep one order.
 // Paths are byte strings (UTF-8) as the system takes them.
 
 #include <memory>
@@ -61,8 +63,9 @@ class CLesson {
     CCard* GetCard(int index) const { return allCards_[static_cast<std::size_t>(index)].get(); }
 
   protected:
-    // Steps 4-6 of loading: reads the open file by its path's type (not type
-    // 3007), closes it, sets the selection size to all cards, zeroes the counters.
+    // The end of every load: reads the open file by its path's type (a Unicode
+    // lesson, type 3007, is not read), closes it, sets the selection size to all
+    // cards and zeroes the right and wrong counters.
     void ReadAndClose(CFile& file, const std::string& path);
 
     // Random index into a list of n entries: trunc(rand() * (1/32768f) * n).

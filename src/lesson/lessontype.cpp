@@ -4,16 +4,35 @@
 
 namespace {
 
-struct Extension {
-    std::string_view text;  // from the '.' on, lower case
+// One row a type: the extensions that select it, its double-byte encoding and
+// its name for people. Unknown types read as the first row.
+struct LessonTypeInfo {
     int type;
+    std::string_view extensions[2];  // from the '.' on, lower case; unused ones empty
+    const char* encoding;
+    const char* displayName;
 };
 
-constexpr Extension kExtensions[] = {
-    {".kf", kLessonTypeEuc},   {".kg", kLessonTypeEuc},     {".jis", kLessonTypeJis},
-    {".b5", kLessonTypeBig5},  {".gb", kLessonTypeGb},      {".euk", kLessonTypeEucKr},
-    {".sjs", kLessonTypeSjis}, {".uc", kLessonTypeUnicode}, {".uni", kLessonTypeUnicode},
+constexpr LessonTypeInfo kLessonTypes[] = {
+    {kLessonTypeEuc, {".kf", ".kg"}, "EUC-JP", "EUC-JP"},
+    // JIS cells are 7-bit pairs, decoded as EUC-JP after adding 0x80 to both.
+    {kLessonTypeJis, {".jis"}, "EUC-JP", "JIS"},
+    {kLessonTypeBig5, {".b5"}, "BIG5", "Big5"},
+    {kLessonTypeGb, {".gb"}, "GB2312", "GB2312"},
+    {kLessonTypeEucKr, {".euk"}, "EUC-KR", "EUC-KR"},
+    {kLessonTypeSjis, {".sjs"}, "EUC-JP", "EUC-JP, from the .sjs extension"},
+    // Not read; anything that asks falls back to the EUC decoder's encoding.
+    {kLessonTypeUnicode, {".uc", ".uni"}, "EUC-JP", "Unicode, not read"},
 };
+
+const LessonTypeInfo& InfoFor(int type) {
+    for (const LessonTypeInfo& info : kLessonTypes) {
+        if (info.type == type) {
+            return info;
+        }
+    }
+    return kLessonTypes[0];
+}
 
 }  // namespace
 
@@ -28,9 +47,11 @@ int GetLessonType(const std::string& path) {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    for (const Extension& e : kExtensions) {
-        if (ext == e.text) {
-            return e.type;
+    for (const LessonTypeInfo& info : kLessonTypes) {
+        for (std::string_view known : info.extensions) {
+            if (ext == known) {  // ext starts with the dot, so never matches an unused slot
+                return info.type;
+            }
         }
     }
     return kLessonTypeEuc;
@@ -42,16 +63,9 @@ JpnChar ReadingSeparatorFor(int type) {
 }
 
 const char* EncodingNameFor(int type) {
-    switch (type) {
-        case kLessonTypeBig5:
-            return "BIG5";
-        case kLessonTypeGb:
-            return "GB2312";
-        case kLessonTypeEucKr:
-            return "EUC-KR";
-        default:
-            // EUC, Shift-JIS (decoded as EUC), JIS (7-bit pairs + 0x80) and the
-            // unread Unicode types, which fall back to the EUC decoder.
-            return "EUC-JP";
-    }
+    return InfoFor(type).encoding;
+}
+
+const char* LessonTypeName(int type) {
+    return InfoFor(type).displayName;
 }

@@ -26,3 +26,7 @@ JpnChar ReadingSeparatorFor(int type);
 // "BIG5", ...). JIS cells are 7-bit pairs: add 0x80 to both bytes and decode
 // them as EUC-JP.
 const char* EncodingNameFor(int type);
+
+// The type's name as the tools show it ("Big5", "JIS", ...); an unknown type
+// is named as EUC.
+const char* LessonTypeName(int type);

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "strokes/strokeformat.h"
+
 namespace {
 
 struct StringEntry {
@@ -51,12 +53,7 @@ constexpr std::array kStrings = {
     StringEntry{40110, u"Quiz 25"},
     StringEntry{40111, u"Quiz 50"},
     StringEntry{40112, u"Review"},
-    StringEntry{40113, u"strokescht"},
-    StringEntry{40114, u"lgstrokescht"},
-    StringEntry{40115, u"feedbkcht"},
     StringEntry{40119, u"Multi"},
-    StringEntry{40120, u"feedbkcht.ind"},
-    StringEntry{40121, u"feedbkcht.dat"},
     StringEntry{40124, u"Software\\TaldoruCHT"},
     StringEntry{40127, u"TaldoruCHTWnd"},
     StringEntry{40131, u"dxib5p.hbf"},
@@ -84,8 +81,6 @@ constexpr std::array kStrings = {
     StringEntry{40156, u"All Files (*.*)"},
     StringEntry{40157, u"*.*"},
     StringEntry{40160, u"b5"},
-    StringEntry{40176, u"strokescht.dat"},
-    StringEntry{40177, u"strokescht.ind"},
 };
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),
@@ -93,9 +88,32 @@ static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),
                                  return a.id < b.id;
                              }));
 
+// The stroke data names, from the data format's own header so that the program
+// and the data generator cannot disagree: base name plus extension.
+struct DataFileEntry {
+    unsigned id;
+    const char* base;
+    const char* extension;
+};
+
+constexpr DataFileEntry kDataFileNames[] = {
+    {40113, strokeformat::kStrokeBaseName, ""},
+    {40114, strokeformat::kLargeStrokeBaseName, ""},
+    {40115, strokeformat::kFeedbackBaseName, ""},
+    {40120, strokeformat::kFeedbackBaseName, strokeformat::kIndexExtension},
+    {40121, strokeformat::kFeedbackBaseName, strokeformat::kDataExtension},
+    {40176, strokeformat::kStrokeBaseName, strokeformat::kDataExtension},
+    {40177, strokeformat::kStrokeBaseName, strokeformat::kIndexExtension},
+};
+
 }  // namespace
 
 QString LoadString(unsigned id) {
+    for (const DataFileEntry& entry : kDataFileNames) {
+        if (entry.id == id) {
+            return QString::fromLatin1(entry.base) + QString::fromLatin1(entry.extension);
+        }
+    }
     const auto found =
         std::lower_bound(kStrings.begin(), kStrings.end(), id,
                          [](const StringEntry& entry, unsigned key) { return entry.id < key; });

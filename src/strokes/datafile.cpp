@@ -1,5 +1,6 @@
 #include "strokes/datafile.h"
 
+#include "common/hexdigit.h"
 #include "strokes/strokeformat.h"
 
 namespace {
@@ -13,19 +14,6 @@ bool ReadIndexRecord(CFile& index, std::int64_t i, strokeformat::IndexRecord& re
     }
     record = strokeformat::DecodeIndexRecord(bytes);
     return true;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -55,7 +43,7 @@ std::optional<std::uint32_t> ParseCharKey(std::string_view text) {
     }
     std::uint32_t key = 0;
     for (char c : text) {
-        const int v = HexValue(c);
+        const int v = HexDigitValue(c);
         if (v < 0) {
             return std::nullopt;
         }
@@ -85,7 +73,7 @@ std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key) {
             return record.offset;
         }
     }
-    // lo is the end of the whole records here: the key lies beyond the last.
+    // lo == hi is where the key would stand in the sorted records: it is absent.
     return std::nullopt;
 }
 

@@ -19,12 +19,13 @@
 // empty name opens nothing.
 bool OpenDataFile(const std::string& name, CFile& out, const SearchPath& path = GetSearchPath());
 
-// The key of a character: first byte * 256 + second byte.
-inline std::uint32_t CharKey(std::uint8_t first, std::uint8_t second) {
-    return static_cast<std::uint32_t>(first) * 256u + second;
-}
+// The key of a character: its code (JpnChar::Code), widened to the index's
+// 32-bit key.
 inline std::uint32_t CharKey(JpnChar c) {
-    return CharKey(c.first, c.second);
+    return c.Code();
+}
+inline std::uint32_t CharKey(std::uint8_t first, std::uint8_t second) {
+    return CharKey(JpnChar{first, second});
 }
 
 // The key as exactly four lowercase hexadecimal digits ("a440", "0b01").

@@ -3,6 +3,9 @@
 // file's current position. The file is borrowed; the caller positions it
 // (for a record, at its data offset) and closes it.
 
+#include <cstdint>
+#include <vector>
+
 #include "common/file.h"
 
 class IStorable {
@@ -18,3 +21,15 @@ class IStorable {
     // read completely and the result is false. Never reads past the record.
     virtual bool Read(CFile& file, bool compact) = 0;
 };
+
+// Write() for a list that encodes itself (`list.Encode(compact, bytes)`, false
+// when it cannot be stored): all its bytes in one write, or nothing; 1 on
+// success, else 0.
+template <typename List>
+int WriteEncoded(const List& list, CFile& file, bool compact) {
+    std::vector<std::uint8_t> bytes;
+    if (!list.Encode(compact, bytes)) {
+        return 0;
+    }
+    return file.Write(bytes.data(), bytes.size()) ? 1 : 0;
+}

@@ -25,11 +25,7 @@ bool CStorableCellList::Encode(bool compact, std::vector<std::uint8_t>& out) con
 }
 
 int CStorableCellList::Write(CFile& file, bool compact) const {
-    std::vector<std::uint8_t> bytes;
-    if (!Encode(compact, bytes)) {
-        return 0;
-    }
-    return file.Write(bytes.data(), bytes.size()) ? 1 : 0;
+    return WriteEncoded(*this, file, compact);
 }
 
 bool CStorableCellList::Read(CFile& file, bool compact) {

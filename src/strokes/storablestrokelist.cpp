@@ -21,11 +21,7 @@ bool CStorableStrokeList::Encode(bool compact, std::vector<std::uint8_t>& out) c
 }
 
 int CStorableStrokeList::Write(CFile& file, bool compact) const {
-    std::vector<std::uint8_t> bytes;
-    if (!Encode(compact, bytes)) {
-        return 0;
-    }
-    return file.Write(bytes.data(), bytes.size()) ? 1 : 0;
+    return WriteEncoded(*this, file, compact);
 }
 
 bool CStorableStrokeList::Read(CFile& file, bool compact) {

@@ -140,6 +140,27 @@ TEST(LessonType, ComesFromTheLastDotOfThePath) {
     }
 }
 
+TEST(LessonType, NamesTheEncodingOfEachType) {
+    const struct {
+        int type;
+        const char* encoding;
+        const char* name;
+    } cases[] = {
+        {kLessonTypeEuc, "EUC-JP", "EUC-JP"},
+        {kLessonTypeJis, "EUC-JP", "JIS"},
+        {kLessonTypeBig5, "BIG5", "Big5"},
+        {kLessonTypeGb, "GB2312", "GB2312"},
+        {kLessonTypeEucKr, "EUC-KR", "EUC-KR"},
+        {kLessonTypeSjis, "EUC-JP", "EUC-JP, from the .sjs extension"},
+        {kLessonTypeUnicode, "EUC-JP", "Unicode, not read"},
+        {kLessonTypeNone, "EUC-JP", "EUC-JP"},  // unknown types read as EUC
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(EncodingNameFor(c.type), c.encoding) << c.type;
+        EXPECT_STREQ(LessonTypeName(c.type), c.name) << c.type;
+    }
+}
+
 TEST(LessonFile, MissingFileGivesAnEmptyLesson) {
     CLesson lesson("/nonexistent/dir/lesson.b5");
     EXPECT_EQ(lesson.GetCardCount(), 0);

@@ -18,25 +18,6 @@ namespace {
 
 constexpr std::size_t kShownBytes = 48;
 
-const char* TypeName(int type) {
-    switch (type) {
-        case kLessonTypeJis:
-            return "JIS";
-        case kLessonTypeBig5:
-            return "Big5";
-        case kLessonTypeGb:
-            return "GB2312";
-        case kLessonTypeEucKr:
-            return "EUC-KR";
-        case kLessonTypeSjis:
-            return "EUC-JP, from the .sjs extension";
-        case kLessonTypeUnicode:
-            return "Unicode, not read";
-        default:
-            return "EUC-JP";
-    }
-}
-
 std::vector<unsigned char> ReadAll(CFile& file) {
     std::vector<unsigned char> bytes;
     unsigned char buffer[65536];
@@ -152,7 +133,7 @@ int CheckOne(const std::string& path) {
     }
     const std::vector<unsigned char> bytes = ReadAll(file);
     const int type = GetLessonType(path);
-    std::printf("%s: type %d (%s)\n", path.c_str(), type, TypeName(type));
+    std::printf("%s: type %d (%s)\n", path.c_str(), type, LessonTypeName(type));
     if (type == kLessonTypeUnicode) {
         std::printf("  cards read: 0 (lessons of this type are not read)\n");
         const bool blank = OnlyWhiteSpace(bytes, 0);

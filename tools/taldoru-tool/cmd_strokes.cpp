@@ -33,24 +33,14 @@ const char* CutNote(bool complete) {
     return complete ? "" : " (record cut short)";
 }
 
-void PrintNormal(std::uint32_t key) {
-    CFile data;
-    if (!OpenRecord(strokeformat::kStrokeBaseName, key, data)) {
-        std::printf("strokes: none\n");
-        return;
-    }
+void PrintNormal(CFile& data) {
     CStorableCellList cells;
     const bool complete = cells.Read(data, true);
     const std::string text = CellText(cells);
     std::printf("strokes:%s%s%s\n", text.empty() ? "" : " ", text.c_str(), CutNote(complete));
 }
 
-void PrintLarge(std::uint32_t key) {
-    CFile data;
-    if (!OpenRecord(strokeformat::kLargeStrokeBaseName, key, data)) {
-        std::printf("large: none\n");
-        return;
-    }
+void PrintLarge(CFile& data) {
     CStorableStrokeList strokes;
     const bool complete = strokes.Read(data, false);
     std::printf("large:%s\n", CutNote(complete));
@@ -59,12 +49,7 @@ void PrintLarge(std::uint32_t key) {
     }
 }
 
-void PrintFeedback(std::uint32_t key) {
-    CFile data;
-    if (!OpenRecord(strokeformat::kFeedbackBaseName, key, data)) {
-        std::printf("feedback: none\n");
-        return;
-    }
+void PrintFeedback(CFile& data) {
     std::vector<FeedbackEntry> entries;
     const bool complete = ReadFeedbackRecord(data, entries);
     std::printf("feedback:%s\n", CutNote(complete));
@@ -72,6 +57,18 @@ void PrintFeedback(std::uint32_t key) {
         std::printf("  %d %d %d\n", e[strokeformat::kFeedbackFirstHalf],
                     e[strokeformat::kFeedbackSecondHalf], e[strokeformat::kFeedbackWhole]);
     }
+}
+
+// Prints the record of `key` in the data set `base` with `print`, or
+// "<label>: none" when there is none.
+void PrintRecord(const char* label, const char* base, std::uint32_t key,
+                 void (*print)(CFile& data)) {
+    CFile data;
+    if (!OpenRecord(base, key, data)) {
+        std::printf("%s: none\n", label);
+        return;
+    }
+    print(data);
 }
 
 int Run(const std::vector<std::string>& argsIn) {
@@ -96,9 +93,9 @@ int Run(const std::vector<std::string>& argsIn) {
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::printf("%s%s\n", i == 0 ? "" : "\n", FormatCharKey(keys[i]).c_str());
-        PrintNormal(keys[i]);
-        PrintLarge(keys[i]);
-        PrintFeedback(keys[i]);
+        PrintRecord("strokes", strokeformat::kStrokeBaseName, keys[i], PrintNormal);
+        PrintRecord("large", strokeformat::kLargeStrokeBaseName, keys[i], PrintLarge);
+        PrintRecord("feedback", strokeformat::kFeedbackBaseName, keys[i], PrintFeedback);
     }
     return 0;
 }

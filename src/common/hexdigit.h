@@ -1,0 +1,17 @@
+#pragma once
+// Hexadecimal digits, as character keys and definition files write them.
+
+// The value of one hexadecimal digit, 0-15 ('0'-'9', 'a'-'f', 'A'-'F'); -1 for
+// any other character.
+constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
