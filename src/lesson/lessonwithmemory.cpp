@@ -104,8 +104,8 @@ void CLessonWithMemory::SaveProgress() {
     SaveAllProgress();
 }
 
-bool CLessonWithMemory::SaveAllProgress() {
-    bool all = true;
+ProgressSaveResult CLessonWithMemory::SaveAllProgress() {
+    ProgressSaveResult result;
     int start = 0;
     for (const auto& element : progressFiles_) {
         const int count = element->GetCardCount();
@@ -113,12 +113,16 @@ bool CLessonWithMemory::SaveAllProgress() {
         part.AppendWeights(*wheel_, start, count);
         start += count;
         // Replaced as a whole or not at all: a failed save keeps the old progress.
-        all &= WriteFileAtomically(element->GetProgressPath(), [&part](CAtomicFile& file) {
-            return part.WriteWeights(
-                [&file](const void* data, std::size_t n) { return file.Write(data, n); });
-        });
+        const bool written =
+            WriteFileAtomically(element->GetProgressPath(), [&part](CAtomicFile& file) {
+                return part.WriteWeights(
+                    [&file](const void* data, std::size_t n) { return file.Write(data, n); });
+            });
+        if (!written) {
+            result.failedPaths.push_back(element->GetProgressPath());
+        }
     }
-    return all;
+    return result;
 }
 
 int CLessonWithMemory::IndexOfCard(const CCard* card) const {

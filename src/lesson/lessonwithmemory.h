@@ -12,11 +12,22 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/ptrarray.h"
 #include "lesson/lesson.h"
 #include "lesson/roulettewheel.h"
 #include "lesson/wheelelement.h"
+
+// What writing a lesson's progress files came to.
+struct ProgressSaveResult {
+    // The progress files that could not be written, in the order of the
+    // lesson's files; each keeps what it held before.
+    std::vector<std::string> failedPaths;
+
+    bool Succeeded() const { return failedPaths.empty(); }
+    explicit operator bool() const { return Succeeded(); }
+};
 
 class CLessonWithMemory : public CLesson {
   public:
@@ -39,8 +50,8 @@ class CLessonWithMemory : public CLesson {
     // keeps its old content and the others are still written.
     void SaveProgress() override;
 
-    // SaveProgress() telling whether every progress file was written.
-    bool SaveAllProgress();
+    // SaveProgress() telling which progress files could not be written.
+    ProgressSaveResult SaveAllProgress();
 
     const CRouletteWheel& GetWheel() const { return *wheel_; }
     const CPtrArray<std::unique_ptr<CWheelElement>>& GetProgressFiles() const {

@@ -231,7 +231,9 @@ TEST_P(FailedSave, KeepsTheOldFileByteIdentical) {
     lesson.MarkWrong(lesson.GetCard(0));
     {
         FaultGuard guard(GetParam());
-        EXPECT_FALSE(lesson.SaveAllProgress());
+        const ProgressSaveResult saved = lesson.SaveAllProgress();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.failedPaths, (std::vector<std::string>{lessonPath + ".st"}));
     }
     EXPECT_EQ(ReadBytes(lessonPath + ".st"), old);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"unit.b5", "unit.b5.st"}));
@@ -257,13 +259,14 @@ TEST(Progress, OneUnwritableFileDoesNotStopTheOthers) {
     dir.Write("a.b5.st/keep", Bytes{1, 2, 3});
     CLessonWithMemory lesson(a, a + ".st");
     lesson.AddFile(b, b + ".st");
-    EXPECT_FALSE(lesson.SaveAllProgress());
+    EXPECT_EQ(lesson.SaveAllProgress().failedPaths, (std::vector<std::string>{a + ".st"}));
     EXPECT_EQ(ReadBytes(a + ".st/keep"), (Bytes{1, 2, 3}));
     EXPECT_EQ(ReadBytes(b + ".st"), Progress(6, 6, 1, 1, {6}));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.b5", "a.b5.st", "b.b5", "b.b5.st"}));
     // A folder that does not exist: nothing to write into, nothing created.
     CLessonWithMemory nowhere(a, dir.File("no/such/folder.st"));
-    EXPECT_FALSE(nowhere.SaveAllProgress());
+    EXPECT_EQ(nowhere.SaveAllProgress().failedPaths,
+              (std::vector<std::string>{dir.File("no/such/folder.st")}));
 }
 
 TEST(AtomicFile, AbandonedWriteLeavesNothingBehind) {

@@ -1,9 +1,8 @@
 // taldoru-tool drill: drills a lesson the way the desktop program does, either
 // scripted (--answers, one letter per user action, for reproducible runs) or
-// interactively on a terminal. The lesson is opened, started, answered and
-// saved through the same lesson operations as the drill window uses, so a
-// scripted drill with --seed shows exactly the cards and weights the program
-// would.
+// interactively on a terminal. The drill runs in CDrill, the class behind the
+// drill window, so a scripted drill with --seed shows exactly the cards and
+// weights the program would.
 
 #include <signal.h>
 #include <termios.h>
@@ -13,19 +12,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/drill.h"
 #include "command.h"
 #include "common/codepage.h"
 #include "common/file.h"
 #include "common/random.h"
 #include "lesson/lessontext.h"
-#include "lesson/lessontype.h"
-#include "lesson/lessonwithmemory.h"
-#include "lesson/progressfile.h"
 #include "toolsupport.h"
 
 namespace {
@@ -34,116 +30,23 @@ constexpr const char* kUsage =
     "[--mode normal|quiz25|quiz50|review] [--order random|file] [--seed N] "
     "[--answers LETTERS] [--no-save] LESSON...";
 
-enum class Mode { kNormal, kQuiz25, kQuiz50, kReview };
+// The status line's score text.
+std::string Status(const CDrill& drill) {
+    const DrillView view = drill.View();
+    return DrillScoreText(view.right, view.wrong, view.total);
+}
 
-// The drill controller's part of a drill: the lesson, the card on screen and
-// the status line's counters.
-class Drill {
-  public:
-    // The first file builds the lesson, each further one is added as
-    // Multi-Open adds it; progress paths are "<lesson path>.st".
-    explicit Drill(const std::vector<std::string>& paths) {
-        lesson_ = std::make_unique<CLessonWithMemory>(paths[0], progressfile::PathFor(paths[0]));
-        NoteTypes(paths[0]);
-        for (std::size_t i = 1; i < paths.size(); ++i) {
-            lesson_->AddFile(paths[i], progressfile::PathFor(paths[i]));
-            NoteTypes(paths[i]);
-        }
-        lesson_->SetRecordAnswers(1);
-    }
+std::string Characters(const CDrill& drill) {
+    return CellsToUtf8(drill.Card()->characters, drill.CardType());
+}
 
-    // Starts a mode as the drill window does; the status total is the selection.
-    void Start(Mode mode, int randomOrder) {
-        randomOrder_ = randomOrder;
-        lesson_->SetUseWheel(0);
-        switch (mode) {
-            case Mode::kQuiz25:
-                lesson_->SelectRandom(25);
-                break;
-            case Mode::kQuiz50:
-                lesson_->SelectRandom(50);
-                break;
-            case Mode::kReview:
-                lesson_->SetUseWheel(1);
-                lesson_->SelectAll();
-                break;
-            case Mode::kNormal:
-                lesson_->SelectAll();
-                break;
-        }
-        Restart();
-        total_ = lesson_->GetSelectionSize();
-    }
+std::string Reading(const CDrill& drill) {
+    return CellsToUtf8(drill.Card()->reading, drill.CardType());
+}
 
-    void Restart() {
-        lesson_->Restart();
-        right_ = wrong_ = 0;
-        Advance();
-    }
-
-    void AnswerRight() {
-        lesson_->MarkRight(card_);
-        ++right_;
-        Advance();
-    }
-
-    void AnswerWrong() {
-        lesson_->MarkWrong(card_);
-        ++wrong_;
-        Advance();
-    }
-
-    const CCard* Card() const { return card_; }
-
-    // The card's index in the lesson: file order, files in the order given.
-    int CardIndex() const {
-        for (int i = 0; i < lesson_->GetCardCount(); ++i) {
-            if (lesson_->GetCard(i) == card_) {
-                return i;
-            }
-        }
-        return -1;
-    }
-
-    // The status line's score text.
-    std::string Status() const {
-        if (total_ == 0) {
-            return "Done";
-        }
-        const int answered = right_ + wrong_;
-        const int percent = answered == 0 ? 100 : right_ * 100 / answered;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%3d / %3d = %3d%% (%3d)", right_, answered, percent,
-                      total_);
-        return buffer;
-    }
-
-    std::string Characters() const { return CellsToUtf8(card_->characters, CardType()); }
-    std::string Reading() const { return CellsToUtf8(card_->reading, CardType()); }
-    std::string Meaning() const { return Utf16ToUtf8(card_->meaning); }
-
-    bool Save() { return lesson_->SaveAllProgress(); }
-
-  private:
-    void Advance() { card_ = lesson_->NextCard(randomOrder_); }
-
-    void NoteTypes(const std::string& path) {
-        cardTypes_.resize(static_cast<std::size_t>(lesson_->GetCardCount()), GetLessonType(path));
-    }
-
-    int CardType() const {
-        const int i = CardIndex();
-        return i < 0 ? kLessonTypeEuc : cardTypes_[static_cast<std::size_t>(i)];
-    }
-
-    std::unique_ptr<CLessonWithMemory> lesson_;
-    std::vector<int> cardTypes_;  // lesson type of each card's file
-    CCard* card_ = nullptr;
-    int randomOrder_ = 1;
-    int right_ = 0;
-    int wrong_ = 0;
-    int total_ = 0;
-};
+std::string Meaning(const CDrill& drill) {
+    return Utf16ToUtf8(drill.Card()->meaning);
+}
 
 void PrintLine(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -152,7 +55,7 @@ void PrintLine(const std::string& text) {
 
 // --answers: R and W answer the card on screen, X restarts. Once the drill is
 // complete only an X lets it go on.
-void RunScript(Drill& drill, const std::string& letters) {
+void RunScript(CDrill& drill, const std::string& letters) {
     if (drill.Card() == nullptr) {
         PrintLine("complete");
     }
@@ -162,7 +65,7 @@ void RunScript(Drill& drill, const std::string& letters) {
             break;
         }
         if (letter == 'X') {
-            drill.Restart();
+            drill.RestartLesson();
             PrintLine("restart");
         } else {
             PrintLine(std::to_string(drill.CardIndex()) + "\t" + letter);
@@ -176,7 +79,7 @@ void RunScript(Drill& drill, const std::string& letters) {
             PrintLine("complete");
         }
     }
-    PrintLine(drill.Status());
+    PrintLine(Status(drill));
 }
 
 // --- interactive drill ------------------------------------------------------------
@@ -236,54 +139,51 @@ int ReadKey() {
     }
 }
 
-void ShowQuestion(const Drill& drill) {
+void ShowQuestion(const CDrill& drill) {
     if (drill.Card() == nullptr) {
         std::printf("\nThe drill is complete.   %s\n  [x] restart   [q] quit\n",
-                    drill.Status().c_str());
+                    Status(drill).c_str());
         return;
     }
     std::printf("\n  meaning:    %s\n  reading:    %s\n  [Enter] show   [x] restart   [q] quit\n",
-                drill.Meaning().c_str(), drill.Reading().c_str());
+                Meaning(drill).c_str(), Reading(drill).c_str());
 }
 
-void ShowAnswer(const Drill& drill) {
+void ShowAnswer(const CDrill& drill) {
     std::printf("  characters: %s\n  [r] right   [w] wrong   [x] restart   [q] quit\n",
-                drill.Characters().c_str());
+                Characters(drill).c_str());
 }
 
-void RunInteractive(Drill& drill, const char* name) {
+void RunInteractive(CDrill& drill, const char* name) {
     RawTerminal terminal;
-    std::printf("Drilling %s: %s\n", name, drill.Status().c_str());
+    std::printf("Drilling %s: %s\n", name, Status(drill).c_str());
     ShowQuestion(drill);
-    bool revealed = false;
     for (;;) {
         std::fflush(stdout);
         const int key = ReadKey();
         if (key < 0 || key == 'q' || key == 'Q' || key == 4) {
             break;
         }
+        const DrillState state = drill.State();
         if (key == 'x' || key == 'X') {
-            drill.Restart();
-            revealed = false;
-            std::printf("\nRestarted.   %s\n", drill.Status().c_str());
+            drill.RestartLesson();
+            std::printf("\nRestarted.   %s\n", Status(drill).c_str());
             ShowQuestion(drill);
-        } else if (drill.Card() == nullptr) {
-            continue;
-        } else if (!revealed && (key == '\n' || key == '\r' || key == ' ')) {
-            revealed = true;
+        } else if (state == DrillState::kQuestion && (key == '\n' || key == '\r' || key == ' ')) {
+            drill.ShowAnswer();
             ShowAnswer(drill);
-        } else if (revealed && (key == 'r' || key == 'R' || key == 'w' || key == 'W')) {
+        } else if (state == DrillState::kAnswer &&
+                   (key == 'r' || key == 'R' || key == 'w' || key == 'W')) {
             if (key == 'r' || key == 'R') {
                 drill.AnswerRight();
             } else {
                 drill.AnswerWrong();
             }
-            revealed = false;
-            std::printf("  %s\n", drill.Status().c_str());
+            std::printf("  %s\n", Status(drill).c_str());
             ShowQuestion(drill);
         }
     }
-    std::printf("\n%s\n", drill.Status().c_str());
+    std::printf("\n%s\n", Status(drill).c_str());
     std::fflush(stdout);
 }
 
@@ -308,24 +208,23 @@ int RunDrill(const std::vector<std::string>& argsIn) {
         }
     }
 
-    Mode mode = Mode::kNormal;
+    DrillSettings settings;
     if (modeText) {
         if (*modeText == "normal") {
-            mode = Mode::kNormal;
+            settings.mode = kModeNormal;
         } else if (*modeText == "quiz25") {
-            mode = Mode::kQuiz25;
+            settings.mode = kModeQuiz25;
         } else if (*modeText == "quiz50") {
-            mode = Mode::kQuiz50;
+            settings.mode = kModeQuiz50;
         } else if (*modeText == "review") {
-            mode = Mode::kReview;
+            settings.mode = kModeReview;
         } else {
             return UsageError("--mode is normal, quiz25, quiz50 or review");
         }
     }
-    int randomOrder = 1;
     if (orderText) {
         if (*orderText == "random" || *orderText == "file") {
-            randomOrder = *orderText == "random" ? 1 : 0;
+            settings.randomOrder = *orderText == "random" ? 1 : 0;
         } else {
             return UsageError("--order is random or file");
         }
@@ -368,15 +267,23 @@ int RunDrill(const std::vector<std::string>& argsIn) {
         }
     }
 
-    Drill drill(args);
-    drill.Start(mode, randomOrder);
+    // One file opens as Open does, several as Multi-Open does.
+    CDrill drill;
+    drill.SetSettings(settings);
+    if (args.size() == 1) {
+        drill.OpenLesson(args[0]);
+    } else {
+        drill.OpenLessons(args);
+    }
     if (answers) {
         RunScript(drill, *answers);
     } else {
         RunInteractive(drill, args[0].c_str());
     }
     std::fflush(stdout);
-    if (save && !drill.Save()) {
+    if (!save) {
+        drill.DiscardLesson();
+    } else if (!drill.CloseLesson()) {
         std::fprintf(stderr,
                      "taldoru-tool drill: could not save the progress; the old file is kept\n");
         return 1;

@@ -1,0 +1,222 @@
+#pragma once
+// CDrill: every decision of the drill, without a screen. It owns the open
+// lesson and runs it: opening lesson files, the card on screen, what of it is
+// revealed, the answers and their counters, restarts and modes, the down-arrow
+// key, and when progress is saved.
+//
+// A window shows the drill by calling an operation and then showing View():
+// which buttons are live and shown, which card rows are showing, the meaning
+// text, the status counters and the lesson name. `taldoru-tool drill` runs the
+// same class on a terminal.
+//
+// Paths are byte strings (UTF-8); the lesson name is a piece of the path's
+// bytes. Failures are values: a progress file that cannot be written is named
+// in the ProgressSaveResult of the operation that saved it.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lesson/card.h"
+#include "lesson/lessonwithmemory.h"
+
+// Lesson modes; any other code drills like kModeNormal.
+constexpr int kModeNormal = 120;
+constexpr int kModeQuiz25 = 121;  // a random 25 cards
+constexpr int kModeQuiz50 = 122;  // a random 50 cards
+constexpr int kModeReview = 123;  // weighted draw without end
+
+// The one key the drill answers to (the Windows virtual key of the down arrow).
+constexpr int kDrillKeyDown = 0x28;
+
+// The lesson name of a lesson opened from several files at once.
+constexpr const char* kMultiLessonName = "Multi";
+
+// The meaning display holds at most this many UTF-16 units of a meaning.
+constexpr std::size_t kMaxMeaningLength = 1023;
+
+// The user's choices that the drill follows.
+struct DrillSettings {
+    int mode = kModeNormal;
+    // Which fields a new card shows before Show.
+    int showMeaning = 1;
+    int showReading = 1;
+    int showHanzi = 0;
+    // Cards of a pass come in random order (else in file order).
+    int randomOrder = 1;
+
+    bool operator==(const DrillSettings&) const = default;
+};
+
+enum class DrillState {
+    kNoLesson,  // nothing opened yet (or the lesson was closed); the welcome text
+    kQuestion,  // a card with the fields the settings choose
+    kAnswer,    // the whole card, waiting for Right or Wrong
+    kComplete,  // no card left: only Restart
+};
+
+// What an operation (the down-arrow key) did.
+enum class DrillAction { kNone, kShow, kRight, kRestart };
+
+struct DrillButton {
+    bool enabled = false;
+    bool shown = false;
+
+    bool operator==(const DrillButton&) const = default;
+};
+
+// Everything the drill window shows of the drill, as it stands after the last
+// operation.
+struct DrillView {
+    DrillState state = DrillState::kNoLesson;
+
+    // The answer buttons. A hidden button may still be enabled (Restart while
+    // a question is shown); only shown buttons can be pressed.
+    DrillButton showButton;
+    DrillButton rightButton;
+    DrillButton wrongButton;
+    DrillButton restartButton;
+    bool restartMenuEnabled = false;  // the Options menu's Restart (40004)
+
+    // The card on screen, borrowed from the lesson until the next operation;
+    // null in the No-lesson and Complete states. The reading and hanzi rows
+    // hold its reading and characters with their flag bytes.
+    const CCard* card = nullptr;
+    bool meaningShowing = false;
+    bool readingShowing = false;
+    bool hanziShowing = false;
+    // The text the meaning display holds: the meaning last revealed, cut to
+    // kMaxMeaningLength units. It stays when a card without a meaning comes.
+    std::u16string meaningText;
+
+    // The canvas shows the welcome text (No-lesson state only).
+    bool welcomeShown = true;
+    // Cards dealt so far; each new deal drops the strokes drawn on the canvas.
+    int deals = 0;
+
+    // The status line: answers of this drill, the selection size (0 shows
+    // "Done") and the lesson's name.
+    int right = 0;
+    int wrong = 0;
+    int total = 0;
+    std::string lessonName;
+};
+
+// The lesson name of a path: of its last non-empty piece between '/', the
+// first non-empty piece between '.' ("/cards/unit1.kf" -> "unit1", "unit1.kf"
+// -> "unit1", "cards/.b5" -> "b5"); "" when there is none.
+std::string LessonNameFromPath(const std::string& path);
+
+// The status line's score: "%3d / %3d = %3d%% (%3d)" with the right answers,
+// all answers, the percentage right (100 before the first answer, truncated)
+// and the total; "Done" when the total is 0.
+std::string DrillScoreText(int right, int wrong, int total);
+
+// The message that tells the learner which progress files could not be
+// written; "" when all were.
+std::string DescribeSaveFailure(const ProgressSaveResult& result);
+
+class CDrill {
+  public:
+    // No lesson; the settings at their defaults.
+    CDrill();
+    // Saves the progress of a lesson still open; the result is lost, so a
+    // window calls CloseLesson() first and reports it.
+    ~CDrill();
+    CDrill(const CDrill&) = delete;
+    CDrill& operator=(const CDrill&) = delete;
+
+    const DrillSettings& Settings() const { return settings_; }
+    // Takes the settings as they are (read at start); the card on screen stays.
+    void SetSettings(const DrillSettings& settings);
+    // Takes the settings the learner confirmed: a changed mode restarts the
+    // lesson in it; the view settings apply from the next card, the order from
+    // the next card drawn.
+    void ApplyPreferences(const DrillSettings& settings);
+
+    // Opens a lesson file with its progress file "<path>.st" and shows its
+    // first card (or Complete when it has none; a file that cannot be read
+    // gives a lesson without cards). The lesson open before is saved only
+    // after the new one is open; the result names its progress files that
+    // could not be written.
+    ProgressSaveResult OpenLesson(const std::string& path);
+    // Opens several lesson files as one lesson named "Multi": the first builds
+    // it, each further one adds its cards and its progress file "<path>.st".
+    // The files are taken up to the first empty path; when the first one is
+    // empty nothing changes. Saves the lesson open before as OpenLesson does.
+    ProgressSaveResult OpenLessons(const std::vector<std::string>& paths);
+    // Saves the lesson's progress and closes it (the window is going away).
+    ProgressSaveResult CloseLesson();
+    // Closes the lesson without saving its progress (a trial drill).
+    void DiscardLesson();
+
+    // Takes the next card from the lesson and shows it as a question.
+    void AdvanceCard();
+    // Shows the current card as a question, or the Complete state without one.
+    void DisplayCard();
+    // Reveals all three fields (all = 1) or those the settings choose (all = 0).
+    void RevealFields(int all);
+
+    // The Show button: the whole card, with Right and Wrong offered. Nothing
+    // happens without a card.
+    void ShowAnswer();
+    // Right and Wrong: count the answer, move the card's weight, next card.
+    // Nothing happens without a card.
+    void AnswerRight();
+    void AnswerWrong();
+    // Restart (button or menu): the selection drawn again, counters at 0.
+    // Nothing happens without a lesson.
+    void RestartLesson();
+    // Starts the lesson in mode m (and keeps m as the mode); nothing happens
+    // without a lesson.
+    void ApplyMode(int mode);
+
+    // A key pressed in the drill window. Only the down arrow acts, and only
+    // with a lesson: Show, then Right, card after card, and Restart once the
+    // drill is complete.
+    DrillAction OnKeyDown(int key);
+
+    DrillView View() const;
+    DrillState State() const;
+
+    bool HasLesson() const { return lesson_ != nullptr; }
+    const CLessonWithMemory* Lesson() const { return lesson_.get(); }
+    const CCard* Card() const { return card_; }
+    int Revealed() const { return revealed_; }
+    // The current card's index in the lesson (file order, files in the order
+    // opened); -1 without a card.
+    int CardIndex() const;
+    // The lesson type of the file the current card comes from (its encoding);
+    // the type of the last file opened without a card.
+    int CardType() const;
+    // The type of the last lesson file opened, which chooses the fonts;
+    // kLessonTypeNone before any.
+    int LessonType() const { return lessonType_; }
+
+  private:
+    // Builds the lesson from the files (progress beside each), taking them up
+    // to the first empty path; the first must not be empty.
+    void BuildLesson(const std::vector<std::string>& paths);
+    // The steps shared by both ways of opening, once the new lesson is built.
+    void StartOpenedLesson(const std::string& lessonName);
+    void SetMeaningShowing(int show);
+
+    DrillSettings settings_;
+    std::unique_ptr<CLessonWithMemory> lesson_;
+    std::vector<int> cardTypes_;  // lesson type of each card's file
+    int lessonType_;
+    CCard* card_ = nullptr;
+    int revealed_ = 0;
+
+    bool meaningShowing_ = false;
+    bool readingShowing_ = false;
+    bool hanziShowing_ = false;
+    std::u16string meaningText_;
+    int deals_ = 0;
+
+    int right_ = 0;
+    int wrong_ = 0;
+    int total_ = 0;
+    std::string lessonName_;
+};
