@@ -17,6 +17,7 @@
 
 #include "app/searchpath.h"
 #include "lesson/lesson.h"
+#include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 #include "strokes/strokeflags.h"
 #include "strokes/strokeformat.h"
@@ -114,7 +115,7 @@ void MarkOnDisk(benchmark::State& state) {
     const SearchPath saved = GetSearchPath();
     SetSearchPath(path);
     for (auto _ : state) {
-        MarkStrokeFlags(*f.lesson, strokeformat::kLargeStrokeBaseName,
+        MarkStrokeFlags(*f.lesson, kLessonTypeBig5, strokeformat::kLargeStrokeBaseName,
                         strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName);
         benchmark::DoNotOptimize(f.lesson->GetCard(0)->characterFlags[0]);
     }

@@ -134,8 +134,8 @@ void CDrill::BuildLesson(const std::vector<std::string>& paths) {
 }
 
 void CDrill::StartOpenedLesson(const std::string& lessonName) {
-    MarkStrokeFlags(*lesson_, strokeformat::kLargeStrokeBaseName, strokeformat::kStrokeBaseName,
-                    strokeformat::kFeedbackBaseName);
+    MarkStrokeFlags(*lesson_, cardTypes_, strokeformat::kLargeStrokeBaseName,
+                    strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName);
     lessonName_ = lessonName;
     right_ = 0;
     wrong_ = 0;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "lesson/card.h"
 #include "strokes/datafile.h"
+#include "strokes/strokekey.h"
 
 const char* StrokeGradeName(StrokeGrade grade) {
     switch (grade) {
@@ -92,13 +94,15 @@ StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry) {
 }
 
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
-                            const std::string& indexName, const std::string& dataName) {
+                            int lessonType, const std::string& indexName,
+                            const std::string& dataName) {
     if (k < 0) {
         return Incorrect;
     }
     int n = k;
     for (const JpnChar& c : characters) {
-        const auto offset = FindIndexRecord(indexName, CharKey(c));
+        const std::optional<std::uint32_t> key = StrokeKeyFor(c, lessonType);
+        const auto offset = key ? FindIndexRecord(indexName, *key) : std::nullopt;
         if (!offset) {
             return Correct;  // no feedback data for this character
         }
@@ -122,4 +126,26 @@ StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& char
         n -= *count;
     }
     return Incorrect;
+}
+
+bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
+                           const CByteArray& characterFlags, int lessonType,
+                           const std::string& indexName, const std::string& dataName) {
+    int n = strokeCount;
+    for (std::size_t i = 0; i < characters.GetCount(); ++i) {
+        if (i >= characterFlags.GetCount() || (characterFlags[i] & kFlagFeedbackData) == 0) {
+            return false;
+        }
+        const std::optional<std::uint32_t> key = StrokeKeyFor(characters[i], lessonType);
+        const std::optional<int> count =
+            key ? FindFeedbackStrokeCount(*key, indexName, dataName) : std::nullopt;
+        if (!count) {
+            continue;
+        }
+        if (n <= *count) {
+            return true;
+        }
+        n -= *count;
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/ptrarray.h"
 #include "lesson/jpnchar.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/stroke.h"
@@ -45,9 +46,24 @@ StrokeGrade CompareDirections(int expected, int actual);
 StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry);
 
 // Grades stroke k (0-based) of the canvas, taking the strokes to be the card's
-// characters written in order. A character without feedback data (absent from
-// the index, data file missing or its record cut short) ends the walk with
-// Correct; a k beyond the strokes of all characters is Incorrect. The names are
-// bare file names looked up along the search path.
+// characters written in order; the characters are cells of a lesson of type
+// lessonType, looked up by their StrokeKeyFor key. A character without feedback
+// data (no key, absent from the index, data file missing or its record cut
+// short) ends the walk with Correct; a k beyond the strokes of all characters
+// is Incorrect. The names are bare file names looked up along the search path.
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
-                            const std::string& indexName, const std::string& dataName);
+                            int lessonType, const std::string& indexName,
+                            const std::string& dataName);
+
+// Whether the stroke just begun on the canvas is drawn in the feedback pen
+// (it will be graded) rather than the canvas's default pen. strokeCount counts
+// the strokes on the canvas, the new one included. Walking the card's
+// characters in order (cells of a lesson of type lessonType): a character whose
+// characterFlags lack kFlagFeedbackData (or that has no flag byte) chooses the
+// default pen; one whose feedback record cannot be found or read is skipped;
+// otherwise the stroke falls within its strokes (feedback pen) or the walk goes
+// on past them. Past the last character: the feedback pen. The feedback
+// setting and the card-less canvas are the caller's to decide.
+bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
+                           const CByteArray& characterFlags, int lessonType,
+                           const std::string& indexName, const std::string& dataName);

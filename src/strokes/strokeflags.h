@@ -1,22 +1,34 @@
 #pragma once
 // Marking a loaded lesson's characters with what stroke data exist for them.
-// characterFlags bit 0 (kFlagStrokeData): the key is in the large or the
-// normal stroke index; bit 1 (kFlagFeedbackData): it is in the feedback index.
-// Up to three index searches per character, each opening and closing its file.
+// characterFlags bit 0 (kFlagStrokeData): the character's key (StrokeKeyFor,
+// by its file's lesson type) is in the large or the normal stroke index; bit 1
+// (kFlagFeedbackData): it is in the feedback index. A character without a key
+// gets neither. Up to three index searches per character, each opening and
+// closing its file.
 
 #include <string>
+#include <vector>
 
 #include "app/searchpath.h"
 #include "lesson/card.h"
 #include "lesson/lesson.h"
 
-// Sets the flags of every card of the lesson, in card order. The names are
-// base names ("lgstrokescht", "strokescht", "feedbkcht"); ".ind" is appended.
-// Call right after loading, before the first card is drawn.
-void MarkStrokeFlags(CLesson& lesson, const std::string& largeBase, const std::string& normalBase,
+// Sets the flags of every card of the lesson, in card order; cardTypes[i] is
+// the lesson type of the file that card i came from (a lesson opened from
+// several files mixes types). A card without an entry in cardTypes is marked
+// as having no data. The names are base names ("lgstrokescht", "strokescht",
+// "feedbkcht"); ".ind" is appended. Call right after loading, before the first
+// card is drawn.
+void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
+                     const std::string& largeBase, const std::string& normalBase,
                      const std::string& feedbackBase);
 
-// The same for one card: characterFlags gets one byte per character, each
-// computed afresh.
-void MarkCardStrokeFlags(CCard& card, const std::string& largeBase, const std::string& normalBase,
-                         const std::string& feedbackBase, const SearchPath& path = GetSearchPath());
+// The same for a lesson whose cards all share one lesson type.
+void MarkStrokeFlags(CLesson& lesson, int lessonType, const std::string& largeBase,
+                     const std::string& normalBase, const std::string& feedbackBase);
+
+// The same for one card of a lesson of type lessonType: characterFlags gets
+// one byte per character, each computed afresh.
+void MarkCardStrokeFlags(CCard& card, int lessonType, const std::string& largeBase,
+                         const std::string& normalBase, const std::string& feedbackBase,
+                         const SearchPath& path = GetSearchPath());

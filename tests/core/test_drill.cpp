@@ -416,6 +416,22 @@ TEST_F(DrillTest, OpeningMarksTheCharactersThatHaveStrokeData) {
     EXPECT_EQ(lesson.GetCard(2)->characterFlags.Items(), (std::vector<std::uint8_t>{0}));
 }
 
+TEST_F(DrillTest, AMultiLessonMarksEachCardByItsOwnFilesEncoding) {
+    // GB 中 is d6d0 and Big5 中 a4a4; Big5 d6d0 is another character.
+    dir_.WriteDataSet("strokescht", {{0xA4A4, {0}}, {0xD6D0, {0}}});
+    dir_.WriteDataSet("feedbkcht", {{0xA4A4, {0}}});
+    const Bytes card{0xD6, 0xD0, ' ', '[', 'x', ']', '\r', '\n', 'g', '\r', '\n'};
+    const std::string gb = Lesson("a.gb", card);
+    const std::string big5 = Lesson("b.b5", card);
+    CDrill drill;
+    drill.SetSettings(FileOrder());
+    drill.OpenLessons({gb, big5});
+    const CLessonWithMemory& lesson = *drill.Lesson();
+    ASSERT_EQ(lesson.GetCardCount(), 2);
+    EXPECT_EQ(lesson.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3}));
+    EXPECT_EQ(lesson.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{1}));
+}
+
 // --- saving progress ------------------------------------------------------------------
 
 TEST_F(DrillTest, TheOldLessonIsSavedOnlyAfterTheNewOneIsOpen) {

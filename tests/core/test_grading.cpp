@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "app/searchpath.h"
 #include "core/strokefixture.h"
+#include "lesson/lessontype.h"
 #include "strokes/grading.h"
 #include "strokes/strokeformat.h"
 
@@ -150,7 +152,8 @@ class GradeCardStrokeTest : public ::testing::Test {
         saved_ = GetSearchPath();
         SetSearchPath({dir_.path()});
         // a440: 3 strokes, all to the right. a441: 4 strokes: down, then left.
-        // a442: its record claims 3 strokes but holds one entry.
+        // a442: its record claims 3 strokes but holds one entry (at the end of
+        // the file).
         auto cut = FeedbackBytes({{4, 4, 4}});
         cut[0] = 3;
         dir_.WriteDataSet(
@@ -158,11 +161,21 @@ class GradeCardStrokeTest : public ::testing::Test {
             {{0xA440, FeedbackBytes({{4, 4, 4}, {4, 4, 4}, {4, 4, 4}})},
              {0xA441, FeedbackBytes({{8, 8, 8}, {12, 12, 12}, {12, 12, 12}, {12, 12, 12}})},
              {0xA442, cut}});
+        // A second set, "cjk": a4a4 (Big5 中): one stroke down. c3c7 and d6d0,
+        // the Big5 characters whose codes GB 们 and GB 中 share: strokes up.
+        dir_.WriteDataSet("cjk",
+                          {{0xA440, FeedbackBytes({{4, 4, 4}, {4, 4, 4}, {4, 4, 4}})},
+                           {0xA441, FeedbackBytes({{8, 8, 8}, {8, 8, 8}, {8, 8, 8}, {8, 8, 8}})},
+                           {0xA4A4, FeedbackBytes({{8, 8, 8}})},
+                           {0xC3C7, FeedbackBytes({{0, 0, 0}})},
+                           {0xD6D0, FeedbackBytes({{0, 0, 0}, {0, 0, 0}})}});
     }
     void TearDown() override { SetSearchPath(saved_); }
 
     DataDir dir_;
     SearchPath saved_;
+    const std::string cjkIndex_ = strokeformat::IndexFileName("cjk");
+    const std::string cjkData_ = strokeformat::DataFileName("cjk");
 };
 
 TEST_F(GradeCardStrokeTest, AssignsStrokesToCharactersInCardOrder) {
@@ -181,23 +194,91 @@ TEST_F(GradeCardStrokeTest, AssignsStrokesToCharactersInCardOrder) {
         {7, &right, Incorrect}, {-1, &right, Incorrect},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GradeCardStroke(*c.stroke, c.k, card, kIndex, kData), c.grade) << c.k;
+        EXPECT_EQ(GradeCardStroke(*c.stroke, c.k, card, kLessonTypeBig5, kIndex, kData), c.grade)
+            << c.k;
     }
 }
 
 TEST_F(GradeCardStrokeTest, MissingDataEndsTheWalkWithCorrect) {
     const Stroke left = Line(-10, 0);
     // A character without feedback data, first or after a graded one.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xB000, 0xA440}), kIndex, kData), Correct);
-    EXPECT_EQ(GradeCardStroke(left, 3, Chars({0xA440, 0xB000}), kIndex, kData), Correct);
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440, 0xB000}), kIndex, kData), Reversed);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xB000, 0xA440}), kLessonTypeBig5, kIndex, kData),
+              Correct);
+    EXPECT_EQ(GradeCardStroke(left, 3, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData),
+              Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData),
+              Reversed);
     // A record cut short: its complete entries grade, the missing ones count as
     // no data.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA442}), kIndex, kData), Reversed);
-    EXPECT_EQ(GradeCardStroke(left, 2, Chars({0xA442}), kIndex, kData), Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA442}), kLessonTypeBig5, kIndex, kData), Reversed);
+    EXPECT_EQ(GradeCardStroke(left, 2, Chars({0xA442}), kLessonTypeBig5, kIndex, kData), Correct);
     // Missing files.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), kIndex, "absent.dat"), Correct);
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), "absent.ind", kData), Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, kIndex, "absent.dat"),
+              Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, "absent.ind", kData),
+              Correct);
     // An empty card: every stroke is past the last character.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({}), kIndex, kData), Incorrect);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({}), kLessonTypeBig5, kIndex, kData), Incorrect);
+}
+
+TEST_F(GradeCardStrokeTest, CharactersOfOtherEncodingsAreGradedByTheirBig5Form) {
+    const Stroke down = Line(0, 10);
+    struct Case {
+        std::uint32_t code;
+        int type;
+        StrokeGrade grade;
+    };
+    const Case cases[] = {
+        {0xD6D0, kLessonTypeGb, Correct},     // GB 中: the entry of Big5 a4a4
+        {0xD6D0, kLessonTypeBig5, Reversed},  // Big5 d6d0 itself
+        {0x4366, kLessonTypeJis, Correct},    // JIS 中
+        {0xC3C7, kLessonTypeGb, Correct},     // GB 们: no Big5 form, no feedback
+        {0xC3C7, kLessonTypeBig5, Reversed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GradeCardStroke(down, 0, Chars({c.code}), c.type, cjkIndex_, cjkData_), c.grade)
+            << std::hex << c.code << " type " << std::dec << c.type;
+    }
+    // After GB 中's one stroke the walk goes on to the next character.
+    EXPECT_EQ(GradeCardStroke(down, 1, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_),
+              Correct);
+    EXPECT_EQ(GradeCardStroke(down, 2, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_),
+              Incorrect);
+}
+
+TEST_F(GradeCardStrokeTest, FeedbackPenFollowsTheFlagOfTheCharacterTheStrokeFallsIn) {
+    struct Case {
+        const char* what;
+        std::initializer_list<std::uint32_t> chars;
+        std::vector<std::uint8_t> flags;
+        int type;
+        int strokeCount;  // the new stroke included
+        bool feedbackPen;
+    };
+    const Case cases[] = {
+        {"within the first", {0xA440, 0xA441}, {2, 2}, kLessonTypeBig5, 3, true},
+        {"within the second", {0xA440, 0xA441}, {2, 2}, kLessonTypeBig5, 7, true},
+        {"past the last", {0xA440, 0xA441}, {2, 2}, kLessonTypeBig5, 8, true},
+        {"second without data", {0xA440, 0xA441}, {2, 0}, kLessonTypeBig5, 3, true},
+        {"second without data", {0xA440, 0xA441}, {2, 0}, kLessonTypeBig5, 4, false},
+        {"first without data", {0xA440, 0xA441}, {0, 2}, kLessonTypeBig5, 1, false},
+        {"no flag byte", {0xA440, 0xA441}, {2}, kLessonTypeBig5, 4, false},
+        // Flagged but not in the index: skipped, the count unchanged.
+        {"skipped", {0xB000, 0xA440, 0xA441}, {2, 2, 0}, kLessonTypeBig5, 3, true},
+        {"skipped", {0xB000, 0xA440, 0xA441}, {2, 2, 0}, kLessonTypeBig5, 4, false},
+        // GB 中 has one stroke (Big5 a4a4), not the two of Big5 d6d0.
+        {"GB", {0xD6D0, 0xC3C7}, {2, 0}, kLessonTypeGb, 1, true},
+        {"GB", {0xD6D0, 0xC3C7}, {2, 0}, kLessonTypeGb, 2, false},
+        {"empty card", {}, {}, kLessonTypeBig5, 1, true},
+    };
+    for (const Case& c : cases) {
+        CByteArray flags;
+        for (std::uint8_t f : c.flags) {
+            flags.Add(f);
+        }
+        EXPECT_EQ(StrokeGetsFeedbackPen(c.strokeCount, Chars(c.chars), flags, c.type, cjkIndex_,
+                                        cjkData_),
+                  c.feedbackPen)
+            << c.what << ", stroke " << c.strokeCount;
+    }
 }

@@ -9,6 +9,7 @@
 #include "core/strokefixture.h"
 #include "lesson/card.h"
 #include "lesson/lesson.h"
+#include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/storablecelllist.h"
@@ -319,13 +320,15 @@ TEST(MarkStrokeFlags, SetsBitZeroForEitherStrokeIndexAndBitOneForFeedback) {
         card.characters.Add(JpnChar::Double(0xA4, second));
         card.characterFlags.Add(0xFF);  // recomputed, not merged
     }
-    MarkCardStrokeFlags(card, "lgstrokescht", "strokescht", "feedbkcht", {dir.path()});
+    MarkCardStrokeFlags(card, kLessonTypeBig5, "lgstrokescht", "strokescht", "feedbkcht",
+                        {dir.path()});
     EXPECT_EQ(card.characterFlags.Items(), (std::vector<std::uint8_t>{1, 1, 2, 3, 0}));
 
     // A missing index leaves its bit clear everywhere; flags grow to the cells.
     CCard fresh;
     fresh.characters.Add(JpnChar::Double(0xA4, 0x43));
-    MarkCardStrokeFlags(fresh, "lgstrokescht", "strokescht", "nothere", {dir.path()});
+    MarkCardStrokeFlags(fresh, kLessonTypeBig5, "lgstrokescht", "strokescht", "nothere",
+                        {dir.path()});
     EXPECT_EQ(fresh.characterFlags.Items(), (std::vector<std::uint8_t>{1}));
 }
 
@@ -340,7 +343,7 @@ TEST(MarkStrokeFlags, FlagsEveryCardOfALoadedLesson) {
     SetSearchPath({dir.path()});
     CLesson l(path);
     ASSERT_EQ(l.GetCardCount(), 2);
-    MarkStrokeFlags(l, "lgstrokescht", "strokescht", "feedbkcht");
+    MarkStrokeFlags(l, kLessonTypeBig5, "lgstrokescht", "strokescht", "feedbkcht");
     SetSearchPath(saved);
     EXPECT_EQ(l.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(l.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{2, 0}));
