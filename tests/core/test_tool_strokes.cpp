@@ -101,3 +101,64 @@ TEST_F(ToolStrokesTest, CoverageListsCharactersLackingData) {
                          "  totals: 2 of 4 without stroke order, 1 of 4 without feedback\n");
     EXPECT_EQ(RunTool({"coverage", dir_.path() + "/absent.b5"}).status, 1);
 }
+
+TEST_F(ToolStrokesTest, CodesOfOtherLessonTypesAreLookedUpByTheirBig5Form) {
+    // GB2312 d2bb is 一 (Big5 a440); c3c7 is 们, which Big5 lacks. Big5 a440
+    // itself keeps the plain heading.
+    const ToolRun gb =
+        RunTool({"strokes", "--data-dir", dir_.path(), "--type", "gb", "d2bb", "c3c7"});
+    EXPECT_EQ(gb.status, 0);
+    EXPECT_EQ(gb.out,
+              "d2bb (Big5 a440)\n"
+              "strokes: 5,10 0,1\n"
+              "large:\n"
+              "  3,4\n"
+              "  5,6 7,8\n"
+              "feedback:\n"
+              "  4 4 4\n"
+              "  8 8 8\n"
+              "\n"
+              "c3c7 (no Big5 form)\n"
+              "strokes: none\n"
+              "large: none\n"
+              "feedback: none\n");
+    // Every way of naming a type, and 中 in each encoding (not in these data).
+    const char* const types[][2] = {{"b5", "a4a4"},  {".GB", "d6d0"}, {"3004", "d6d0"},
+                                    {"euk", "f1e9"}, {"kf", "c3e6"},  {"sjs", "c3e6"},
+                                    {"jis", "4366"}};
+    for (const auto& [type, code] : types) {
+        const ToolRun r = RunTool({"strokes", "--data-dir", dir_.path(), "--type", type, code});
+        EXPECT_EQ(r.status, 0) << type;
+        const std::string heading =
+            std::string(code) + (std::string(type) == "b5" ? "\n" : " (Big5 a4a4)\n");
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), heading) << type;
+    }
+    for (const char* bad : {"big5", "uni", "3007", "x", "", "a.gb"}) {
+        EXPECT_EQ(RunTool({"strokes", "--type", bad, "a440"}).status, 2) << bad;
+    }
+    EXPECT_EQ(RunTool({"strokes", "a440", "--type"}).status, 2);
+
+    // grade takes the card's characters in the same way.
+    const ToolRun graded = RunTool({"grade", "--data-dir", dir_.path(), "--type", "gb", "--chars",
+                                    "d2bb", "--stroke", "0", "30,0 20,0 10,0 0,0"});
+    EXPECT_EQ(graded.out, "Reversed\n");
+    EXPECT_EQ(RunTool({"grade", "--data-dir", dir_.path(), "--chars", "d2bb", "--stroke", "0",
+                       "30,0 20,0 10,0 0,0"})
+                  .out,
+              "Correct\n");  // as Big5, d2bb has no feedback data
+    EXPECT_EQ(RunTool({"grade", "--type", "gbk", "--chars", "d2bb", "--stroke", "0", "0,0"}).status,
+              2);
+}
+
+TEST_F(ToolStrokesTest, CoverageOfAGbLessonLooksUpTheBig5Forms) {
+    // 一们 and 丁 (GB b6a1, Big5 a442: feedback only).
+    const std::string lesson = "\xD2\xBB\xC3\xC7 [yi1]\r\none\r\n\xB6\xA1 [ding1]\r\nx\r\n";
+    const std::string path = dir_.Write("l.gb", Bytes(lesson.begin(), lesson.end()));
+    const ToolRun r = RunTool({"coverage", "--data-dir", dir_.path(), path});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, path +
+                         ": 2 cards, 3 characters (3 distinct)\n"
+                         "  b6a1 \xE4\xB8\x81  no stroke order (1 use)\n"
+                         "  c3c7 \xE4\xBB\xAC  no stroke order, no feedback, no Big5 form (1 use)\n"
+                         "  totals: 2 of 3 without stroke order, 1 of 3 without feedback\n");
+}

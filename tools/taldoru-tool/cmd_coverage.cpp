@@ -1,5 +1,6 @@
 // taldoru-tool coverage: the characters of lessons that lack stroke order data
-// or feedback data, i.e. those the drill marks under the character.
+// or feedback data, i.e. those the drill marks under the character. Characters
+// are looked up as the drill looks them up: by their Big5 form (StrokeKeyFor).
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "strokes/datafile.h"
 #include "strokes/strokeflags.h"
 #include "strokes/strokeformat.h"
+#include "strokes/strokekey.h"
 #include "toolsupport.h"
 
 namespace {
@@ -26,11 +28,11 @@ struct CharInfo {
 
 void Report(const std::string& path) {
     CLesson lesson(path);
-    MarkStrokeFlags(lesson, strokeformat::kLargeStrokeBaseName, strokeformat::kStrokeBaseName,
-                    strokeformat::kFeedbackBaseName);
     const int type = GetLessonType(path);
+    MarkStrokeFlags(lesson, type, strokeformat::kLargeStrokeBaseName, strokeformat::kStrokeBaseName,
+                    strokeformat::kFeedbackBaseName);
 
-    std::map<std::uint32_t, CharInfo> chars;  // by key, so the list is in code order
+    std::map<std::uint32_t, CharInfo> chars;  // by code in the lesson, so the list is in code order
     int occurrences = 0;
     for (int i = 0; i < lesson.GetCardCount(); ++i) {
         const CCard* card = lesson.GetCard(i);
@@ -59,6 +61,7 @@ void Report(const std::string& path) {
         one.Add(info.cell);
         std::string what = strokes ? "" : "no stroke order";
         what += feedback ? "" : (what.empty() ? "no feedback" : ", no feedback");
+        what += StrokeKeyFor(info.cell, type) ? "" : ", no Big5 form";
         std::printf("  %s %s  %s (%d use%s)\n", FormatCharKey(key).c_str(),
                     CellsToUtf8(one, type).c_str(), what.c_str(), info.uses,
                     info.uses == 1 ? "" : "s");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 #include "strokes/grading.h"
 #include "strokes/strokeformat.h"
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: taldoru-tool grade [--data-dir DIR] --chars KEY[,KEY...] --stroke K \"x,y x,y ...\"\n";
+    "usage: taldoru-tool grade [--data-dir DIR] [--type TYPE] --chars KEY[,KEY...] --stroke K "
+    "\"x,y x,y ...\"\n";
 
 bool ParseInt(const std::string& text, int& out) {
     if (text.empty()) {
@@ -65,7 +67,8 @@ bool ParsePoints(const std::vector<std::string>& args, Stroke& stroke) {
 
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
-    if (!TakeDataDirOption(args)) {
+    int type = kLessonTypeBig5;
+    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "grade", type)) {
         return 2;
     }
     const auto charsText = TakeOption(args, "--chars");
@@ -90,7 +93,7 @@ int Run(const std::vector<std::string>& argsIn) {
         return 2;
     }
     const StrokeGrade grade = GradeCardStroke(
-        stroke, k, chars, strokeformat::IndexFileName(strokeformat::kFeedbackBaseName),
+        stroke, k, chars, type, strokeformat::IndexFileName(strokeformat::kFeedbackBaseName),
         strokeformat::DataFileName(strokeformat::kFeedbackBaseName));
     std::printf("%s\n", StrokeGradeName(grade));
     return 0;
@@ -98,7 +101,7 @@ int Run(const std::vector<std::string>& argsIn) {
 
 }  // namespace
 
-TALDORU_TOOL_COMMAND(grade, "grade",
-                     "[--data-dir DIR] --chars KEY[,KEY...] --stroke K \"x,y x,y ...\"",
-                     "grade stroke K (from 0) drawn as pixel points against a card's characters",
-                     Run);
+TALDORU_TOOL_COMMAND(
+    grade, "grade",
+    "[--data-dir DIR] [--type TYPE] --chars KEY[,KEY...] --stroke K \"x,y x,y ...\"",
+    "grade stroke K (from 0) drawn as pixel points against a card's characters", Run);

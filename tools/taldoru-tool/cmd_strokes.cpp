@@ -1,15 +1,20 @@
-// taldoru-tool strokes: shows what the three stroke data sets hold for keys.
+// taldoru-tool strokes: shows what the three stroke data sets hold for
+// characters given by their codes in a lesson encoding (Big5 by default).
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command.h"
+#include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/storablecelllist.h"
 #include "strokes/storablestrokelist.h"
 #include "strokes/strokeformat.h"
+#include "strokes/strokekey.h"
 #include "toolsupport.h"
 
 namespace {
@@ -60,11 +65,11 @@ void PrintFeedback(CFile& data) {
 }
 
 // Prints the record of `key` in the data set `base` with `print`, or
-// "<label>: none" when there is none.
-void PrintRecord(const char* label, const char* base, std::uint32_t key,
+// "<label>: none" when there is none (or no key).
+void PrintRecord(const char* label, const char* base, std::optional<std::uint32_t> key,
                  void (*print)(CFile& data)) {
     CFile data;
-    if (!OpenRecord(base, key, data)) {
+    if (!key || !OpenRecord(base, *key, data)) {
         std::printf("%s: none\n", label);
         return;
     }
@@ -73,14 +78,15 @@ void PrintRecord(const char* label, const char* base, std::uint32_t key,
 
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
-    if (!TakeDataDirOption(args)) {
+    int type = kLessonTypeBig5;
+    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "strokes", type)) {
         return 2;
     }
     if (args.empty()) {
-        std::fprintf(stderr, "usage: taldoru-tool strokes [--data-dir DIR] KEY...\n");
+        std::fprintf(stderr, "usage: taldoru-tool strokes [--data-dir DIR] [--type TYPE] KEY...\n");
         return 2;
     }
-    std::vector<std::uint32_t> keys;
+    std::vector<std::uint16_t> codes;
     for (const std::string& a : args) {
         const auto key = ParseCodeArgument(a);
         if (!key) {
@@ -89,19 +95,26 @@ int Run(const std::vector<std::string>& argsIn) {
                          a.c_str());
             return 2;
         }
-        keys.push_back(*key);
+        codes.push_back(*key);
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        std::printf("%s%s\n", i == 0 ? "" : "\n", FormatCharKey(keys[i]).c_str());
-        PrintRecord("strokes", strokeformat::kStrokeBaseName, keys[i], PrintNormal);
-        PrintRecord("large", strokeformat::kLargeStrokeBaseName, keys[i], PrintLarge);
-        PrintRecord("feedback", strokeformat::kFeedbackBaseName, keys[i], PrintFeedback);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const JpnChar cell = JpnChar::Double(static_cast<std::uint8_t>(codes[i] >> 8),
+                                             static_cast<std::uint8_t>(codes[i]));
+        const std::optional<std::uint32_t> key = StrokeKeyFor(cell, type);
+        std::string heading = FormatCharKey(codes[i]);
+        if (type != kLessonTypeBig5) {
+            heading += key ? " (Big5 " + FormatCharKey(*key) + ")" : " (no Big5 form)";
+        }
+        std::printf("%s%s\n", i == 0 ? "" : "\n", heading.c_str());
+        PrintRecord("strokes", strokeformat::kStrokeBaseName, key, PrintNormal);
+        PrintRecord("large", strokeformat::kLargeStrokeBaseName, key, PrintLarge);
+        PrintRecord("feedback", strokeformat::kFeedbackBaseName, key, PrintFeedback);
     }
     return 0;
 }
 
 }  // namespace
 
-TALDORU_TOOL_COMMAND(strokes, "strokes", "[--data-dir DIR] KEY...",
+TALDORU_TOOL_COMMAND(strokes, "strokes", "[--data-dir DIR] [--type TYPE] KEY...",
                      "show the stroke order cells, large strokes and feedback codes of characters",
                      Run);

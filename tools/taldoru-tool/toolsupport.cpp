@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/searchpath.h"
+#include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
@@ -69,4 +70,54 @@ std::optional<std::uint16_t> ParseCodeArgument(const std::string& text) {
         return std::nullopt;
     }
     return static_cast<std::uint16_t>(*key);
+}
+
+namespace {
+
+// The type of a --type value; nullopt when it names no type with an encoding.
+std::optional<int> ParseLessonType(const std::string& text) {
+    if (text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos) {
+        const int code = std::stoi(text);
+        if (code >= kLessonTypeEuc && code < kLessonTypeUnicode) {
+            return code;
+        }
+        return std::nullopt;
+    }
+    std::string ext = text.empty() || text[0] != '.' ? "." + text : text;
+    if (ext.find('.', 1) != std::string::npos) {
+        return std::nullopt;
+    }
+    for (char& c : ext) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    // Every unknown extension reads as EUC; here only the named ones count.
+    if (ext == ".kf" || ext == ".kg" || ext == ".euc") {
+        return kLessonTypeEuc;
+    }
+    const int type = GetLessonType(ext);
+    if (type == kLessonTypeEuc || type == kLessonTypeUnicode) {
+        return std::nullopt;
+    }
+    return type;
+}
+
+}  // namespace
+
+bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, int& type) {
+    bool missing = false;
+    const auto text = TakeOption(args, "--type", &missing);
+    type = kLessonTypeBig5;
+    if (!text && !missing) {
+        return true;
+    }
+    const std::optional<int> parsed = text ? ParseLessonType(*text) : std::nullopt;
+    if (!parsed) {
+        std::fprintf(stderr,
+                     "taldoru-tool %s: --type needs a lesson type: b5, gb, euk, kf, jis, sjs or a "
+                     "type code 3001-3006\n",
+                     command);
+        return false;
+    }
+    type = *parsed;
+    return true;
 }

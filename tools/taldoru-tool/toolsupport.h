@@ -22,3 +22,10 @@ std::optional<std::string> TakeOption(std::vector<std::string>& args, const std:
 // A 16-bit character code given in hexadecimal ("a440", "A440" or "0xa440");
 // nullopt for anything else.
 std::optional<std::uint16_t> ParseCodeArgument(const std::string& text);
+
+// Removes "--type TYPE" from args: the lesson type whose encoding character
+// codes are given in, as a lesson file extension ("b5", ".gb", "euk", "kf",
+// "kg", "euc", "jis", "sjs"; any letter case) or a type code 3001-3006.
+// Without the option `type` is Big5. Returns false (with a message on standard
+// error naming `command`) for any other value.
+bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, int& type);
