@@ -81,6 +81,10 @@ constexpr std::array kStrings = {
     StringEntry{40156, u"All Files (*.*)"},
     StringEntry{40157, u"*.*"},
     StringEntry{40160, u"b5"},
+    StringEntry{40200, u"Taldoru CHT Help"},
+    StringEntry{40201,
+                u"The help book %1 was not found. It is looked for in these folders, in this "
+                u"order:\n%2"},
 };
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

@@ -1,0 +1,109 @@
+#include "app/filedialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <memory>
+
+#include "resources/stringtable.h"
+
+namespace {
+
+constexpr unsigned kFirstFilterString = 40144;
+constexpr int kFilterCount = 7;
+constexpr unsigned kDefaultExtensionString = 40160;
+const QString kInitialFolder = QStringLiteral("cards");
+const QString kMultiOpenSuffix = QStringLiteral("txt");
+
+// A pattern that means "every file" on the dialogs' first platform.
+bool MatchesEverything(const QString& pattern) {
+    return pattern == QStringLiteral("*.*") || pattern == QStringLiteral("*");
+}
+
+OpenFileRequest BaseRequest() {
+    OpenFileRequest request;
+    for (const FileTypeFilter& filter : BuildFilter()) {
+        request.nameFilters.append(NameFilterFor(filter));
+    }
+    request.selectedFilter = kInitialFilterIndex - 1;
+    request.initialFolder = kInitialFolder;
+    return request;
+}
+
+}  // namespace
+
+std::vector<FileTypeFilter> BuildFilter() {
+    std::vector<FileTypeFilter> filters;
+    for (int i = 0; i < kFilterCount; ++i) {
+        const unsigned text = kFirstFilterString + 2 * static_cast<unsigned>(i);
+        filters.push_back({LoadString(text), LoadString(text + 1)});
+    }
+    return filters;
+}
+
+QString NameFilterFor(const FileTypeFilter& filter) {
+    QString pattern;
+    if (MatchesEverything(filter.pattern)) {
+        pattern = QStringLiteral("*");
+    } else {
+        for (const QChar c : filter.pattern) {
+            if (c.isLetter() && c.toLower() != c.toUpper()) {
+                pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+            } else {
+                pattern += c;
+            }
+        }
+    }
+    return filter.text + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+bool MatchesFilter(const QString& fileName, const FileTypeFilter& filter) {
+    if (MatchesEverything(filter.pattern)) {
+        return true;
+    }
+    const QRegularExpression expression(
+        QRegularExpression::wildcardToRegularExpression(filter.pattern),
+        QRegularExpression::CaseInsensitiveOption);
+    return expression.match(fileName).hasMatch();
+}
+
+OpenFileRequest OpenRequest() {
+    OpenFileRequest request = BaseRequest();
+    request.defaultSuffix = LoadString(kDefaultExtensionString);
+    return request;
+}
+
+OpenFileRequest MultiOpenRequest() {
+    OpenFileRequest request = BaseRequest();
+    request.defaultSuffix = kMultiOpenSuffix;
+    request.multiple = true;
+    return request;
+}
+
+QFileDialog* CreateFileDialog(QWidget* owner, const OpenFileRequest& request) {
+    auto* dialog = new QFileDialog(owner);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // The list shows each entry's own text; the case-blind pattern stays hidden.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters(request.nameFilters);
+    if (request.selectedFilter >= 0 && request.selectedFilter < request.nameFilters.size()) {
+        dialog->selectNameFilter(request.nameFilters[request.selectedFilter]);
+    }
+    const QDir folder(QDir::current().filePath(request.initialFolder));
+    dialog->setDirectory(folder.exists() ? folder.absolutePath() : QDir::currentPath());
+    dialog->setDefaultSuffix(request.defaultSuffix);
+    return dialog;
+}
+
+QStringList CQtFileDialogs::GetOpenFileNames(QWidget* owner, const OpenFileRequest& request) {
+    const std::unique_ptr<QFileDialog> dialog(CreateFileDialog(owner, request));
+    if (dialog->exec() != QDialog::Accepted) {
+        return {};
+    }
+    QStringList paths;
+    for (const QString& path : dialog->selectedFiles()) {
+        paths.append(QFileInfo(path).absoluteFilePath());
+    }
+    return paths;
+}

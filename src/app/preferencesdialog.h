@@ -1,0 +1,28 @@
+#pragma once
+// CPreferencesDialog: the Preferences dialog (111) over a Settings struct.
+//
+// The struct is borrowed for the dialog's life and changed only by OK: every
+// check box goes to its field ("Show Canvas" only on a wide screen, where
+// alone it is shown) and the list's entry to the mode. Cancel, Esc and the
+// close box leave it untouched.
+
+#include "app/settings.h"
+#include "app/templatedialog.h"
+
+class CPreferencesDialog : public CTemplateDialog {
+    Q_OBJECT
+
+  public:
+    // `wideScreen`: the screen is wider than it is high.
+    CPreferencesDialog(Settings& settings, bool wideScreen, QWidget* owner);
+
+  protected:
+    void OnCommand(int id) override;
+
+  private:
+    Settings& settings_;
+    const bool wideScreen_;
+};
+
+// Runs the dialog modally over `owner`; true when it was closed with OK.
+bool RunPreferencesDialog(QWidget* owner, Settings& settings, bool wideScreen);

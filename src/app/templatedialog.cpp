@@ -1,0 +1,134 @@
+#include "app/templatedialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVariant>
+
+#include "platform/metrics.h"
+#include "resources/artwork.h"
+#include "resources/dialogtemplates.h"
+
+namespace {
+
+// The closed height of a drop-down list; its template height is the open list's.
+constexpr int kDropDownClosedHeight = 12;
+// Icons are shown at the system icon size.
+constexpr int kIconPixels = 32;
+
+QString Text(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ObjectName(int id) {
+    return id == IDC_STATIC ? QStringLiteral("static") : QString::number(id);
+}
+
+}  // namespace
+
+QRect DialogUnitRect(int x, int y, int width, int height) {
+    const DialogBaseUnits units = GetDialogBaseUnits();
+    return QRect(x * units.x / 4, y * units.y / 8, width * units.x / 4, height * units.y / 8);
+}
+
+CTemplateDialog::CTemplateDialog(int templateId, QWidget* owner) : QDialog(owner) {
+    const DialogTemplate* dialog = FindDialogTemplate(templateId);
+    if (dialog == nullptr) {
+        return;
+    }
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (dialog->systemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    setWindowFlags(flags);
+    setWindowTitle(Text(dialog->caption));
+    setFixedSize(DialogUnitRect(0, 0, dialog->width, dialog->height).size());
+    AddControls(*dialog);
+}
+
+void CTemplateDialog::AddControls(const DialogTemplate& dialog) {
+    for (const ControlTemplate& c : dialog.controls) {
+        QWidget* control = nullptr;
+        QRect rect = DialogUnitRect(c.x, c.y, c.width, c.height);
+        switch (c.kind) {
+            case ControlKind::kLabel: {
+                auto* label = new QLabel(Text(c.text), this);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setWordWrap(true);
+                control = label;
+                break;
+            }
+            case ControlKind::kDropDownList: {
+                auto* list = new QComboBox(this);
+                rect.setHeight(DialogUnitRect(0, 0, 0, kDropDownClosedHeight).height());
+                control = list;
+                break;
+            }
+            case ControlKind::kCheckBox:
+                control = new QCheckBox(Text(c.text), this);
+                break;
+            case ControlKind::kDefaultButton:
+            case ControlKind::kButton: {
+                auto* button = new QPushButton(Text(c.text), this);
+                button->setDefault(c.kind == ControlKind::kDefaultButton);
+                const int id = c.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+                control = button;
+                break;
+            }
+            case ControlKind::kReadOnlyEdit: {
+                auto* edit = new QPlainTextEdit(this);
+                edit->setReadOnly(true);
+                control = edit;
+                break;
+            }
+            case ControlKind::kIcon: {
+                auto* icon = new QLabel(this);
+                icon->setPixmap(LoadIconResource(c.resource).pixmap(kIconPixels, kIconPixels));
+                rect.setSize(QSize(kIconPixels, kIconPixels));
+                control = icon;
+                break;
+            }
+        }
+        control->setObjectName(ObjectName(c.id));
+        control->setProperty("controlId", c.id);
+        control->setGeometry(rect);
+    }
+}
+
+QWidget* CTemplateDialog::Control(int id) const {
+    if (id == IDC_STATIC) {
+        return nullptr;
+    }
+    return findChild<QWidget*>(ObjectName(id), Qt::FindDirectChildrenOnly);
+}
+
+void CTemplateDialog::CentreOverOwner(bool clampToZero) {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner == nullptr) {
+        return;
+    }
+    const QRect ownerRect = owner->frameGeometry();
+    const QRect ownRect = frameGeometry();
+    int x = ownerRect.left() + (ownerRect.width() - ownRect.width()) / 2;
+    int y = ownerRect.top() + (ownerRect.height() - ownRect.height()) / 2;
+    if (clampToZero) {
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+    }
+    move(x, y);
+}
+
+void CTemplateDialog::OnWorkAreaChanged() {
+    CentreOverOwner(true);
+}
+
+void CTemplateDialog::OnCommand(int id) {
+    if (id == IDOK) {
+        accept();
+    } else if (id == IDCANCEL) {
+        reject();
+    }
+}

@@ -1,0 +1,193 @@
+#include "resources/artwork.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+
+namespace {
+
+constexpr int kPatternWidth = 640;
+constexpr int kPatternHeight = 10;
+constexpr int kFadeStart = 180;
+constexpr int kFadeEnd = 286;
+constexpr QColor kPaleCyan{205, 255, 255};
+constexpr QColor kSealRed{178, 34, 34};
+constexpr QColor kInk{32, 32, 32};
+constexpr int kSplashSize = 240;
+
+// The four strokes of 中 in writing order, in a unit square.
+struct Stroke {
+    std::array<QPointF, 3> points;
+    int count;
+};
+constexpr std::array<Stroke, 4> kZhongStrokes = {{
+    {{QPointF(0.28, 0.33), QPointF(0.28, 0.63)}, 2},                       // left side
+    {{QPointF(0.28, 0.33), QPointF(0.72, 0.33), QPointF(0.72, 0.63)}, 3},  // top and right
+    {{QPointF(0.28, 0.60), QPointF(0.72, 0.60)}, 2},                       // bottom
+    {{QPointF(0.50, 0.14), QPointF(0.50, 0.88)}, 2},                       // the long middle
+}};
+
+// Draws 中 into `box`, stroke k in colours[k].
+void DrawZhong(QPainter& painter, const QRectF& box, qreal penWidth,
+               const std::array<QColor, 4>& colours) {
+    for (std::size_t k = 0; k < kZhongStrokes.size(); ++k) {
+        const Stroke& stroke = kZhongStrokes[k];
+        QPainterPath path;
+        for (int i = 0; i < stroke.count; ++i) {
+            const QPointF p(box.left() + stroke.points[i].x() * box.width(),
+                            box.top() + stroke.points[i].y() * box.height());
+            if (i == 0) {
+                path.moveTo(p);
+            } else {
+                path.lineTo(p);
+            }
+        }
+        painter.setPen(QPen(colours[k], penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+}
+
+QImage Transparent(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A red seal with the character in white.
+QImage DrawProgramIcon(int size) {
+    QImage image = Transparent(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = size / 16.0;
+    const QRectF seal(margin, margin, size - 2 * margin, size - 2 * margin);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kSealRed);
+    painter.drawRoundedRect(seal, size * 0.18, size * 0.18);
+    const QColor white(Qt::white);
+    DrawZhong(painter, seal, std::max(1.5, size * 0.09), {white, white, white, white});
+    return image;
+}
+
+// A flash card with ruled pale cyan bands and the character in the drill's
+// feedback colours: black correct, blue unsure, red incorrect.
+QImage DrawAboutIcon(int size) {
+    QImage image = Transparent(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = size / 16.0;
+    const QRectF card(margin, margin * 2, size - 2 * margin, size - 4 * margin);
+    painter.setPen(QPen(QColor(160, 160, 160), std::max(1.0, size / 32.0)));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(card, size * 0.08, size * 0.08);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kPaleCyan);
+    const qreal band = card.height() / 6;
+    for (int i = 0; i < 3; ++i) {
+        painter.drawRect(QRectF(card.left() + margin, card.top() + band * (2 * i) + band / 2,
+                                card.width() - 2 * margin, band / 2));
+    }
+    DrawZhong(painter, card, std::max(1.5, size * 0.08),
+              {QColor(Qt::black), QColor(Qt::black), QColor(0, 0, 255), QColor(255, 0, 0)});
+    return image;
+}
+
+}  // namespace
+
+QImage DrawPatternBitmap() {
+    QImage image(kPatternWidth, kPatternHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < kPatternWidth; ++x) {
+        // Only red changes: white (255) to pale cyan (205) across the fade.
+        const int span = kFadeEnd - kFadeStart;
+        const int t = std::clamp(x - kFadeStart, 0, span);
+        const int red = 255 - (255 - kPaleCyan.red()) * t / span;
+        for (int y = 0; y < kPatternHeight / 2; ++y) {
+            image.setPixel(x, y, qRgb(red, 255, 255));
+        }
+    }
+    return image;
+}
+
+QImage DrawSplashPicture() {
+    QImage image(kSplashSize, kSplashSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QBrush(DrawPatternBitmap()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF seal(60, 20, 120, 120);
+    painter.drawImage(seal, DrawProgramIcon(120));
+
+    // The stroke order: numbers at the start of each stroke.
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(10);
+    small.setBold(true);
+    painter.setFont(small);
+    const qreal margin = 120 / 16.0;
+    const QRectF inner = seal.adjusted(margin, margin, -margin, -margin);
+    const std::array<QPointF, 4> offsets = {QPointF(-11, 2), QPointF(4, -12), QPointF(-11, 0),
+                                            QPointF(-13, -4)};
+    for (std::size_t k = 0; k < kZhongStrokes.size(); ++k) {
+        const QPointF start(inner.left() + kZhongStrokes[k].points[0].x() * inner.width(),
+                            inner.top() + kZhongStrokes[k].points[0].y() * inner.height());
+        const QRectF badge(start + offsets[k] - QPointF(6, 6), QSizeF(12, 12));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 160, 0));
+        painter.drawEllipse(badge);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, QString::number(k + 1));
+    }
+
+    QFont title(QStringLiteral("DejaVu Sans"));
+    title.setPixelSize(24);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(kInk);
+    painter.drawText(QRectF(0, 150, kSplashSize, 34), Qt::AlignCenter,
+                     QStringLiteral("Taldoru CHT"));
+    QFont subtitle(QStringLiteral("DejaVu Sans"));
+    subtitle.setPixelSize(12);
+    painter.setFont(subtitle);
+    painter.setPen(QColor(90, 90, 90));
+    painter.drawText(QRectF(0, 186, kSplashSize, 18), Qt::AlignCenter,
+                     QStringLiteral("Traditional Chinese characters"));
+    painter.drawText(QRectF(0, 204, kSplashSize, 18), Qt::AlignCenter,
+                     QStringLiteral("flash cards and stroke order"));
+    return image;
+}
+
+QImage DrawIcon(int id, int size) {
+    switch (id) {
+        case IDI_PROGRAM:
+            return DrawProgramIcon(size);
+        case IDI_ABOUT:
+            return DrawAboutIcon(size);
+        default:
+            return QImage();
+    }
+}
+
+QImage LoadBitmapResource(int id) {
+    switch (id) {
+        case IDB_SPLASH:
+            return DrawSplashPicture();
+        case IDB_PATTERN:
+            return DrawPatternBitmap();
+        default:
+            return QImage();
+    }
+}
+
+QIcon LoadIconResource(int id) {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage image = DrawIcon(id, size);
+        if (image.isNull()) {
+            return QIcon();
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}

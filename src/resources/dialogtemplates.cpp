@@ -1,0 +1,55 @@
+#include "resources/dialogtemplates.h"
+
+#include <array>
+
+namespace {
+
+using K = ControlKind;
+
+constexpr std::array kPreferencesControls = {
+    ControlTemplate{IDC_MODE_LABEL, K::kLabel, u"Lesson Mode", 8, 3, 46, 11},
+    ControlTemplate{IDC_MODE, K::kDropDownList, u"", 57, 2, 78, 64},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"View", 8, 15, 36, 8},
+    ControlTemplate{IDC_MEANING, K::kCheckBox, u"Meaning", 22, 23, 41, 11},
+    ControlTemplate{IDC_READING, K::kCheckBox, u"Reading", 22, 33, 41, 11},
+    ControlTemplate{IDC_HANZI, K::kCheckBox, u"Hanzi", 22, 43, 41, 11},
+    ControlTemplate{IDC_OTHER_LABEL, K::kLabel, u"Other", 67, 15, 36, 8},
+    ControlTemplate{IDC_RANDOM, K::kCheckBox, u"Random Order", 79, 23, 60, 11},
+    ControlTemplate{IDC_LARGE_STROKES, K::kCheckBox, u"Large Strokes", 79, 33, 60, 11},
+    ControlTemplate{IDC_FEEDBACK, K::kCheckBox, u"Feedback", 79, 43, 60, 11},
+    ControlTemplate{IDC_SHOW_CANVAS, K::kCheckBox, u"Show Canvas", 79, 53, 60, 11},
+    ControlTemplate{IDC_SHOW_TIPS, K::kCheckBox, u"Show Tips", 79, 64, 49, 10},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
+    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
+};
+
+constexpr std::array kTipsControls = {
+    ControlTemplate{IDC_TIP_TEXT, K::kReadOnlyEdit, u"", 7, 7, 233, 101},
+    ControlTemplate{IDC_NO_TIPS, K::kCheckBox, u"Don't show tips again", 7, 117, 121, 10},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 7, 137, 50, 14},
+    ControlTemplate{IDC_PREVIOUS_TIP, K::kButton, u"Previous", 131, 137, 50, 14},
+    ControlTemplate{IDC_NEXT_TIP, K::kButton, u"Next", 190, 137, 50, 14},
+};
+
+constexpr std::array kAboutControls = {
+    ControlTemplate{IDC_ABOUT_ICON, K::kIcon, u"", 11, 17, 0, 0, kAboutIconResource},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Taldoru v6.0.38932.1", 35, 14, 81, 8},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 39, 60, 42, 14},
+};
+
+constexpr std::array kTemplates = {
+    DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 80, false, kAboutControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 143, 95, true, kPreferencesControls},
+    DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
+};
+
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(int id) {
+    for (const DialogTemplate& t : kTemplates) {
+        if (t.id == id) {
+            return &t;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The dialog templates: caption, size and controls of each dialog in dialog
+// units, with their control ids and texts. Dialogs are built from these in
+// code (app/templatedialog.h).
+
+#include <span>
+#include <string_view>
+
+// Win32's ids of the standard buttons and of controls without an id.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDC_STATIC = -1;
+
+enum class ControlKind {
+    kLabel,
+    kDropDownList,  // a sorted drop-down list; its height is that of the open list
+    kCheckBox,
+    kDefaultButton,
+    kButton,
+    kReadOnlyEdit,  // multi-line, read only
+    kIcon,          // the icon resource named by `resource`; sized by the icon
+};
+
+struct ControlTemplate {
+    int id;
+    ControlKind kind;
+    std::u16string_view text;
+    int x, y, width, height;  // dialog units
+    int resource = 0;         // kIcon: the icon's id
+};
+
+struct DialogTemplate {
+    int id;
+    std::u16string_view caption;
+    int width, height;  // of the client area, dialog units
+    bool systemMenu;    // a close box in the caption
+    std::span<const ControlTemplate> controls;
+};
+
+constexpr int IDD_ABOUT = 109;
+constexpr int IDD_PREFERENCES = 111;
+constexpr int IDD_TIPS = 129;
+
+// Preferences (111).
+constexpr int IDC_MODE_LABEL = 1025;
+constexpr int IDC_MODE = 1024;
+constexpr int IDC_OTHER_LABEL = 1010;
+constexpr int IDC_MEANING = 1020;
+constexpr int IDC_READING = 1021;
+constexpr int IDC_HANZI = 1022;
+constexpr int IDC_RANDOM = 1023;
+constexpr int IDC_LARGE_STROKES = 1036;
+constexpr int IDC_FEEDBACK = 1037;
+constexpr int IDC_SHOW_CANVAS = 1030;
+constexpr int IDC_SHOW_TIPS = 1048;
+
+// Tips (129).
+constexpr int IDC_TIP_TEXT = 1046;
+constexpr int IDC_NO_TIPS = 1043;
+constexpr int IDC_PREVIOUS_TIP = 1045;
+constexpr int IDC_NEXT_TIP = 1042;
+
+// About (109).
+constexpr int IDC_ABOUT_ICON = IDC_STATIC;
+constexpr int kAboutIconResource = 1038;
+
+// The template of dialog `id`; null for an id without one.
+const DialogTemplate* FindDialogTemplate(int id);
