@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -28,22 +29,26 @@ constexpr std::array<Stroke, 4> kZhongStrokes = {{
     {{QPointF(0.50, 0.14), QPointF(0.50, 0.88)}, 2},                       // the long middle
 }};
 
-// Draws 中 into `box`, stroke k in colours[k].
+// Draws 中 into `box`, stroke k in colours[k]. Points are snapped to the pixel
+// grid so that small icons stay sharp.
 void DrawZhong(QPainter& painter, const QRectF& box, qreal penWidth,
                const std::array<QColor, 4>& colours) {
+    const qreal width = std::max<qreal>(1, std::round(penWidth));
+    const qreal offset = static_cast<int>(width) % 2 == 1 ? 0.5 : 0.0;
+    const auto snap = [offset](qreal v) { return std::round(v) + offset; };
     for (std::size_t k = 0; k < kZhongStrokes.size(); ++k) {
         const Stroke& stroke = kZhongStrokes[k];
         QPainterPath path;
         for (int i = 0; i < stroke.count; ++i) {
-            const QPointF p(box.left() + stroke.points[i].x() * box.width(),
-                            box.top() + stroke.points[i].y() * box.height());
+            const QPointF p(snap(box.left() + stroke.points[i].x() * box.width()),
+                            snap(box.top() + stroke.points[i].y() * box.height()));
             if (i == 0) {
                 path.moveTo(p);
             } else {
                 path.lineTo(p);
             }
         }
-        painter.setPen(QPen(colours[k], penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(colours[k], width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
@@ -66,7 +71,7 @@ QImage DrawProgramIcon(int size) {
     painter.setBrush(kSealRed);
     painter.drawRoundedRect(seal, size * 0.18, size * 0.18);
     const QColor white(Qt::white);
-    DrawZhong(painter, seal, std::max(1.5, size * 0.09), {white, white, white, white});
+    DrawZhong(painter, seal, size * 0.09, {white, white, white, white});
     return image;
 }
 
@@ -88,7 +93,9 @@ QImage DrawAboutIcon(int size) {
         painter.drawRect(QRectF(card.left() + margin, card.top() + band * (2 * i) + band / 2,
                                 card.width() - 2 * margin, band / 2));
     }
-    DrawZhong(painter, card, std::max(1.5, size * 0.08),
+    const qreal side = std::min(card.width(), card.height());
+    const QRectF square(card.center().x() - side / 2, card.center().y() - side / 2, side, side);
+    DrawZhong(painter, square, size * 0.08,
               {QColor(Qt::black), QColor(Qt::black), QColor(0, 0, 255), QColor(255, 0, 0)});
     return image;
 }
@@ -127,12 +134,13 @@ QImage DrawSplashPicture() {
     painter.setFont(small);
     const qreal margin = 120 / 16.0;
     const QRectF inner = seal.adjusted(margin, margin, -margin, -margin);
-    const std::array<QPointF, 4> offsets = {QPointF(-11, 2), QPointF(4, -12), QPointF(-11, 0),
-                                            QPointF(-13, -4)};
-    for (std::size_t k = 0; k < kZhongStrokes.size(); ++k) {
-        const QPointF start(inner.left() + kZhongStrokes[k].points[0].x() * inner.width(),
-                            inner.top() + kZhongStrokes[k].points[0].y() * inner.height());
-        const QRectF badge(start + offsets[k] - QPointF(6, 6), QSizeF(12, 12));
+    // Beside each stroke's start, in the seal's unit square.
+    const std::array<QPointF, 4> badges = {QPointF(0.15, 0.47), QPointF(0.63, 0.22),
+                                           QPointF(0.38, 0.71), QPointF(0.38, 0.13)};
+    for (std::size_t k = 0; k < badges.size(); ++k) {
+        const QPointF centre(inner.left() + badges[k].x() * inner.width(),
+                             inner.top() + badges[k].y() * inner.height());
+        const QRectF badge(centre - QPointF(6, 6), QSizeF(12, 12));
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 160, 0));
         painter.drawEllipse(badge);

@@ -1,0 +1,347 @@
+// The Preferences, Tips and About dialogs: geometry from dialog units (base
+// units 8 x 16, so one unit is 2 pixels each way), what they show and what
+// they change.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/aboutdialog.h"
+#include "app/preferencesdialog.h"
+#include "app/settingsio.h"
+#include "app/tipsdialog.h"
+#include "gui/guitestsupport.h"
+#include "gui/settingsfixture.h"
+#include "resources/dialogtemplates.h"
+
+namespace {
+
+void PressKey(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+// Runs `act` on the modal dialog once its exec() loop is running.
+void WhenModal(const std::function<void(QWidget*)>& act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        act(dialog);
+    });
+}
+
+QPushButton* Button(const CTemplateDialog& dialog, int id) {
+    return dialog.ControlAs<QPushButton>(id);
+}
+
+QCheckBox* Box(const CTemplateDialog& dialog, int id) {
+    return dialog.ControlAs<QCheckBox>(id);
+}
+
+}  // namespace
+
+TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
+    Settings settings;
+    CPreferencesDialog dialog(settings, true, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Preferences"));
+    EXPECT_EQ(dialog.size(), QSize(286, 190));
+    struct Case {
+        int id;
+        QString text;
+        QRect rect;
+    };
+    const Case cases[] = {
+        {IDC_MODE_LABEL, QStringLiteral("Lesson Mode"), {16, 6, 92, 22}},
+        {IDC_MODE, QString(), {114, 4, 156, 24}},  // closed list: 12 units high
+        {IDC_OTHER_LABEL, QStringLiteral("Other"), {134, 30, 72, 16}},
+        {IDC_MEANING, QStringLiteral("Meaning"), {44, 46, 82, 22}},
+        {IDC_READING, QStringLiteral("Reading"), {44, 66, 82, 22}},
+        {IDC_HANZI, QStringLiteral("Hanzi"), {44, 86, 82, 22}},
+        {IDC_RANDOM, QStringLiteral("Random Order"), {158, 46, 120, 22}},
+        {IDC_LARGE_STROKES, QStringLiteral("Large Strokes"), {158, 66, 120, 22}},
+        {IDC_FEEDBACK, QStringLiteral("Feedback"), {158, 86, 120, 22}},
+        {IDC_SHOW_CANVAS, QStringLiteral("Show Canvas"), {158, 106, 120, 22}},
+        {IDC_SHOW_TIPS, QStringLiteral("Show Tips"), {158, 128, 98, 20}},
+        {IDOK, QStringLiteral("OK"), {52, 154, 84, 28}},
+        {IDCANCEL, QStringLiteral("Cancel"), {152, 154, 84, 28}},
+    };
+    for (const Case& c : cases) {
+        QWidget* control = dialog.Control(c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_EQ(control->geometry(), c.rect) << c.id;
+        if (auto* box = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(box->text(), c.text) << c.id;
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            EXPECT_EQ(label->text(), c.text) << c.id;
+        }
+    }
+    // The "View" label has no id.
+    const auto labels = dialog.findChildren<QLabel*>(QStringLiteral("static"));
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("View"));
+    EXPECT_EQ(labels[0]->geometry(), QRect(16, 30, 72, 16));
+    EXPECT_TRUE(Button(dialog, IDOK)->isDefault());
+
+    auto* modes = dialog.ControlAs<QComboBox>(IDC_MODE);
+    ASSERT_EQ(modes->count(), 4);
+    EXPECT_EQ(modes->itemText(0), QStringLiteral("Normal"));
+    EXPECT_EQ(modes->itemText(1), QStringLiteral("Quiz 25"));
+    EXPECT_EQ(modes->itemText(2), QStringLiteral("Quiz 50"));
+    EXPECT_EQ(modes->itemText(3), QStringLiteral("Review"));
+    guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences"));
+}
+
+TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
+    Settings settings;
+    settings.mode = kModeQuiz25;
+    CPreferencesDialog dialog(settings, true, nullptr);
+    dialog.show();
+    auto* modes = dialog.ControlAs<QComboBox>(IDC_MODE);
+    EXPECT_EQ(modes->currentIndex(), 1);
+    EXPECT_TRUE(Box(dialog, IDC_MEANING)->isChecked());
+    EXPECT_FALSE(Box(dialog, IDC_HANZI)->isChecked());
+    EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isVisible());
+    EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isChecked());
+
+    modes->setCurrentIndex(3);
+    Box(dialog, IDC_MEANING)->setChecked(false);
+    Box(dialog, IDC_HANZI)->setChecked(true);
+    Box(dialog, IDC_SHOW_CANVAS)->setChecked(false);
+    Box(dialog, IDC_SHOW_TIPS)->setChecked(false);
+    Button(dialog, IDOK)->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    Settings expected;
+    expected.mode = kModeReview;
+    expected.showMeaning = false;
+    expected.showHanzi = true;
+    expected.showCanvas = false;
+    expected.showTips = false;
+    EXPECT_EQ(settings, expected);
+}
+
+TEST(PreferencesDialog, OnANarrowScreenShowCanvasIsHiddenAndKept) {
+    for (const bool stored : {true, false}) {
+        Settings settings;
+        settings.showCanvas = stored;
+        CPreferencesDialog dialog(settings, false, nullptr);
+        dialog.show();
+        QCheckBox* canvas = Box(dialog, IDC_SHOW_CANVAS);
+        EXPECT_FALSE(canvas->isVisible());
+        EXPECT_FALSE(canvas->isChecked());
+        canvas->setChecked(!stored);  // not reachable by the user; OK must ignore it
+        Button(dialog, IDOK)->click();
+        EXPECT_EQ(settings.showCanvas, stored);
+    }
+    Settings settings;
+    CPreferencesDialog dialog(settings, false, nullptr);
+    guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences-narrow"));
+}
+
+TEST(PreferencesDialog, CancelEscAndCloseChangeNothingAndNothingIsWritten) {
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget* d) {
+            static_cast<CTemplateDialog*>(d)->ControlAs<QPushButton>(IDCANCEL)->click();
+        },
+        [](QWidget* d) { PressKey(d, Qt::Key_Escape); },
+        [](QWidget* d) { d->close(); },
+    };
+    for (const auto& close : ways) {
+        FreshSettings fresh;
+        Settings settings;
+        WhenModal([close](QWidget* d) {
+            auto* dialog = static_cast<CTemplateDialog*>(d);
+            dialog->ControlAs<QComboBox>(IDC_MODE)->setCurrentIndex(2);
+            dialog->ControlAs<QCheckBox>(IDC_READING)->setChecked(false);
+            close(d);
+        });
+        // The program's EditPreferences: only OK writes.
+        if (RunPreferencesDialog(nullptr, settings, true)) {
+            WriteSettings(settings);
+        }
+        EXPECT_EQ(settings, Settings());
+        EXPECT_FALSE(QFile::exists(fresh.FilePath()));
+    }
+}
+
+TEST(PreferencesDialog, OkWritesThroughTheCaller) {
+    FreshSettings fresh;
+    Settings settings;
+    WhenModal([](QWidget* d) {
+        auto* dialog = static_cast<CTemplateDialog*>(d);
+        dialog->ControlAs<QCheckBox>(IDC_READING)->setChecked(false);
+        dialog->ControlAs<QPushButton>(IDOK)->click();
+    });
+    ASSERT_TRUE(RunPreferencesDialog(nullptr, settings, true));
+    WriteSettings(settings);
+    EXPECT_EQ(fresh.Raw(QStringLiteral("reading")).toInt(), 0);
+}
+
+TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 500);
+    Settings settings;
+    CPreferencesDialog dialog(settings, true, &owner);
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 286) / 2, 100 + (500 - 190) / 2));
+
+    owner.setGeometry(-500, -400, 400, 300);
+    dialog.OnWorkAreaChanged();
+    EXPECT_EQ(dialog.pos(), QPoint(0, 0));
+    dialog.CentreOverOwner(false);
+    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 286) / 2, -400 + (300 - 190) / 2));
+
+    // The owner's top-level window counts.
+    QWidget child(&owner);
+    child.setGeometry(10, 10, 50, 50);
+    CAboutDialog about(&child);
+    EXPECT_EQ(about.pos(), QPoint(0, 0));  // About clamps from the start
+    owner.setGeometry(200, 200, 600, 500);
+    about.OnWorkAreaChanged();
+    EXPECT_EQ(about.pos(), QPoint(200 + (600 - 260) / 2, 200 + (500 - 160) / 2));
+}
+
+TEST(TipsDialog, LayoutAndFirstTip) {
+    Settings settings;
+    CTipsDialog dialog(settings, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Tips"));
+    EXPECT_EQ(dialog.size(), QSize(494, 316));
+    EXPECT_EQ(dialog.Control(IDC_TIP_TEXT)->geometry(), QRect(14, 14, 466, 202));
+    EXPECT_EQ(dialog.Control(IDC_NO_TIPS)->geometry(), QRect(14, 234, 242, 20));
+    EXPECT_EQ(dialog.Control(IDOK)->geometry(), QRect(14, 274, 100, 28));
+    EXPECT_EQ(dialog.Control(IDC_PREVIOUS_TIP)->geometry(), QRect(262, 274, 100, 28));
+    EXPECT_EQ(dialog.Control(IDC_NEXT_TIP)->geometry(), QRect(380, 274, 100, 28));
+    EXPECT_EQ(Box(dialog, IDC_NO_TIPS)->text(), QStringLiteral("Don't show tips again"));
+    auto* text = dialog.ControlAs<QPlainTextEdit>(IDC_TIP_TEXT);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->toPlainText(),
+              QStringLiteral("Tip #1/7\n\nThe top row shows the meaning.\n\nThe middle rows show "
+                             "the reading and hanzi.\n\nThe bottom area is where you draw the "
+                             "hanzi."));
+    EXPECT_FALSE(Button(dialog, IDC_PREVIOUS_TIP)->isEnabled());
+    EXPECT_TRUE(Button(dialog, IDC_NEXT_TIP)->isEnabled());
+    dialog.show();
+    guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("tips"));
+}
+
+TEST(TipsDialog, NextAndPreviousStepThroughTheSevenTips) {
+    Settings settings;
+    CTipsDialog dialog(settings, nullptr);
+    auto* text = dialog.ControlAs<QPlainTextEdit>(IDC_TIP_TEXT);
+    QPushButton* next = Button(dialog, IDC_NEXT_TIP);
+    QPushButton* previous = Button(dialog, IDC_PREVIOUS_TIP);
+    for (std::uint32_t tip = 1; tip < 7; ++tip) {
+        next->click();
+        EXPECT_EQ(settings.tipNumber, tip);
+        EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("Tip #%1/7\n").arg(tip + 1)));
+        EXPECT_FALSE(text->toPlainText().contains(QLatin1Char('\r')));
+        EXPECT_TRUE(previous->isEnabled());
+        EXPECT_EQ(next->isEnabled(), tip != 6);
+    }
+    guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("tips-last"));
+    for (int tip = 5; tip >= 0; --tip) {
+        previous->click();
+        EXPECT_EQ(settings.tipNumber, static_cast<std::uint32_t>(tip));
+        EXPECT_TRUE(next->isEnabled());
+        EXPECT_EQ(previous->isEnabled(), tip != 0);
+    }
+    EXPECT_EQ(text->toPlainText(), TipText(0));
+}
+
+TEST(TipsDialog, EveryWayOfClosingMovesOnToTheNextTip) {
+    struct Case {
+        const char* name;
+        std::uint32_t start;
+        std::vector<int> clicks;  // buttons pressed before closing
+        bool tickNoTips;
+        std::function<void(CTipsDialog&)> close;
+        std::uint32_t tipAfter;
+        bool showTipsAfter;
+    };
+    const auto ok = [](CTipsDialog& d) { d.ControlAs<QPushButton>(IDOK)->click(); };
+    const auto esc = [](CTipsDialog& d) { PressKey(&d, Qt::Key_Escape); };
+    const auto closeBox = [](CTipsDialog& d) { d.close(); };
+    const Case cases[] = {
+        {"esc at the first tip", 0, {}, false, esc, 1, true},
+        {"ok at the last tip wraps", 6, {}, false, ok, 0, true},
+        {"close box", 3, {}, false, closeBox, 4, true},
+        {"next, next, previous, esc",
+         2,
+         {IDC_NEXT_TIP, IDC_NEXT_TIP, IDC_PREVIOUS_TIP},
+         false,
+         esc,
+         4,
+         true},
+        {"don't show again", 0, {}, true, ok, 1, false},
+        {"don't show again, esc", 5, {}, true, esc, 6, false},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.tipNumber = c.start;
+        CTipsDialog dialog(settings, nullptr);
+        dialog.show();
+        if (c.start == 6) {
+            EXPECT_FALSE(Button(dialog, IDC_NEXT_TIP)->isEnabled()) << c.name;
+        }
+        for (const int id : c.clicks) {
+            Button(dialog, id)->click();
+        }
+        Box(dialog, IDC_NO_TIPS)->setChecked(c.tickNoTips);
+        c.close(dialog);
+        EXPECT_FALSE(dialog.isVisible()) << c.name;
+        EXPECT_EQ(settings.tipNumber, c.tipAfter) << c.name;
+        EXPECT_EQ(settings.showTips, c.showTipsAfter) << c.name;
+    }
+}
+
+TEST(TipsDialog, ATipNumberOutOfRangeShowsNoText) {
+    Settings settings;
+    settings.tipNumber = 9;
+    CTipsDialog dialog(settings, nullptr);
+    EXPECT_EQ(dialog.ControlAs<QPlainTextEdit>(IDC_TIP_TEXT)->toPlainText(), QString());
+    EXPECT_TRUE(Button(dialog, IDC_PREVIOUS_TIP)->isEnabled());
+    EXPECT_TRUE(Button(dialog, IDC_NEXT_TIP)->isEnabled());
+    Button(dialog, IDC_NEXT_TIP)->click();  // (9 + 1) mod 7
+    EXPECT_EQ(settings.tipNumber, 3u);
+    EXPECT_EQ(dialog.ControlAs<QPlainTextEdit>(IDC_TIP_TEXT)->toPlainText(), TipText(3));
+}
+
+TEST(AboutDialog, ShowsTheVersionAndTheIcon) {
+    CAboutDialog dialog(nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Taldoru"));
+    EXPECT_EQ(dialog.size(), QSize(260, 160));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    QLabel* version = nullptr;
+    QLabel* icon = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>(QStringLiteral("static"))) {
+        (label->pixmap().isNull() ? version : icon) = label;
+    }
+    ASSERT_NE(version, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(version->text(), QStringLiteral("Taldoru v6.0.38932.1"));
+    EXPECT_EQ(version->geometry(), QRect(70, 28, 162, 16));
+    EXPECT_EQ(icon->geometry(), QRect(22, 34, 32, 32));
+    EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(dialog.Control(IDOK)->geometry(), QRect(78, 120, 84, 28));
+    dialog.show();
+    guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("about"));
+}
+
+TEST(AboutDialog, ClosesOnlyThroughOk) {
+    CAboutDialog dialog(nullptr);
+    dialog.show();
+    PressKey(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible());
+    Button(dialog, IDOK)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}

@@ -1,0 +1,152 @@
+// Settings, placement and the hand-over value in the settings store.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/settingsio.h"
+#include "gui/settingsfixture.h"
+#include "platform/settingsstore.h"
+
+TEST(ReadSettings, AFreshStoreGivesTheDefaults) {
+    FreshSettings fresh;
+    EXPECT_EQ(ReadSettings(), Settings());
+}
+
+TEST(ReadSettings, AFlagIsSetOnlyWhenItIsExactlyOne) {
+    struct Case {
+        const char* stored;
+        bool meaning;  // default on
+        bool kanji;    // default off
+    };
+    const Case cases[] = {
+        {"1", true, true},    {"0", false, false}, {"2", false, false},
+        {"11", false, false}, {"x", true, false},  // not a number: the default stays
+    };
+    for (const Case& c : cases) {
+        FreshSettings fresh;
+        fresh.SetRaw(QStringLiteral("meaning"), QString::fromLatin1(c.stored));
+        fresh.SetRaw(QStringLiteral("kanji"), QString::fromLatin1(c.stored));
+        const Settings s = ReadSettings();
+        EXPECT_EQ(s.showMeaning, c.meaning) << c.stored;
+        EXPECT_EQ(s.showHanzi, c.kanji) << c.stored;
+    }
+}
+
+TEST(ReadSettings, ModeTextMustBeAModeNameExactly) {
+    struct Case {
+        QString stored;
+        int mode;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Normal"), kModeNormal},
+        {QStringLiteral("Quiz 25"), kModeQuiz25},
+        {QStringLiteral("Quiz 50"), kModeQuiz50},
+        {QStringLiteral("Review"), kModeReview},
+        {QStringLiteral("review"), kModeNormal},
+        {QStringLiteral("Review "), kModeNormal},
+        {QStringLiteral("Quiz25"), kModeNormal},
+        {QStringLiteral(""), kModeNormal},
+        {QStringLiteral("Review") + QString(44, QLatin1Char(' ')), kModeNormal},  // 50 long
+        {QStringLiteral("122"), kModeNormal},
+    };
+    for (const Case& c : cases) {
+        FreshSettings fresh;
+        fresh.SetRaw(QStringLiteral("mode"), c.stored);
+        EXPECT_EQ(ReadSettings().mode, c.mode) << c.stored.toStdString();
+        EXPECT_EQ(ModeFromText(c.stored), c.mode);
+    }
+}
+
+TEST(ReadSettings, TipNumberIsTakenAsStored) {
+    for (const std::uint32_t tip : {0u, 6u, 9u, 4000000000u}) {
+        FreshSettings fresh;
+        fresh.SetRaw(QStringLiteral("tipnum"), QString::number(tip));
+        EXPECT_EQ(ReadSettings().tipNumber, tip);
+    }
+}
+
+TEST(WriteSettings, WritesEveryValueAndReadsBack) {
+    FreshSettings fresh;
+    Settings s;
+    s.mode = kModeQuiz50;
+    s.showMeaning = false;
+    s.showHanzi = true;
+    s.randomOrder = false;
+    s.largeStrokes = false;
+    s.feedback = false;
+    s.showCanvas = false;
+    s.showTips = false;
+    s.tipNumber = 5;
+    ASSERT_TRUE(WriteSettings(s));
+
+    EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Quiz 50"));
+    const std::pair<const char*, int> flags[] = {
+        {"meaning", 0},   {"reading", 1},  {"kanji", 1}, {"random", 0},
+        {"lgStrokes", 0}, {"feedback", 0}, {"draw", 0},  {"tips", 0},
+    };
+    for (const auto& [name, value] : flags) {
+        EXPECT_EQ(fresh.Raw(QString::fromLatin1(name)).toInt(), value) << name;
+    }
+    EXPECT_EQ(fresh.Raw(QStringLiteral("tipnum")).toInt(), 5);
+    EXPECT_EQ(ReadSettings(), s);
+}
+
+TEST(WriteSettings, AnUnknownModeCodeWritesNoMode) {
+    FreshSettings fresh;
+    fresh.SetRaw(QStringLiteral("mode"), QStringLiteral("Review"));
+    Settings s;
+    s.mode = 130;
+    ASSERT_TRUE(WriteSettings(s));
+    EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Review"));
+    EXPECT_EQ(fresh.Raw(QStringLiteral("meaning")).toInt(), 1);
+}
+
+TEST(Placement, FirstRunIsCentredOnTheWorkArea) {
+    FreshSettings fresh;
+    const CSettingsStore store;
+    EXPECT_EQ(LoadPlacement(store, QRect(0, 0, 1024, 738)), (Placement{322, 94, 380, 550}));
+    // Offset work areas do not move the default.
+    EXPECT_EQ(LoadPlacement(store, QRect(50, 30, 1024, 738)), (Placement{322, 94, 380, 550}));
+}
+
+TEST(Placement, SavedRectangleComesBackAsPositionAndSize) {
+    FreshSettings fresh;
+    SavePlacement(QRect(QPoint(100, 50), QPoint(599, 699)));  // (100, 50)-(600, 700)
+    EXPECT_EQ(fresh.Raw(QStringLiteral("left")).toInt(), 100);
+    EXPECT_EQ(fresh.Raw(QStringLiteral("top")).toInt(), 50);
+    EXPECT_EQ(fresh.Raw(QStringLiteral("right")).toInt(), 500);
+    EXPECT_EQ(fresh.Raw(QStringLiteral("bottom")).toInt(), 650);
+    const CSettingsStore store;
+    EXPECT_EQ(LoadPlacement(store, QRect(0, 0, 1024, 738)), (Placement{100, 50, 500, 650}));
+
+    SavePlacement(QRect(-20, -8, 380, 550));  // partly off the screen
+    EXPECT_EQ(LoadPlacement(store, QRect(0, 0, 1024, 738)), (Placement{-20, -8, 380, 550}));
+}
+
+TEST(Placement, MissingValuesTakeTheirDefaultsOneByOne) {
+    FreshSettings fresh;
+    fresh.SetRaw(QStringLiteral("left"), 7);
+    fresh.SetRaw(QStringLiteral("bottom"), 400);
+    const CSettingsStore store;
+    EXPECT_EQ(LoadPlacement(store, QRect(0, 0, 1024, 738)), (Placement{7, 94, 380, 400}));
+}
+
+TEST(Placement, WorkAreaChangeNarrowsAWindowThatStandsOut) {
+    // The right edge 40 pixels outside the new work area: 40 narrower, left kept.
+    EXPECT_EQ(FitWindowToWorkArea(QRect(700, 100, 364, 500), QRect(0, 0, 1024, 768)),
+              QRect(700, 100, 324, 500));
+    EXPECT_EQ(FitWindowToWorkArea(QRect(100, 300, 380, 550), QRect(0, 0, 1024, 800)),
+              QRect(100, 300, 380, 500));
+    EXPECT_EQ(FitWindowToWorkArea(QRect(-10, -10, 380, 550), QRect(0, 0, 1024, 800)),
+              QRect(-10, -10, 380, 550));
+}
+
+TEST(ToOpen, StaysStoredAfterReading) {
+    FreshSettings fresh;
+    CSettingsStore store;
+    EXPECT_EQ(ReadToOpen(store), QString());
+    StoreToOpen(store, QStringLiteral("/home/u/cards/Lektion 1 ü.b5"));
+    EXPECT_EQ(ReadToOpen(store), QStringLiteral("/home/u/cards/Lektion 1 ü.b5"));
+    EXPECT_EQ(ReadToOpen(CSettingsStore()), QStringLiteral("/home/u/cards/Lektion 1 ü.b5"));
+}
