@@ -10,7 +10,7 @@ namespace {
 
 struct CheckBoxField {
     int id;
-    bool Settings::*field;
+    int Settings::*field;
 };
 
 // Every check box but "Show Canvas", which depends on the screen.
@@ -34,21 +34,21 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     }
     modes->setCurrentIndex(IsMode(settings_.mode) ? settings_.mode - kModeNormal : -1);
     for (const CheckBoxField& box : kCheckBoxes) {
-        ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field);
+        ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field != 0);
     }
     auto* canvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS);
     canvas->setVisible(wideScreen_);
-    canvas->setChecked(wideScreen_ && settings_.showCanvas);
+    canvas->setChecked(wideScreen_ && settings_.showCanvas != 0);
     CentreOverOwner(false);
 }
 
 void CPreferencesDialog::OnCommand(int id) {
     if (id == IDOK) {
         for (const CheckBoxField& box : kCheckBoxes) {
-            settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked();
+            settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked() ? 1 : 0;
         }
         if (wideScreen_) {
-            settings_.showCanvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS)->isChecked();
+            settings_.showCanvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS)->isChecked() ? 1 : 0;
         }
         // The mode names sort in code order, so the entry's index gives the code.
         if (const int index = ControlAs<QComboBox>(IDC_MODE)->currentIndex(); index >= 0) {

@@ -1,19 +1,21 @@
 #pragma once
-// Settings: the user's choices that the drill window keeps and stores, with
-// their defaults. Qt-free; settingsio.h reads and writes them through the
-// settings store.
+// Settings: every choice of the user that the drill window keeps and stores,
+// with its defaults. The drill's own choices (mode, view, order) are the
+// DrillSettings part, so a Settings can be handed to CDrill as it is. Qt-free;
+// settingsio.h reads and writes them through the settings store.
+//
+// Flags are 0 or 1.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-// Lesson modes, by their codes. Their display names are strings 40109 to 40112
-// ("Normal", "Quiz 25", "Quiz 50", "Review"), in code order.
-constexpr int kModeNormal = 120;
-constexpr int kModeQuiz25 = 121;
-constexpr int kModeQuiz50 = 122;
-constexpr int kModeReview = 123;
+#include "app/drill.h"
+
 constexpr int kModeCount = 4;
+
+// The display names of the modes are strings 40109 to 40112 ("Normal",
+// "Quiz 25", "Quiz 50", "Review"), in code order; they sort in that order too.
 constexpr unsigned kModeNameFirstString = 40109;
 
 // A stored mode text longer than this does not fit the text buffer; it reads
@@ -32,16 +34,11 @@ constexpr unsigned ModeNameString(int code) {
     return kModeNameFirstString + static_cast<unsigned>(code - kModeNormal);
 }
 
-struct Settings {
-    int mode = kModeNormal;
-    bool showMeaning = true;  // a new card shows its meaning before Show
-    bool showReading = true;
-    bool showHanzi = false;
-    bool randomOrder = true;
-    bool largeStrokes = true;  // the animation uses the large stroke data
-    bool feedback = true;      // strokes drawn on the canvas are graded
-    bool showCanvas = true;
-    bool showTips = true;         // the tips open at start
+struct Settings : DrillSettings {
+    int largeStrokes = 1;         // the animation uses the large stroke data
+    int feedback = 1;             // strokes drawn on the canvas are graded
+    int showCanvas = 1;           // the canvas is laid out (wide screens may drop it)
+    int showTips = 1;             // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
 
     bool operator==(const Settings&) const = default;
@@ -50,7 +47,7 @@ struct Settings {
 // A flag of the settings and the name it is stored under.
 struct SettingsFlag {
     const char* name;
-    bool Settings::*field;
+    int Settings::*field;
 };
 
 // Every flag, in the order they are read and written: "meaning", "reading",

@@ -37,7 +37,7 @@ Settings ReadSettings(const CSettingsStore& store) {
     }
     for (const SettingsFlag& flag : kSettingsFlags) {
         if (const auto value = store.ReadFlag(Name(flag.name))) {
-            settings.*flag.field = *value;
+            settings.*flag.field = *value ? 1 : 0;
         }
     }
     if (const auto tip = store.ReadDword(Name(kTipNumberValueName))) {
@@ -59,7 +59,7 @@ bool WriteSettings(CSettingsStore& store, const Settings& settings) {
         store.WriteString(Name(kModeValueName), LoadString(ModeNameString(settings.mode)));
     }
     for (const SettingsFlag& flag : kSettingsFlags) {
-        store.WriteFlag(Name(flag.name), settings.*flag.field);
+        store.WriteFlag(Name(flag.name), settings.*flag.field != 0);
     }
     store.WriteDword(Name(kTipNumberValueName), settings.tipNumber);
     return store.Sync();
