@@ -10,11 +10,15 @@
 #include "platform/metrics.h"
 #include "resources/artwork.h"
 #include "resources/dialogtemplates.h"
+#include "window/message.h"
 
 namespace {
 
 // The closed height of a drop-down list; its template height is the open list's.
 constexpr int kDropDownClosedHeight = 12;
+// The work-area notice: WM_SETTINGCHANGE (0x001A) with SPI_SETWORKAREA (0x2F).
+constexpr unsigned kSettingChangeMessage = 0x001A;
+constexpr WPARAM kWorkAreaChanged = 0x002F;
 // Icons are shown at the system icon size.
 constexpr int kIconPixels = 32;
 
@@ -123,6 +127,18 @@ void CTemplateDialog::CentreOverOwner(bool clampToZero) {
 
 void CTemplateDialog::OnWorkAreaChanged() {
     CentreOverOwner(true);
+}
+
+bool CTemplateDialog::event(QEvent* event) {
+    if (event->type() == CMessageEvent::EventType()) {
+        auto* message = static_cast<CMessageEvent*>(event);
+        if (message->message == kSettingChangeMessage && message->wParam == kWorkAreaChanged) {
+            OnWorkAreaChanged();
+            message->result = 1;
+        }
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void CTemplateDialog::OnCommand(int id) {

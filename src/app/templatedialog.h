@@ -6,7 +6,9 @@
 // Each control's object name is its id as a decimal number ("static" for
 // controls without an id); Control(id) finds it. Buttons report their id to
 // OnCommand; IDOK accepts and IDCANCEL rejects unless a dialog says otherwise.
-// The Esc key and the close box reject, as IDCANCEL does.
+// The Esc key and the close box reject, as IDCANCEL does. A work-area notice
+// (WM_SETTINGCHANGE with SPI_SETWORKAREA, posted to every top-level window)
+// calls OnWorkAreaChanged.
 
 #include <QDialog>
 #include <QRect>
@@ -44,6 +46,8 @@ class CTemplateDialog : public QDialog {
   protected:
     // A button of the template was pressed.
     virtual void OnCommand(int id);
+
+    bool event(QEvent* event) override;
 
   private:
     void AddControls(const DialogTemplate& dialog);

@@ -21,6 +21,7 @@
 #include "gui/guitestsupport.h"
 #include "gui/settingsfixture.h"
 #include "resources/dialogtemplates.h"
+#include "window/message.h"
 
 namespace {
 
@@ -192,8 +193,10 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     CPreferencesDialog dialog(settings, true, &owner);
     EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 286) / 2, 100 + (500 - 190) / 2));
 
+    // The notice every top-level window gets when the work area changes.
     owner.setGeometry(-500, -400, 400, 300);
-    dialog.OnWorkAreaChanged();
+    EXPECT_EQ(SendMessage(&dialog, 0x001A /* WM_SETTINGCHANGE */, 0x2F /* SPI_SETWORKAREA */, 0),
+              1);
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
     dialog.CentreOverOwner(false);
     EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 286) / 2, -400 + (300 - 190) / 2));
