@@ -85,6 +85,8 @@ void CTemplateDialog::AddControls(const DialogTemplate& dialog) {
             case ControlKind::kReadOnlyEdit: {
                 auto* edit = new QPlainTextEdit(this);
                 edit->setReadOnly(true);
+                edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 control = edit;
                 break;
             }

@@ -231,6 +231,7 @@ TEST(TipsDialog, LayoutAndFirstTip) {
     EXPECT_FALSE(Button(dialog, IDC_PREVIOUS_TIP)->isEnabled());
     EXPECT_TRUE(Button(dialog, IDC_NEXT_TIP)->isEnabled());
     dialog.show();
+    QCoreApplication::processEvents();
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("tips"));
 }
 
