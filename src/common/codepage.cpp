@@ -44,6 +44,37 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
+// The character that starts at text[i]; moves i past it. An invalid or cut
+// short sequence gives nullopt and moves i by one byte.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
+    const auto b0 = static_cast<std::uint8_t>(text[i]);
+    const int len = b0 < 0x80           ? 1
+                    : (b0 >> 5) == 0x6  ? 2
+                    : (b0 >> 4) == 0xE  ? 3
+                    : (b0 >> 3) == 0x1E ? 4
+                                        : 0;
+    if (len == 0 || i + static_cast<std::size_t>(len) > text.size()) {
+        ++i;
+        return std::nullopt;
+    }
+    char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return std::nullopt;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return std::nullopt;
+    }
+    i += static_cast<std::size_t>(len);
+    return c;
+}
+
 }  // namespace
 
 std::u16string Cp1252ToUtf16(std::string_view bytes) {
@@ -97,35 +128,30 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto b0 = static_cast<std::uint8_t>(text[i]);
-        int len = b0 < 0x80           ? 1
-                  : (b0 >> 5) == 0x6  ? 2
-                  : (b0 >> 4) == 0xE  ? 3
-                  : (b0 >> 3) == 0x1E ? 4
-                                      : 0;
-        if (len == 0 || i + static_cast<std::size_t>(len) > text.size()) {
-            AppendUtf16(out, 0xFFFD);
-            ++i;
-            continue;
+        AppendUtf16(out, DecodeUtf8(text, i).value_or(0xFFFD));
+    }
+    return out;
+}
+
+std::optional<std::u32string> Utf8ToUtf32(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::optional<char32_t> c = DecodeUtf8(text, i);
+        if (!c) {
+            return std::nullopt;
         }
-        char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            const auto b = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (b & 0x3F);
-        }
-        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            AppendUtf16(out, 0xFFFD);
-            ++i;
-            continue;
-        }
-        AppendUtf16(out, c);
-        i += static_cast<std::size_t>(len);
+        out += *c;
+    }
+    return out;
+}
+
+std::string Utf32ToUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        AppendUtf8(out, c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
     }
     return out;
 }

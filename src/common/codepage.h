@@ -2,6 +2,7 @@
 // Text conversions shared by all subsystems. Meanings of lesson cards come in a
 // fixed single-byte code page, Windows-1252.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,10 @@ std::string Utf16ToCp1252(std::u16string_view text);
 // UTF-8 <-> UTF-16. Invalid input is replaced by U+FFFD; never reads outside.
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
+
+// UTF-8 -> UTF-32: nullopt when the text is not valid UTF-8 (a stray or cut
+// short sequence, an overlong form, a surrogate).
+std::optional<std::u32string> Utf8ToUtf32(std::string_view text);
+
+// UTF-32 -> UTF-8; a value that is no character becomes U+FFFD.
+std::string Utf32ToUtf8(std::u32string_view text);

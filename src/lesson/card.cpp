@@ -5,6 +5,7 @@
 #include "lesson/eucinputstream.h"
 #include "lesson/euckinputstream.h"
 #include "lesson/gbinputstream.h"
+#include "lesson/lessonformat.h"
 
 // A card is read in three phases from the decoder, driven by the widths of the
 // characters (the stream's double-byte flag):
@@ -18,8 +19,9 @@
 
 namespace {
 
-constexpr std::uint8_t kOpenBracket = 0x5B;
-constexpr std::uint8_t kCloseBracket = 0x5D;
+using lessonformat::kCloseBracket;
+using lessonformat::kOpenBracket;
+using lessonformat::kSeparator;
 constexpr std::uint8_t kReadingFlags = 3;
 
 // The next character: directly from a known decoder, else through ReadChar.
@@ -104,7 +106,7 @@ bool ReadReading(Stream& stream, JpnChar separator, CCard& card, CardReadReport*
         }
         if (doubleByte) {
             card.reading.Add(JpnChar::Double(c->bytes[0], c->bytes[1]));
-        } else if (c->bytes[0] == '/') {
+        } else if (c->bytes[0] == kSeparator) {
             card.reading.Add(separator);
         } else {
             card.reading.Add(JpnChar::Single(c->bytes[0]));
@@ -148,10 +150,10 @@ bool ReadMeaning(Stream& stream, CCard& card, CardReadReport* report) {
                 continue;
             }
             if (separatorPending) {
-                bytes += "; ";
+                bytes += lessonformat::kSenseJoin;
                 separatorPending = false;
             }
-            if (b == '/') {
+            if (b == kSeparator) {
                 separatorPending = true;
             } else {
                 bytes += static_cast<char>(b);

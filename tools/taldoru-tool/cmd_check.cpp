@@ -13,29 +13,11 @@
 #include "lesson/card.h"
 #include "lesson/jpninputstream.h"
 #include "lesson/lessontype.h"
+#include "toolsupport.h"
 
 namespace {
 
 constexpr std::size_t kShownBytes = 48;
-
-std::vector<unsigned char> ReadAll(CFile& file) {
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    for (;;) {
-        const std::size_t got = file.Read(buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    file.Seek(0);
-    return bytes;
-}
-
-long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset) {
-    const auto end = bytes.begin() + std::min<std::int64_t>(offset, std::ssize(bytes));
-    return 1 + static_cast<long>(std::count(bytes.begin(), end, '\n'));
-}
 
 std::string Escaped(const std::vector<unsigned char>& bytes, std::int64_t from) {
     std::string out = "\"";
@@ -65,14 +47,6 @@ std::string Escaped(const std::vector<unsigned char>& bytes, std::int64_t from) 
         out += "...";
     }
     return out;
-}
-
-bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from) {
-    return std::all_of(bytes.begin() + std::min<std::int64_t>(from, std::ssize(bytes)), bytes.end(),
-                       [](unsigned char c) {
-                           return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
-                                  c == '\v';
-                       });
 }
 
 // Where the incomplete field stopped reading, in words.
@@ -132,6 +106,7 @@ int CheckOne(const std::string& path) {
         return 2;
     }
     const std::vector<unsigned char> bytes = ReadAll(file);
+    file.Seek(0);
     const int type = GetLessonType(path);
     std::printf("%s: type %d (%s)\n", path.c_str(), type, LessonTypeName(type));
     if (type == kLessonTypeUnicode) {

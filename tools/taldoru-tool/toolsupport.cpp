@@ -1,5 +1,6 @@
 #include "toolsupport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/searchpath.h"
@@ -120,4 +121,30 @@ bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, i
     }
     type = *parsed;
     return true;
+}
+
+std::vector<unsigned char> ReadAll(CFile& file) {
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    for (;;) {
+        const std::size_t got = file.Read(buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
+long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset) {
+    const auto end = bytes.begin() + std::min<std::int64_t>(offset, std::ssize(bytes));
+    return 1 + static_cast<long>(std::count(bytes.begin(), end, '\n'));
+}
+
+bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from) {
+    return std::all_of(bytes.begin() + std::min<std::int64_t>(from, std::ssize(bytes)), bytes.end(),
+                       [](unsigned char c) {
+                           return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
+                                  c == '\v';
+                       });
 }

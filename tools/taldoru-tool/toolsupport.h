@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file.h"
+
 // Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
 // process search path with DIR in the place of InstallDir. Returns false (with a
 // message on standard error) when the option lacks its value.
@@ -29,3 +31,12 @@ std::optional<std::uint16_t> ParseCodeArgument(const std::string& text);
 // Without the option `type` is Big5. Returns false (with a message on standard
 // error naming `command`) for any other value.
 bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, int& type);
+
+// The rest of an open file, from its current position to its end.
+std::vector<unsigned char> ReadAll(CFile& file);
+
+// The line (from 1) that holds byte `offset` of `bytes`.
+long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset);
+
+// Whether bytes from `from` on are only white space (or none).
+bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from);

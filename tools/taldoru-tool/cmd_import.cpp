@@ -1,0 +1,206 @@
+// taldoru-tool import: a lesson from the delimited UTF-8 text of a flash-card
+// app or dictionary (see lesson/lessonimport.h for what happens to each field).
+// Rows that cannot go in are named on standard error with their line and
+// reason. The lesson is read back through the program's reader before it
+// replaces anything. Exit status: 0 when every row went in, 1 when a row was
+// left out (or none went in), 2 for wrong arguments or a file that cannot be
+// read or written.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "common/atomicfile.h"
+#include "common/file.h"
+#include "lesson/lessonimport.h"
+#include "lesson/lessontype.h"
+#include "lesson/lessonwriter.h"
+#include "toolsupport.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: taldoru-tool import [--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] "
+    "[--force] INPUT OUTPUT\n";
+constexpr int kHighestColumn = 1000;
+
+int Usage(const char* problem = nullptr) {
+    if (problem != nullptr) {
+        std::fprintf(stderr, "taldoru-tool import: %s\n", problem);
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+// "C,R,M": three column numbers from 1.
+bool ParseColumns(const std::string& text, ImportOptions& options) {
+    int* const targets[3] = {&options.charactersColumn, &options.readingColumn,
+                             &options.meaningColumn};
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 2) == (comma == std::string::npos)) {
+            return false;
+        }
+        const std::string number = text.substr(start, comma - start);
+        if (number.empty() || number.size() > 4 ||
+            number.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        *targets[i] = std::stoi(number);
+        if (*targets[i] < 1 || *targets[i] > kHighestColumn) {
+            return false;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool ParseDelimiter(const std::string& name, char& delimiter) {
+    static const struct {
+        const char* name;
+        char delimiter;
+    } kDelimiters[] = {{"tab", '\t'}, {"comma", ','}, {"semicolon", ';'}};
+    for (const auto& d : kDelimiters) {
+        if (name == d.name) {
+            delimiter = d.delimiter;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The whole input; "-" is standard input.
+bool ReadInput(const std::string& path, std::string& text) {
+    if (path == "-") {
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+            text.append(buffer, got);
+        }
+        return !std::ferror(stdin);
+    }
+    CFile file = CFile::OpenRead(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    const std::vector<unsigned char> bytes = ReadAll(file);
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// The lesson in the temporary file of an atomic write to `path`, read back as
+// the program reads it; every card that does not come back as itself is left
+// out and the file written again. nullptr when it cannot be written.
+std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
+                                                ImportResult& result) {
+    for (;;) {
+        auto out = std::make_unique<CAtomicFile>(path);
+        const std::string bytes = result.LessonBytes();
+        if (!out->IsOpen() || !out->Write(bytes.data(), bytes.size())) {
+            return nullptr;
+        }
+        const long mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
+        if (mismatch < 0) {
+            return out;
+        }
+        out->Abandon();
+        if (static_cast<std::size_t>(mismatch) >= result.cards.size()) {
+            return nullptr;  // more came back than was written: not our file any more
+        }
+        result.LeaveOut(static_cast<std::size_t>(mismatch),
+                        "it would not read back as itself from the lesson");
+    }
+}
+
+int RunImport(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    ImportOptions options;
+    bool missing = false;
+    if (const auto columns = TakeOption(args, "--columns", &missing); missing) {
+        return Usage("--columns needs C,R,M");
+    } else if (columns && !ParseColumns(*columns, options)) {
+        return Usage("--columns takes three column numbers such as 1,2,3");
+    }
+    if (const auto delimiter = TakeOption(args, "--delimiter", &missing); missing) {
+        return Usage("--delimiter needs tab, comma or semicolon");
+    } else if (delimiter && !ParseDelimiter(*delimiter, options.delimiter)) {
+        return Usage("--delimiter is tab, comma or semicolon");
+    }
+    options.header = TakeFlag(args, "--header");
+    const bool force = TakeFlag(args, "--force");
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-') {
+            return Usage(("unknown option " + a).c_str());
+        }
+    }
+    if (args.size() != 2) {
+        return Usage();
+    }
+    const std::string& input = args[0];
+    const std::string& output = args[1];
+
+    const int type = GetLessonType(output);
+    CLessonWriter writer(type);
+    if (!writer.CanWrite()) {
+        std::fprintf(stderr,
+                     "taldoru-tool import: %s: lessons of type %d (%s) are not read; name the "
+                     "lesson .b5, .gb, .euk, .jis or .kf\n",
+                     output.c_str(), type, LessonTypeName(type));
+        return 2;
+    }
+    std::error_code error;
+    if (!force && std::filesystem::exists(std::filesystem::symlink_status(output, error))) {
+        std::fprintf(stderr, "taldoru-tool import: %s exists; give --force to replace it\n",
+                     output.c_str());
+        return 2;
+    }
+    std::string text;
+    if (!ReadInput(input, text)) {
+        std::fprintf(stderr, "taldoru-tool import: cannot read %s\n", input.c_str());
+        return 2;
+    }
+
+    ImportResult result = ImportLesson(text, writer, options);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(),
+                     result.error.c_str());
+        return 2;
+    }
+    bool wrote = false;
+    if (!result.cards.empty()) {
+        const std::unique_ptr<CAtomicFile> file = WriteCheckedLesson(output, type, result);
+        wrote = file != nullptr && !result.cards.empty() && file->Commit();
+    }
+    for (const ImportNote& note : result.notes) {
+        std::fprintf(stderr, "%s:%ld: %s: %s\n", input.c_str(), note.line,
+                     note.leftOut ? "left out" : "warning", note.text.c_str());
+    }
+    if (result.cards.empty()) {
+        std::fprintf(stderr, "taldoru-tool import: %s: no card to write; %s is not written\n",
+                     input.c_str(), output.c_str());
+        return 1;
+    }
+    if (!wrote) {
+        std::fprintf(stderr, "taldoru-tool import: cannot write %s\n", output.c_str());
+        return 2;
+    }
+    std::printf("%s: %zu cards (%s)", output.c_str(), result.cards.size(), LessonTypeName(type));
+    if (result.leftOut > 0) {
+        std::printf("; %d %s left out", result.leftOut, result.leftOut == 1 ? "row" : "rows");
+    }
+    std::printf("\n");
+    return result.leftOut > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+TALDORU_TOOL_COMMAND(import, "import",
+                     "[--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] [--force] "
+                     "INPUT OUTPUT",
+                     "make a lesson from the tab- or comma-separated UTF-8 text of a flash-card "
+                     "app; the extension of OUTPUT picks the encoding",
+                     RunImport);
