@@ -59,8 +59,10 @@ std::u32string JoinLines(std::u32string_view field) {
 
 // A character as a report shows it: itself when it is visible, else its code.
 std::string Shown(char32_t ch) {
+    // Not: controls, spaces, combining accents, zero-width and format characters.
     const bool visible = ch > 0x20 && ch != 0x7F && ch != 0xA0 && ch != 0xAD &&
-                         !(ch >= 0x0300 && ch <= 0x036F) && !(ch >= 0x2000 && ch <= 0x206F) &&
+                         !(ch >= 0x0300 && ch <= 0x036F) && !(ch >= 0x2000 && ch <= 0x200F) &&
+                         !(ch >= 0x2028 && ch <= 0x202F) && !(ch >= 0x205F && ch <= 0x206F) &&
                          ch != 0x3000 && ch != 0xFEFF;
     if (visible) {
         return Utf32ToUtf8(std::u32string(1, ch));
@@ -98,7 +100,10 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
         }
         std::optional<std::u32string> text = Utf8ToUtf32(HtmlToText(record.fields[column - 1]));
         if (!text) {
-            row.problem = std::string("the ") + FieldName(f) + " is not UTF-8 text";
+            char why[96];
+            std::snprintf(why, sizeof why, "column %d (%s) is not UTF-8 text", columns[f],
+                          FieldName(f));
+            row.problem = why;
             return row;
         }
         fields[f] = std::move(*text);
@@ -122,7 +127,15 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
 }  // namespace
 
 std::u32string CleanCharacters(std::u32string_view field) {
-    return std::u32string(Trim(field));
+    // Line breaks at the ends too (from <div> and the like); inside, they stay
+    // and are reported.
+    while (!field.empty() && (IsBlank(field.front()) || IsLineBreak(field.front()))) {
+        field.remove_prefix(1);
+    }
+    while (!field.empty() && (IsBlank(field.back()) || IsLineBreak(field.back()))) {
+        field.remove_suffix(1);
+    }
+    return std::u32string(field);
 }
 
 std::u32string CleanReading(std::u32string_view field) {
@@ -146,7 +159,7 @@ CleanMeaning CleanMeaningField(std::u32string_view field) {
         meaning.ascii += ascii;
         if (std::find(seen.begin(), seen.end(), ch) == seen.end()) {
             seen.push_back(ch);
-            meaning.changes.push_back(Shown(ch) + " -> \"" + std::string(ascii) + "\"");
+            meaning.changes.push_back(Shown(ch) + " -> '" + std::string(ascii) + "'");
         }
     }
     // Replacements may have left white space at the ends.

@@ -61,7 +61,7 @@ std::u32string CleanReading(std::u32string_view field);
 
 struct CleanMeaning {
     std::string ascii;                 // '/' between senses
-    std::vector<std::string> changes;  // "é -> \"e\"", one per character replaced
+    std::vector<std::string> changes;  // "é -> 'e'", one per character replaced
 };
 CleanMeaning CleanMeaningField(std::u32string_view field);
 

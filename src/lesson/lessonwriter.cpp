@@ -153,9 +153,11 @@ std::optional<EncodedCard> CLessonWriter::Encode(std::u32string_view characters,
     }
 
     for (char ch : meaning) {
-        if (!IsPrintableAscii(static_cast<unsigned char>(ch))) {
-            return fail("the meaning holds " +
-                        DescribeChar(static_cast<char32_t>(static_cast<unsigned char>(ch))) +
+        const auto b = static_cast<std::uint8_t>(ch);
+        if (!IsPrintableAscii(b)) {
+            char byte[24];
+            std::snprintf(byte, sizeof byte, "the byte 0x%02X", b);
+            return fail("the meaning holds " + (b < 0x80 ? DescribeChar(b) : std::string(byte)) +
                         ", which would not read back as itself");
         }
     }

@@ -188,7 +188,9 @@ int RunImport(const std::vector<std::string>& argsIn) {
         std::fprintf(stderr, "taldoru-tool import: cannot write %s\n", output.c_str());
         return 2;
     }
-    std::printf("%s: %zu cards (%s)", output.c_str(), result.cards.size(), LessonTypeName(type));
+    const std::size_t cards = result.cards.size();
+    std::printf("%s: %zu %s (%s)", output.c_str(), cards, cards == 1 ? "card" : "cards",
+                LessonTypeName(type));
     if (result.leftOut > 0) {
         std::printf("; %d %s left out", result.leftOut, result.leftOut == 1 ? "row" : "rows");
     }
