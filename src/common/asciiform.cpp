@@ -6,17 +6,17 @@ namespace {
 
 // Base letters of U+00C0-U+017F; '*' marks the ones in kSpecial.
 constexpr std::string_view kLatin =
-    "AAAAAA*CEEEEIIII"  // C0
-    "DNOOOOOxOUUUUY**"  // D0
-    "aaaaaa*ceeeeiiii"  // E0
-    "dnooooo*ouuuuy*y"  // F0
-    "AaAaAaCcCcCcCcDd"  // 100
-    "DdEeEeEeEeEeGgGg"  // 110
-    "GgGgHhHhIiIiIiIi"  // 120
-    "Ii**JjKkkLlLlLlL"  // 130
-    "lLlNnNnNn*NnOoOo"  // 140
-    "Oo**RrRrRrSsSsSs"  // 150
-    "SsTtTtTtUuUuUuUu"  // 160
+    "AAAAAA*CEEEEIIII"   // C0
+    "DNOOOOOxOUUUUY**"   // D0
+    "aaaaaa*ceeeeiiii"   // E0
+    "dnooooo*ouuuuy*y"   // F0
+    "AaAaAaCcCcCcCcDd"   // 100
+    "DdEeEeEeEeEeGgGg"   // 110
+    "GgGgHhHhIiIiIiIi"   // 120
+    "Ii**JjKkkLlLlLlL"   // 130
+    "lLlNnNnNn*NnOoOo"   // 140
+    "Oo**RrRrRrSsSsSs"   // 150
+    "SsTtTtTtUuUuUuUu"   // 160
     "UuUuWwYyYZzZzZzs";  // 170
 
 struct Form {
@@ -24,6 +24,7 @@ struct Form {
     std::string_view ascii;
 };
 
+// clang-format off
 constexpr Form kSpecial[] = {
     // Letters that become two.
     {0xC6, "AE"}, {0xDE, "TH"}, {0xDF, "ss"}, {0xE6, "ae"}, {0xF7, ":"}, {0xFE, "th"},
@@ -48,6 +49,7 @@ constexpr Form kSpecial[] = {
     {0x300E, "\""}, {0x300F, "\""}, {0x3010, "("}, {0x3011, ")"}, {0x300A, "\""},
     {0x300B, "\""}, {0x3008, "<"}, {0x3009, ">"},
 };
+// clang-format on
 
 }  // namespace
 

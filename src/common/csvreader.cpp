@@ -59,7 +59,8 @@ bool CCsvReader::Next(CsvRecord& record) {
                     ++pos_;
                     break;
                 }
-                if (c == '\n' || (c == '\r' && (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '\n'))) {
+                if (c == '\n' ||
+                    (c == '\r' && (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '\n'))) {
                     ++line_;
                 }
                 field += c;

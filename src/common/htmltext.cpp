@@ -22,7 +22,7 @@ char Lower(char c) {
 // The elements whose start or end tag breaks the line.
 bool BreaksLine(std::string_view name) {
     static constexpr std::string_view kBlocks[] = {
-        "br", "div", "p",  "li", "tr", "ul", "ol", "dl", "dt", "dd",         "table",
+        "br", "div", "p",  "li", "tr", "ul", "ol", "dl",  "dt",         "dd",     "table",
         "h1", "h2",  "h3", "h4", "h5", "h6", "hr", "pre", "blockquote", "section"};
     for (std::string_view block : kBlocks) {
         if (name == block) {
@@ -38,32 +38,27 @@ struct NamedEntity {
 };
 
 constexpr NamedEntity kEntities[] = {
-    {"amp", U'&'},       {"lt", U'<'},        {"gt", U'>'},         {"quot", U'"'},
-    {"apos", U'\''},     {"nbsp", U' '},      {"ensp", U' '},       {"emsp", U' '},
-    {"thinsp", U' '},    {"shy", 0xAD},       {"ndash", 0x2013},    {"mdash", 0x2014},
-    {"hellip", 0x2026},  {"lsquo", 0x2018},   {"rsquo", 0x2019},    {"sbquo", 0x201A},
-    {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"bdquo", 0x201E},    {"laquo", 0xAB},
-    {"raquo", 0xBB},     {"middot", 0xB7},    {"bull", 0x2022},     {"times", 0xD7},
-    {"divide", 0xF7},    {"deg", 0xB0},       {"copy", 0xA9},       {"reg", 0xAE},
-    {"trade", 0x2122},   {"euro", 0x20AC},    {"pound", 0xA3},      {"yen", 0xA5},
-    {"cent", 0xA2},      {"sect", 0xA7},      {"para", 0xB6},       {"plusmn", 0xB1},
-    {"frac12", 0xBD},    {"frac14", 0xBC},    {"frac34", 0xBE},     {"iexcl", 0xA1},
-    {"iquest", 0xBF},    {"szlig", 0xDF},     {"aelig", 0xE6},      {"AElig", 0xC6},
-    {"oslash", 0xF8},    {"Oslash", 0xD8},    {"ccedil", 0xE7},     {"Ccedil", 0xC7},
-    {"ntilde", 0xF1},    {"Ntilde", 0xD1},    {"aacute", 0xE1},     {"Aacute", 0xC1},
-    {"agrave", 0xE0},    {"Agrave", 0xC0},    {"acirc", 0xE2},      {"auml", 0xE4},
-    {"Auml", 0xC4},      {"aring", 0xE5},     {"eacute", 0xE9},     {"Eacute", 0xC9},
-    {"egrave", 0xE8},    {"Egrave", 0xC8},    {"ecirc", 0xEA},      {"euml", 0xEB},
-    {"iacute", 0xED},    {"igrave", 0xEC},    {"icirc", 0xEE},      {"iuml", 0xEF},
-    {"oacute", 0xF3},    {"ograve", 0xF2},    {"ocirc", 0xF4},      {"ouml", 0xF6},
-    {"Ouml", 0xD6},      {"otilde", 0xF5},    {"uacute", 0xFA},     {"ugrave", 0xF9},
-    {"ucirc", 0xFB},     {"uuml", 0xFC},      {"Uuml", 0xDC},       {"yacute", 0xFD},
+    {"amp", U'&'},     {"lt", U'<'},      {"gt", U'>'},       {"quot", U'"'},    {"apos", U'\''},
+    {"nbsp", U' '},    {"ensp", U' '},    {"emsp", U' '},     {"thinsp", U' '},  {"shy", 0xAD},
+    {"ndash", 0x2013}, {"mdash", 0x2014}, {"hellip", 0x2026}, {"lsquo", 0x2018}, {"rsquo", 0x2019},
+    {"sbquo", 0x201A}, {"ldquo", 0x201C}, {"rdquo", 0x201D},  {"bdquo", 0x201E}, {"laquo", 0xAB},
+    {"raquo", 0xBB},   {"middot", 0xB7},  {"bull", 0x2022},   {"times", 0xD7},   {"divide", 0xF7},
+    {"deg", 0xB0},     {"copy", 0xA9},    {"reg", 0xAE},      {"trade", 0x2122}, {"euro", 0x20AC},
+    {"pound", 0xA3},   {"yen", 0xA5},     {"cent", 0xA2},     {"sect", 0xA7},    {"para", 0xB6},
+    {"plusmn", 0xB1},  {"frac12", 0xBD},  {"frac14", 0xBC},   {"frac34", 0xBE},  {"iexcl", 0xA1},
+    {"iquest", 0xBF},  {"szlig", 0xDF},   {"aelig", 0xE6},    {"AElig", 0xC6},   {"oslash", 0xF8},
+    {"Oslash", 0xD8},  {"ccedil", 0xE7},  {"Ccedil", 0xC7},   {"ntilde", 0xF1},  {"Ntilde", 0xD1},
+    {"aacute", 0xE1},  {"Aacute", 0xC1},  {"agrave", 0xE0},   {"Agrave", 0xC0},  {"acirc", 0xE2},
+    {"auml", 0xE4},    {"Auml", 0xC4},    {"aring", 0xE5},    {"eacute", 0xE9},  {"Eacute", 0xC9},
+    {"egrave", 0xE8},  {"Egrave", 0xC8},  {"ecirc", 0xEA},    {"euml", 0xEB},    {"iacute", 0xED},
+    {"igrave", 0xEC},  {"icirc", 0xEE},   {"iuml", 0xEF},     {"oacute", 0xF3},  {"ograve", 0xF2},
+    {"ocirc", 0xF4},   {"ouml", 0xF6},    {"Ouml", 0xD6},     {"otilde", 0xF5},  {"uacute", 0xFA},
+    {"ugrave", 0xF9},  {"ucirc", 0xFB},   {"uuml", 0xFC},     {"Uuml", 0xDC},    {"yacute", 0xFD},
 };
 
 // The character of the reference that starts at html[i] ('&'); sets `length` to
 // the bytes it takes, ';' included. nullopt when it is not one we know.
-std::optional<char32_t> DecodeReference(std::string_view html, std::size_t i,
-                                        std::size_t& length) {
+std::optional<char32_t> DecodeReference(std::string_view html, std::size_t i, std::size_t& length) {
     const std::size_t semicolon = html.find(';', i + 1);
     if (semicolon == std::string_view::npos || semicolon - i > 12) {
         return std::nullopt;

@@ -27,11 +27,15 @@ bool IsBlank(char32_t c) {
     return c == ' ' || c == '\t' || c == 0xA0 || c == 0x3000;
 }
 
-std::u32string_view Trim(std::u32string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
+// `s` without blanks (and, when asked, line breaks) at its ends.
+std::u32string_view Trim(std::u32string_view s, bool lineBreaksToo = false) {
+    const auto outer = [lineBreaksToo](char32_t c) {
+        return IsBlank(c) || (lineBreaksToo && IsLineBreak(c));
+    };
+    while (!s.empty() && outer(s.front())) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && IsBlank(s.back())) {
+    while (!s.empty() && outer(s.back())) {
         s.remove_suffix(1);
     }
     return s;
@@ -86,8 +90,7 @@ struct Row {
 
 Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions& options) {
     Row row;
-    const int columns[3] = {options.charactersColumn, options.readingColumn,
-                            options.meaningColumn};
+    const int columns[3] = {options.charactersColumn, options.readingColumn, options.meaningColumn};
     std::u32string fields[3];
     for (int f = 0; f < 3; ++f) {
         const auto column = static_cast<std::size_t>(columns[f]);
@@ -127,15 +130,9 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
 }  // namespace
 
 std::u32string CleanCharacters(std::u32string_view field) {
-    // Line breaks at the ends too (from <div> and the like); inside, they stay
-    // and are reported.
-    while (!field.empty() && (IsBlank(field.front()) || IsLineBreak(field.front()))) {
-        field.remove_prefix(1);
-    }
-    while (!field.empty() && (IsBlank(field.back()) || IsLineBreak(field.back()))) {
-        field.remove_suffix(1);
-    }
-    return std::u32string(field);
+    // Line breaks at the ends go too (they come from <div> and the like); one
+    // inside stays and is reported.
+    return std::u32string(Trim(field, true));
 }
 
 std::u32string CleanReading(std::u32string_view field) {
@@ -152,7 +149,7 @@ CleanMeaning CleanMeaningField(std::u32string_view field) {
         }
         // Tabs become spaces; other control characters have no form.
         const std::optional<std::string_view> form =
-            ch == '\t' ? std::optional<std::string_view>(" ")
+            ch == '\t'  ? std::optional<std::string_view>(" ")
             : ch < 0x80 ? std::optional<std::string_view>("")
                         : AsciiFormOf(ch);
         const std::string_view ascii = form.value_or("?");
@@ -165,8 +162,8 @@ CleanMeaning CleanMeaningField(std::u32string_view field) {
     // Replacements may have left white space at the ends.
     const std::size_t first = meaning.ascii.find_first_not_of(' ');
     const std::size_t last = meaning.ascii.find_last_not_of(' ');
-    meaning.ascii = first == std::string::npos ? std::string()
-                                               : meaning.ascii.substr(first, last - first + 1);
+    meaning.ascii =
+        first == std::string::npos ? std::string() : meaning.ascii.substr(first, last - first + 1);
     // "; " reads back from a '/', the lesson's own way of writing it.
     const std::string join = lessonformat::kSenseJoin;
     for (std::size_t at = meaning.ascii.find(join); at != std::string::npos;
@@ -243,8 +240,8 @@ ImportResult ImportLesson(std::string_view text, CLessonWriter& writer,
             continue;
         }
         if (!row.changes.empty()) {
-            std::string note = "the meaning reads back as \"" +
-                               Utf16ToUtf8(row.card->expected.meaning) + "\" (";
+            std::string note =
+                "the meaning reads back as \"" + Utf16ToUtf8(row.card->expected.meaning) + "\" (";
             for (std::size_t i = 0; i < row.changes.size(); ++i) {
                 note += (i > 0 ? ", " : "") + row.changes[i];
             }

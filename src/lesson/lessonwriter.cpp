@@ -52,8 +52,7 @@ bool ExpectedCard::Matches(const CCard& card) const {
            SameCells(reading, card.reading) && meaning == card.meaning;
 }
 
-CLessonWriter::CLessonWriter(int type)
-    : type_(type), fromUtf32_(kUtf32, EncodingNameFor(type)) {}
+CLessonWriter::CLessonWriter(int type) : type_(type), fromUtf32_(kUtf32, EncodingNameFor(type)) {}
 
 bool CLessonWriter::CanWrite() const {
     return type_ != kLessonTypeUnicode && fromUtf32_.IsOpen();
@@ -71,8 +70,8 @@ std::optional<JpnChar> CLessonWriter::DoubleByteCell(char32_t ch, std::string* p
     // katakana), which no decoder hands out as a double-byte character.
     const bool jis = type_ == kLessonTypeJis;
     if (bytes->size() != 2 || b1 < 0xA1 || b1 == 0xFF || (jis && (b2 < 0xA1 || b2 == 0xFF))) {
-        *problem = DescribeChar(ch) + ", which is not a double-byte character in " +
-                   EncodingWord(type_);
+        *problem =
+            DescribeChar(ch) + ", which is not a double-byte character in " + EncodingWord(type_);
         return std::nullopt;
     }
     if (jis) {
@@ -220,8 +219,8 @@ long FirstMismatch(const std::string& path, int type, const std::vector<Expected
     const std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
     long index = 0;
     long mismatch = -1;
-    const CardStop stop = ReadCardsUntilInvalid(
-        *stream, ReadingSeparatorFor(type), [&](std::unique_ptr<CCard> card) {
+    const CardStop stop =
+        ReadCardsUntilInvalid(*stream, ReadingSeparatorFor(type), [&](std::unique_ptr<CCard> card) {
             const auto i = static_cast<std::size_t>(index);
             if (mismatch < 0 && (i >= cards.size() || !cards[i].Matches(*card))) {
                 mismatch = index;

@@ -40,8 +40,8 @@ TEST(Pinyin, ToneMarksBecomeNumbers) {
         {"zho\u0304ng gu\u0301o lu\u0308\u0300", "zhong1 guo2 lu:4"},  // combining marks
         {"xíng/háng", "xing2/hang2"},
         {"zhong1 guo2", "zhong1 guo2"},
-        {"mā1", "ma1"},                // the number is there already
-        {"café", "cafe2"},             // no pinyin syllables: after the marked vowel
+        {"mā1", "ma1"},     // the number is there already
+        {"café", "cafe2"},  // no pinyin syllables: after the marked vowel
         {"bàngōngshì", "ban4gong1shi4"},
         {"やま", "やま"},
         {"annyeonghaseyo", "annyeonghaseyo"},
@@ -82,8 +82,8 @@ std::vector<CsvRecord> ReadAllRecords(const std::string& text, char delimiter) {
 }
 
 TEST(CsvReader, QuotesLineBreaksAndLineNumbers) {
-    const auto records = ReadAllRecords(
-        "a,\"b,c\",\"d\"\"e\"\r\n\"multi\nline\",x\"y\n\n\"last,\"\"", ',');
+    const auto records =
+        ReadAllRecords("a,\"b,c\",\"d\"\"e\"\r\n\"multi\nline\",x\"y\n\n\"last,\"\"", ',');
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0].line, 1);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,c", "d\"e"}));
@@ -101,8 +101,8 @@ TEST(CsvReader, QuotesLineBreaksAndLineNumbers) {
 }
 
 TEST(CsvReader, QuotedFieldsReadBackAsThemselves) {
-    const std::vector<std::string> fields = {"plain", "a\tb", "say \"hi\"", "two\nlines", "",
-                                             "\"lead"};
+    const std::vector<std::string> fields = {"plain",      "a\tb", "say \"hi\"",
+                                             "two\nlines", "",     "\"lead"};
     std::string line;
     for (const std::string& f : fields) {
         line += (line.empty() ? "" : "\t") + QuoteCsvField(f, '\t');
@@ -153,8 +153,8 @@ TEST(LessonWriter, CardsReadBackAsEncoded) {
         const char* reading;
     } lessons[] = {
         {"a.b5", "中國", "zhong1 guo2/x"}, {"a.gb", "中国", "zhong1/guo2"},
-        {"a.euk", "韓國", "한국/hanguk"},   {"a.kf", "山", "やま/さん"},
-        {"a.jis", "山", "やま/さん"},       {"a.sjs", "山", "やま"},
+        {"a.euk", "韓國", "한국/hanguk"},  {"a.kf", "山", "やま/さん"},
+        {"a.jis", "山", "やま/さん"},      {"a.sjs", "山", "やま"},
     };
     const char* meanings[] = {"one", "a/b", "/lead", "trail/", "x//y", "[brackets] and ]"};
     for (const auto& l : lessons) {
@@ -198,27 +198,31 @@ TEST(LessonWriter, NamesWhatCannotBeWritten) {
         const char* meaning;
         const char* problem;
     } cases[] = {
-        {"中 國", "x", "m", "the characters hold a space, which is not a double-byte character "
-                            "and would end them"},
+        {"中 國", "x", "m",
+         "the characters hold a space, which is not a double-byte character "
+         "and would end them"},
         {"这", "x", "m", "the characters hold '这' (U+8FD9), which Big5 cannot hold"},
         {"中", "a]b", "m", "a ']' in the reading would end it early"},
-        {"中", "a\x01", "m", "the control character U+0001 in the reading would end the card early"},
+        {"中", "a\x01", "m",
+         "the control character U+0001 in the reading would end the card early"},
         {"中", "\xC3\xA9", "m", "the reading holds 'é' (U+00E9), which Big5 cannot hold"},
-        {"中", "x", "caf\xC3\xA9", "the meaning holds the byte 0xC3, which would not read back "
-                                  "as itself"},
+        {"中", "x", "caf\xC3\xA9",
+         "the meaning holds the byte 0xC3, which would not read back "
+         "as itself"},
     };
     for (const auto& c : cases) {
         std::string problem;
-        EXPECT_FALSE(big5.Encode(*Utf8ToUtf32(c.characters), *Utf8ToUtf32(c.reading), c.meaning,
-                                 &problem))
+        EXPECT_FALSE(
+            big5.Encode(*Utf8ToUtf32(c.characters), *Utf8ToUtf32(c.reading), c.meaning, &problem))
             << c.characters;
         EXPECT_EQ(problem, c.problem);
     }
     // Half-width katakana have an EUC-JP code, but not a double-byte one.
     std::string problem;
     EXPECT_FALSE(CLessonWriter(kLessonTypeEuc).Encode(U"\uFF71", U"a", "m", &problem));
-    EXPECT_EQ(problem, "the characters hold 'ｱ' (U+FF71), which is not a double-byte character "
-                       "in EUC-JP");
+    EXPECT_EQ(problem,
+              "the characters hold 'ｱ' (U+FF71), which is not a double-byte character "
+              "in EUC-JP");
 }
 
 }  // namespace

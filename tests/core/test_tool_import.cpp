@@ -153,12 +153,13 @@ const ImportCase kImportCases[] = {
      0,
      "\xBB\xB3 [\xA4\xE4\xA4\xDE/\xA4\xB5\xA4\xF3]\r\nmountain\r\n",
      ""},
-    {"GbAndEucKr",
-     "中\tzhōng\tmiddle\n",
+    {"Gb2312", "中\tzhōng\tmiddle\n", {}, "out.gb", 0, "\xD6\xD0 [zhong1]\r\nmiddle\r\n", ""},
+    {"EucKr",
+     "韓國\t한국/hanguk\tKorea\n",
      {},
-     "out.gb",
+     "out.euk",
      0,
-     "\xD6\xD0 [zhong1]\r\nmiddle\r\n",
+     "\xF9\xDB\xCF\xD0 [\xC7\xD1\xB1\xB9/hanguk]\r\nKorea\r\n",
      ""},
     {"NotUtf8AndAnUnclosedQuote",
      "\xA4\x40\tyi1\tone\n山\tshan1\t\"mountain\n川\tchuan1\triver\n",
@@ -325,8 +326,8 @@ TEST(ToolExport, SampleLessonsComeBackByteForByte) {
 
 TEST(ToolExport, WritesTabSeparatedUtf8WithWeights) {
     TempDir dir;
-    const std::string lesson = dir.Write(
-        "a.b5", "\xA4\x40 [yi1/i1]\r\none/first\r\n\xA6\x72 [zi4]\r\nsay \"hi\"\r\n");
+    const std::string lesson =
+        dir.Write("a.b5", "\xA4\x40 [yi1/i1]\r\none/first\r\n\xA6\x72 [zi4]\r\nsay \"hi\"\r\n");
     ToolRun r = RunTool({"export", lesson});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "一\tyi1/i1\tone; first\n字\tzi4\t\"say \"\"hi\"\"\"\n");

@@ -30,8 +30,8 @@ long LineWhereLoadingStops(const std::string& path, int type) {
     const std::vector<unsigned char> bytes = ReadAll(file);
     file.Seek(0);
     const std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
-    const CardStop stop = ReadCardsUntilInvalid(*stream, ReadingSeparatorFor(type),
-                                                [](std::unique_ptr<CCard>) {});
+    const CardStop stop =
+        ReadCardsUntilInvalid(*stream, ReadingSeparatorFor(type), [](std::unique_ptr<CCard>) {});
     return OnlyWhiteSpace(bytes, stop.cardStart) ? 0 : LineOf(bytes, stop.cardStart);
 }
 

@@ -166,8 +166,7 @@ int RunImport(const std::vector<std::string>& argsIn) {
 
     ImportResult result = ImportLesson(text, writer, options);
     if (!result.error.empty()) {
-        std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(),
-                     result.error.c_str());
+        std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(), result.error.c_str());
         return 2;
     }
     bool wrote = false;
