@@ -68,12 +68,7 @@ std::string Shown(char32_t ch) {
                          !(ch >= 0x0300 && ch <= 0x036F) && !(ch >= 0x2000 && ch <= 0x200F) &&
                          !(ch >= 0x2028 && ch <= 0x202F) && !(ch >= 0x205F && ch <= 0x206F) &&
                          ch != 0x3000 && ch != 0xFEFF;
-    if (visible) {
-        return Utf32ToUtf8(std::u32string(1, ch));
-    }
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-    return code;
+    return visible ? Utf32ToUtf8(std::u32string(1, ch)) : CodePointText(ch);
 }
 
 const char* FieldName(int field) {

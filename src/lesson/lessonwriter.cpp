@@ -202,18 +202,22 @@ std::string DescribeChar(char32_t ch) {
         default:
             break;
     }
+    if (ch < kFirstPrintable || ch == 0x7F) {
+        return "the control character " + CodePointText(ch);
+    }
+    return "'" + Utf32ToUtf8(std::u32string(1, ch)) + "' (" + CodePointText(ch) + ")";
+}
+
+std::string CodePointText(char32_t ch) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-    if (ch < kFirstPrintable || ch == 0x7F) {
-        return std::string("the control character ") + code;
-    }
-    return "'" + Utf32ToUtf8(std::u32string(1, ch)) + "' (" + code + ")";
+    return code;
 }
 
 long FirstMismatch(const std::string& path, int type, const std::vector<ExpectedCard>& cards) {
     CFile file = CFile::OpenRead(path);
     if (!file.IsOpen()) {
-        return 0;
+        return kLessonUnreadable;
     }
     const std::int64_t size = file.Size();
     const std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
@@ -233,5 +237,5 @@ long FirstMismatch(const std::string& path, int type, const std::vector<Expected
     if (static_cast<std::size_t>(index) < cards.size()) {
         return index;
     }
-    return stop.cardStart >= size ? -1 : index;
+    return stop.cardStart >= size ? kLessonMatches : index;
 }

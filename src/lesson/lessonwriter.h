@@ -66,9 +66,14 @@ std::u16string MeaningAsRead(std::string_view ascii);
 
 // A character named for a report: 'X' (U+XXXX), or "a space", "a tab", ...
 std::string DescribeChar(char32_t ch);
+// "U+XXXX" (at least four hexadecimal digits).
+std::string CodePointText(char32_t ch);
 
 // Reads the lesson at `path` as the program does and compares it with the
-// cards it must hold. -1 when it holds exactly these and nothing after them;
-// otherwise the index of the first card that differs or is missing (the count
-// of `cards` when more follows them).
+// cards it must hold. kLessonMatches when it holds exactly these and nothing
+// after them, kLessonUnreadable when it cannot be opened; otherwise the index
+// of the first card that differs or is missing (the count of `cards` when
+// more follows them).
+constexpr long kLessonMatches = -1;
+constexpr long kLessonUnreadable = -2;
 long FirstMismatch(const std::string& path, int type, const std::vector<ExpectedCard>& cards);

@@ -175,7 +175,7 @@ TEST(LessonWriter, CardsReadBackAsEncoded) {
         EXPECT_EQ(Utf16ToUtf8(expected[1].meaning), "a; b");
         EXPECT_EQ(Utf16ToUtf8(expected[3].meaning), "trail");
         const std::string path = dir.Write(l.name, bytes);
-        EXPECT_EQ(FirstMismatch(path, type, expected), -1) << l.name;
+        EXPECT_EQ(FirstMismatch(path, type, expected), kLessonMatches) << l.name;
 
         // A card that reads back otherwise, and cards that are missing or extra.
         std::vector<ExpectedCard> changed = expected;
@@ -188,6 +188,7 @@ TEST(LessonWriter, CardsReadBackAsEncoded) {
         EXPECT_EQ(FirstMismatch(path, type, changed), 5) << l.name;
     }
     EXPECT_FALSE(CLessonWriter(GetLessonType("a.uni")).CanWrite());
+    EXPECT_EQ(FirstMismatch("/nonexistent/a.b5", kLessonTypeBig5, {}), kLessonUnreadable);
 }
 
 TEST(LessonWriter, NamesWhatCannotBeWritten) {
@@ -223,6 +224,26 @@ TEST(LessonWriter, NamesWhatCannotBeWritten) {
     EXPECT_EQ(problem,
               "the characters hold 'ｱ' (U+FF71), which is not a double-byte character "
               "in EUC-JP");
+}
+
+// A card the reader would not give back is taken out after all: its warning
+// gives way to the reason, in line order.
+TEST(LessonImport, LeavesOutACardAfterAll) {
+    CLessonWriter writer(kLessonTypeBig5);
+    ImportResult result = ImportLesson("一\tyi1\tone\n這\tzhe4\tcafé\n字\tzi4\n山\tshan1\tx\n",
+                                       writer, ImportOptions{});
+    ASSERT_EQ(result.cards.size(), 3u);
+    ASSERT_EQ(result.notes.size(), 2u);
+    EXPECT_FALSE(result.notes[0].leftOut);  // line 2: the warning
+    result.LeaveOut(1, "gone");
+    EXPECT_EQ(result.cards.size(), 2u);
+    EXPECT_EQ(result.leftOut, 2);
+    ASSERT_EQ(result.notes.size(), 2u);
+    EXPECT_EQ(result.notes[0].line, 2);
+    EXPECT_TRUE(result.notes[0].leftOut);
+    EXPECT_EQ(result.notes[0].text, "gone");
+    EXPECT_EQ(result.notes[1].line, 3);
+    EXPECT_EQ(result.LessonBytes(), "\xA4\x40 [yi1]\r\none\r\n\xA4\x73 [shan1]\r\nx\r\n");
 }
 
 }  // namespace

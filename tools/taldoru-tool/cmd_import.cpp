@@ -104,12 +104,12 @@ std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int typ
             return nullptr;
         }
         const long mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
-        if (mismatch < 0) {
+        if (mismatch == kLessonMatches) {
             return out;
         }
         out->Abandon();
-        if (static_cast<std::size_t>(mismatch) >= result.cards.size()) {
-            return nullptr;  // more came back than was written: not our file any more
+        if (mismatch < 0 || static_cast<std::size_t>(mismatch) >= result.cards.size()) {
+            return nullptr;  // unreadable, or more came back than was written
         }
         result.LeaveOut(static_cast<std::size_t>(mismatch),
                         "it would not read back as itself from the lesson");
