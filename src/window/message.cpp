@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 
 CMessageEvent::CMessageEvent(unsigned message, WPARAM wParam, LPARAM lParam)
-    : QEvent(EventType()), message(message), wParam(wParam), lParam(lParam) {}
+    : CQueuedEvent(EventType()), message(message), wParam(wParam), lParam(lParam) {}
 
 QEvent::Type CMessageEvent::EventType() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
+}
+
+CMessageEvent* CMessageEvent::From(QEvent* event) {
+    return event != nullptr && event->type() == EventType() ? static_cast<CMessageEvent*>(event)
+                                                            : nullptr;
 }
 
 LRESULT SendMessage(QWidget* window, unsigned message, WPARAM wParam, LPARAM lParam) {
@@ -24,6 +29,6 @@ bool PostMessage(QWidget* window, unsigned message, WPARAM wParam, LPARAM lParam
         return false;
     }
     // Qt drops events posted to an object that is deleted before they run.
-    QCoreApplication::postEvent(window, new CMessageEvent(message, wParam, lParam));
+    PostQueuedEvent(window, new CMessageEvent(message, wParam, lParam));
     return true;
 }

@@ -1,13 +1,22 @@
 // The platform layer's services: settings, the tick count and the blocking
-// wait, the string table and the device context's text rules.
+// wait that lets only painting through, the string table and the device
+// context's text rules.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "gui/guitestsupport.h"
@@ -17,6 +26,7 @@
 #include "platform/timing.h"
 #include "resources/stringtable.h"
 #include "window/basewindow.h"
+#include "window/windowfunctions.h"
 
 namespace {
 
@@ -64,25 +74,116 @@ TEST(Timing, TheTickSourceAndTheWaitCanBeReplaced) {
     EXPECT_EQ(waits, (std::vector<std::uint32_t>{3000}));
 }
 
-TEST(Timing, TheWaitLastsItsTimeWhileQueuedWorkGoesOn) {
-    class CCounter : public CBaseWindow {
-      public:
-        bool OnAppMessage(unsigned, WPARAM, LPARAM) override {
-            ++messages;
-            return true;
-        }
-        int messages = 0;
-    };
-    QWidget top;
-    CCounter counter;
-    counter.Init(0, 0, 10, 10, &top, QStringLiteral("Counter"));
-    PostMessage(counter.GetWindow(), WM_APP, 0, 0);
+// A window that logs what reaches it during and after a wait.
+class CWaitWitness : public CBaseWindow {
+  public:
+    explicit CWaitWitness(std::vector<std::string>& log) : log_(log) {}
 
+    void OnPaint(CDeviceContext& dc) override {
+        ++paints;
+        if (onPaint) {
+            onPaint();
+        }
+        CBaseWindow::OnPaint(dc);
+    }
+    bool OnAppMessage(unsigned message, WPARAM wParam, LPARAM) override {
+        log_.push_back("message " + std::to_string(message - WM_APP) + "." +
+                       std::to_string(wParam));
+        return true;
+    }
+
+    int paints = 0;
+    std::function<void()> onPaint;
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+TEST(Timing, TheWaitLetsOnlyPaintingThrough) {
+    std::vector<std::string> log;
+    QWidget top;
+    top.resize(100, 100);
+    top.show();
+    CWaitWitness window(log);
+    window.Init(0, 0, 50, 50, &top, QStringLiteral("WaitWitness"));
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return window.paints > 0; }));
+
+    // Work queued before the wait: a message, a timer, a ready socket.
+    PostMessage(window.GetWindow(), WM_APP, 1, 0);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { log.push_back("timer"); });
+    timer.start(0);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+    QSocketNotifier socket(pipe[0], QSocketNotifier::Read);
+    QObject::connect(&socket, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        EXPECT_EQ(::read(pipe[0], &byte, 1), 1);
+        log.push_back("socket");
+    });
+
+    // A paint asked for before the wait asks for another and queues a second
+    // message during it.
     QElapsedTimer elapsed;
+    qint64 lastPaint = -1;
+    window.onPaint = [&] {
+        lastPaint = elapsed.elapsed();
+        if (window.paints == 2) {
+            InvalidateRect(window.GetWindow(), nullptr, true);
+            PostMessage(window.GetWindow(), WM_APP, 2, 0);
+        }
+    };
+    InvalidateRect(window.GetWindow(), nullptr, true);
     elapsed.start();
-    Sleep(60);
-    EXPECT_GE(elapsed.elapsed(), 60);
-    EXPECT_EQ(counter.messages, 1);
+    Sleep(50);
+    const qint64 waited = elapsed.elapsed();
+
+    EXPECT_GE(waited, 50);
+    EXPECT_EQ(window.paints, 3);
+    EXPECT_LT(lastPaint, waited);
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return log.size() == 4; }));
+    // The messages keep their order; the timer and the socket come as well.
+    const auto at = [&](const char* what) {
+        return std::find(log.begin(), log.end(), what) - log.begin();
+    };
+    EXPECT_LT(at("message 0.1"), at("message 0.2"));
+    EXPECT_LT(at("timer"), 4);
+    EXPECT_LT(at("socket"), 4);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+}
+
+TEST(Timing, AWindowClosedDuringTheWaitClosesAfterIt) {
+    class CClosable : public QWidget {
+      public:
+        void closeEvent(QCloseEvent* event) override {
+            ++closes;
+            QWidget::closeEvent(event);
+        }
+        int closes = 0;
+    };
+    std::vector<std::string> log;
+    CClosable top;
+    top.resize(100, 100);
+    top.show();
+    CWaitWitness window(log);
+    window.Init(0, 0, 50, 50, &top, QStringLiteral("WaitWitness"));
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return window.paints > 0; }));
+
+    // The system asks to close the window while the wait paints.
+    window.onPaint = [&] { top.windowHandle()->close(); };
+    InvalidateRect(window.GetWindow(), nullptr, true);
+    Sleep(20);
+    window.onPaint = nullptr;
+    EXPECT_EQ(top.closes, 0);
+    EXPECT_TRUE(top.isVisible());
+
+    EXPECT_TRUE(guitest::ProcessEventsUntil([&] { return top.closes == 1; }));
+    EXPECT_FALSE(top.isVisible());
 }
 
 TEST(StringTable, TextsByNumber) {
