@@ -15,9 +15,10 @@ class CBitmapFont : public CFont {
     // read; null for a one-byte cell.
     virtual const std::uint8_t* GetGlyphBits(JpnChar cell) = 0;
     // Lays the row out in the box (x, y, width, height) less a margin of 4
-    // pixels at left and right and 3 at top and bottom: scaled by a whole
-    // factor (never below natural size), centred vertically, centred
-    // horizontally for alignment 2, else starting at leftOffset + 4.
+    // pixels at left and right and 3 at top and bottom (LayOutRow,
+    // fonts/rowlayout.h): scaled by a whole factor (never below natural size),
+    // centred vertically, centred horizontally for alignment 2, else starting
+    // at leftOffset + 4. A row without two-byte cells is one line of text.
     virtual void DrawCharsFitted(CDeviceContext& dc, int x, int y, int width, int height,
                                  const JpnCharList& cells, int alignment, int leftOffset) = 0;
     virtual void DrawCharsNatural(CDeviceContext& dc, int x, int y, const JpnCharList& cells,

@@ -8,14 +8,10 @@
 #include <QFont>
 #include <optional>
 
+#include "fonts/rowlayout.h"
 #include "lesson/jpnchar.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
-
-// Alignment codes of a row.
-constexpr int kAlignLeft = 1;
-constexpr int kAlignCentre = 2;
-constexpr int kAlignRight = 3;
 
 class CFont {
   public:

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 
 #include "lesson/card.h"
@@ -21,11 +20,6 @@ constexpr COLORREF kFeedbackMarkColor = RGB(255, 102, 0);   // orange
 bool HasDoubleByteCell(const JpnCharList& cells) {
     return std::any_of(cells.begin(), cells.end(),
                        [](const JpnChar& cell) { return !cell.IsSingleByte(); });
-}
-
-// Truncation toward zero, as a float-to-int conversion does.
-int Trunc(float value) {
-    return static_cast<int>(value);
 }
 
 // A cross marking a missing kind of data; (cx, bottom) is its anchor.
@@ -100,32 +94,6 @@ void CHBFBitmapFont::FillMissingGlyph() {
     }
 }
 
-CHBFBitmapFont::RowLayout CHBFBitmapFont::LayoutRow(int x, int y, int width, int innerHeight,
-                                                    const JpnCharList& cells, int alignment,
-                                                    int leftOffset) {
-    const int rowWidth = GetCharsWidth(cells);
-    const float sx = static_cast<float>(width - 2 * kMarginX) / static_cast<float>(rowWidth);
-    const float sy = static_cast<float>(innerHeight) / static_cast<float>(glyphHeight_);
-    float scale = Trunc(100 * sx) < Trunc(100 * sy) ? sx : sy;
-    // A whole factor from 1.01 up; never below natural size.
-    if (Trunc(100 * scale) > 100) {
-        scale = std::trunc(scale);
-    }
-    scale = std::max(scale, 1.0f);
-
-    RowLayout layout;
-    const int scaledRowWidth = Trunc(scale * static_cast<float>(rowWidth));
-    layout.glyphWidth = Trunc(scale * static_cast<float>(glyphWidth_));
-    layout.glyphHeight = Trunc(scale * static_cast<float>(glyphHeight_));
-    layout.top =
-        y + kMarginY +
-        Trunc((static_cast<float>(innerHeight) - scale * static_cast<float>(glyphHeight_)) / 2);
-    layout.firstLeft =
-        alignment == kAlignCentre ? x + (width - scaledRowWidth) / 2 : leftOffset + kMarginX;
-    layout.step = static_cast<float>(scaledRowWidth) / static_cast<float>(cells.GetCount());
-    return layout;
-}
-
 void CHBFBitmapFont::DrawTextRow(CDeviceContext& dc, int x, int y, int width, int height,
                                  const JpnCharList& cells, int alignment) {
     QString text;
@@ -198,11 +166,13 @@ void CHBFBitmapFont::DrawRow(CDeviceContext& dc, int x, int y, int width, int in
     if (!open_) {
         return;
     }
-    const RowLayout layout = LayoutRow(x, y, width, innerHeight, cells, alignment, leftOffset);
+    const RowLayout layout =
+        LayOutRow(x, y, width, innerHeight, static_cast<int>(cells.GetCount()),
+                  GetCharsWidth(cells), glyphWidth_, glyphHeight_, alignment, leftOffset);
     const int markBottom = layout.top + layout.glyphHeight + markHeight;
     const int halfWidth = layout.glyphWidth / 2;
     for (std::size_t j = 0; j < cells.GetCount(); ++j) {
-        const int left = layout.LeftOf(j);
+        const int left = layout.LeftOf(static_cast<int>(j));
         DrawChar(dc, left, layout.top, layout.glyphWidth, layout.glyphHeight, cells[j]);
         if (flags == nullptr) {
             continue;

@@ -43,26 +43,9 @@ class CHBFBitmapFont : public CBitmapFont {
                             int alignment, int leftOffset) override;
 
   private:
-    // Where the glyphs of a row go: their scaled size, the top of the row, the
-    // left edge of the first slot and the width of every slot.
-    struct RowLayout {
-        int glyphWidth = 0;
-        int glyphHeight = 0;
-        int top = 0;
-        int firstLeft = 0;
-        float step = 0;
-
-        int LeftOf(std::size_t cell) const {
-            return firstLeft + static_cast<int>(static_cast<float>(cell) * step);
-        }
-    };
-
-    // `innerHeight` is the height the glyphs may fill: the box less its margins
-    // (and the marks).
-    RowLayout LayoutRow(int x, int y, int width, int innerHeight, const JpnCharList& cells,
-                        int alignment, int leftOffset);
-    // The row layout shared by DrawCharsFitted and DrawFlaggedChars; marks are
-    // drawn when `flags` is given.
+    // A row laid out by LayOutRow (fonts/rowlayout.h), for DrawCharsFitted and
+    // DrawFlaggedChars; marks are drawn when `flags` is given. `innerHeight` is
+    // the height the glyphs may fill: the box less its margins (and the marks).
     void DrawRow(CDeviceContext& dc, int x, int y, int width, int innerHeight,
                  const JpnCharList& cells, const CByteArray* flags, int alignment, int markHeight,
                  int leftOffset);

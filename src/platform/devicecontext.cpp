@@ -78,6 +78,11 @@ CDeviceContext::CDeviceContext(QPainter& painter)
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
+CDeviceContext::CDeviceContext(QPainter& painter, const QRegion& limit) : CDeviceContext(painter) {
+    limit_ = limit;
+    painter_.setClipRegion(limit);
+}
+
 void CDeviceContext::FillRect(const Rect& rect, const QBrush& brush) {
     if (rect.Width() > 0 && rect.Height() > 0) {
         painter_.fillRect(ToQRect(rect), brush);
@@ -163,10 +168,12 @@ COLORREF CDeviceContext::SetBkColor(COLORREF color) {
 }
 
 void CDeviceContext::SelectClipRgn(const QRegion* region) {
-    if (region == nullptr) {
-        painter_.setClipping(false);
+    if (region != nullptr) {
+        painter_.setClipRegion(limit_ ? region->intersected(*limit_) : *region);
+    } else if (limit_) {
+        painter_.setClipRegion(*limit_);
     } else {
-        painter_.setClipRegion(*region);
+        painter_.setClipping(false);
     }
 }
 

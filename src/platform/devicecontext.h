@@ -11,7 +11,9 @@
 // The painter is borrowed and must stay active for the context's lifetime. A
 // context starts like a fresh Win32 DC: a black 1-pixel pen, black text on a
 // white background in OPAQUE mode, the painter's font, no clip region, current
-// position (0, 0).
+// position (0, 0). A context may have a limit, as a paint's update region
+// limits a Win32 DC: drawing never leaves it, whatever clip region is
+// selected.
 
 #include <QBrush>
 #include <QFont>
@@ -22,6 +24,7 @@
 #include <QRegion>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/colors.h"
@@ -64,6 +67,8 @@ QRect ToQRect(const Rect& rect);
 class CDeviceContext {
   public:
     explicit CDeviceContext(QPainter& painter);
+    // A context whose drawing stays inside `limit` (device pixels).
+    CDeviceContext(QPainter& painter, const QRegion& limit);
     CDeviceContext(const CDeviceContext&) = delete;
     CDeviceContext& operator=(const CDeviceContext&) = delete;
 
@@ -95,7 +100,8 @@ class CDeviceContext {
     COLORREF SetBkColor(COLORREF color);
     COLORREF GetBkColor() const { return bkColor_; }
 
-    // Limits drawing to `region` (device pixels); nullptr removes the limit.
+    // Limits drawing to `region` (device pixels, within the context's limit);
+    // nullptr removes the clip region.
     void SelectClipRgn(const QRegion* region);
 
     // Transfers the whole of `source` scaled into (x, y, width, height) with the
@@ -105,6 +111,7 @@ class CDeviceContext {
 
   private:
     QPainter& painter_;
+    std::optional<QRegion> limit_;
     QPen pen_;
     QFont font_;
     QPoint position_;

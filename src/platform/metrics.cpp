@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <vector>
 
 namespace {
 
@@ -12,6 +14,52 @@ std::optional<SystemMetrics>& Installed() {
     static std::optional<SystemMetrics> metrics;
     return metrics;
 }
+
+// Whether the metrics in force were installed rather than measured.
+bool fixedMetrics = false;
+
+std::function<void()>& ScreenChangeHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+void OnScreenChange() {
+    if (!fixedMetrics) {
+        Installed().reset();  // measured again on the next use
+    }
+    if (const auto& handler = ScreenChangeHandler()) {
+        handler();
+    }
+}
+
+// Follows the signals of whichever screen is primary.
+class CScreenWatcher final : public QObject {
+  public:
+    explicit CScreenWatcher(QObject* parent) : QObject(parent) {
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+            Watch(screen);
+            OnScreenChange();
+        });
+        Watch(QGuiApplication::primaryScreen());
+    }
+
+  private:
+    void Watch(QScreen* screen) {
+        for (const QMetaObject::Connection& connection : connections_) {
+            disconnect(connection);
+        }
+        connections_.clear();
+        if (screen == nullptr) {
+            return;
+        }
+        connections_.push_back(
+            connect(screen, &QScreen::geometryChanged, this, [] { OnScreenChange(); }));
+        connections_.push_back(
+            connect(screen, &QScreen::availableGeometryChanged, this, [] { OnScreenChange(); }));
+    }
+
+    std::vector<QMetaObject::Connection> connections_;
+};
 
 }  // namespace
 
@@ -40,6 +88,7 @@ const SystemMetrics& CurrentSystemMetrics() {
 }
 
 void SetSystemMetrics(std::optional<SystemMetrics> metrics) {
+    fixedMetrics = metrics.has_value();
     Installed() = std::move(metrics);
 }
 
@@ -72,4 +121,12 @@ DialogBaseUnits GetDialogBaseUnits() {
 
 QRect GetWorkArea() {
     return CurrentSystemMetrics().workArea;
+}
+
+void WatchScreenChanges(std::function<void()> handler) {
+    static QPointer<CScreenWatcher> watcher;
+    if (watcher == nullptr && qGuiApp != nullptr) {
+        watcher = new CScreenWatcher(qGuiApp);
+    }
+    ScreenChangeHandler() = std::move(handler);
 }

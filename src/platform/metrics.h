@@ -1,11 +1,14 @@
 #pragma once
 // The system metrics and dialog base units that every layout is computed from.
 //
-// By default they are measured once, on first use, from the primary screen, the
-// application font and the style (a QApplication must exist by then). Tests
-// install fixed values with SetSystemMetrics before any window is made.
+// By default they are measured on first use from the primary screen, the
+// application font and the style (a QApplication must exist by then), and the
+// screen's part again whenever the screen's size or work area changes (see
+// WatchScreenChanges). Tests install fixed values with SetSystemMetrics before
+// any window is made; installed values stay until replaced.
 
 #include <QRect>
+#include <functional>
 #include <optional>
 
 constexpr int SM_CXSCREEN = 0;
@@ -50,3 +53,9 @@ DialogBaseUnits GetDialogBaseUnits();
 
 // The part of the screen not taken by panels, in screen pixels.
 QRect GetWorkArea();
+
+// Watches the primary screen (and which screen is primary): after its size or
+// its work area changed, measured metrics hold the new values and `handler`
+// runs. One handler at a time; an empty one stops the calls. Needs a
+// QGuiApplication.
+void WatchScreenChanges(std::function<void()> handler);

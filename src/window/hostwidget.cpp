@@ -4,8 +4,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
+#include "platform/devicecontext.h"
+#include "platform/metrics.h"
 #include "window/message.h"
+#include "window/scrollbarcontrol.h"
+#include "window/systemhooks.h"
 #include "window/windowtable.h"
 
 namespace {
@@ -30,6 +35,7 @@ bool IsMouseEvent(QEvent::Type type) {
 CHostWidget::CHostWidget(QWidget* parent, const QString& className, WindowProc proc,
                          const QBrush& background)
     : QWidget(parent), proc_(proc), background_(background) {
+    InstallSystemHooks();
     setObjectName(className);
     // The host paints all of itself: Qt need not paint the parent beneath it,
     // and content that is not erased stays as it was.
@@ -47,11 +53,12 @@ CHostWidget::~CHostWidget() {
 }
 
 void CHostWidget::Invalidate(const QRect& rect, bool erase) {
-    const QRect area = rect.intersected(this->rect());
+    const QRect area = rect.intersected(ClientRect());
+    if (area.isEmpty()) {
+        return;
+    }
     if (erase) {
         eraseRequested_ = true;
-    } else {
-        keepRequested_ = true;
     }
     invalid_ += area;
     update(area);
@@ -62,6 +69,22 @@ void CHostWidget::UpdateNow() {
         return;
     }
     repaint(invalid_);
+}
+
+void CHostWidget::PaintNow(const QRect& rect, bool erase, OutsideDrawing draw) {
+    const QRect area = rect.intersected(ClientRect());
+    if (area.isEmpty() || destroyed_ || !isVisible()) {
+        return;
+    }
+    drawings_.push_back({area, erase, std::move(draw)});
+    if (IsPainting()) {
+        // Qt paints no widget inside another's paint: this one follows.
+        update(area);
+        return;
+    }
+    repaint(area);
+    // Whatever is left could not be painted now.
+    drawings_.clear();
 }
 
 void CHostWidget::ReportGeometry() {
@@ -83,8 +106,69 @@ void CHostWidget::EraseBackground(QPainter& painter, const QRegion& region) cons
     }
 }
 
+void CHostWidget::ShowVerticalScrollBar(bool show) {
+    if (show == (scrollBar_ != nullptr)) {
+        return;
+    }
+    if (show) {
+        scrollBar_ = new CScrollBarControl(this);
+        PlaceScrollBar();
+        scrollBar_->show();
+    } else {
+        delete scrollBar_;
+    }
+}
+
+QRect CHostWidget::ClientRect() const {
+    QRect client = rect();
+    if (scrollBar_ != nullptr) {
+        client.setWidth(std::max(0, width() - scrollBar_->width()));
+    }
+    return client;
+}
+
+void CHostWidget::PlaceScrollBar() {
+    if (scrollBar_ == nullptr) {
+        return;
+    }
+    const int barWidth = std::min(GetSystemMetrics(SM_CXVSCROLL), width());
+    scrollBar_->setGeometry(width() - barWidth, 0, barWidth, height());
+    scrollBar_->raise();
+}
+
 bool CHostWidget::IsPainting() {
     return paintDepth > 0;
+}
+
+void CHostWidget::Paint(QEvent* event) {
+    const QRegion region = static_cast<QPaintEvent*>(event)->region();
+    std::vector<Drawing> drawings = std::move(drawings_);
+    drawings_.clear();
+    QRegion asked = invalid_;
+    for (const Drawing& drawing : drawings) {
+        asked += drawing.area;
+    }
+    // Whatever of the region the window did not ask for, Qt asked for.
+    const bool startedByQt = !(region - asked).isEmpty();
+
+    const PaintDepthGuard guard;
+    if (drawings.empty() || startedByQt || !invalid_.isEmpty()) {
+        eraseThisPaint_ = eraseRequested_ || startedByQt;
+        eraseRequested_ = false;
+        invalid_ = QRegion();
+        if (!proc_(this, event)) {
+            QPainter painter(this);
+            EraseBackground(painter, region);
+        }
+    }
+    for (const Drawing& drawing : drawings) {
+        QPainter painter(this);
+        if (drawing.erase) {
+            painter.fillRect(drawing.area, background_);
+        }
+        CDeviceContext dc(painter, QRegion(drawing.area));
+        drawing.draw(dc);
+    }
 }
 
 bool CHostWidget::event(QEvent* event) {
@@ -92,27 +176,38 @@ bool CHostWidget::event(QEvent* event) {
         return QWidget::event(event);
     }
     const QEvent::Type type = event->type();
-    if (type == QEvent::Move || type == QEvent::Resize) {
-        const bool result = QWidget::event(event);
-        ReportGeometry();
-        return result;
-    }
-    if (IsMouseEvent(type) && RouteOutsideMouseEvent(static_cast<QMouseEvent&>(*event))) {
-        event->accept();
-        return true;
-    }
-    if (type == QEvent::Paint) {
-        // Content is kept only when every invalidation since the last paint
-        // asked for it; exposures and resizes erase.
-        eraseThisPaint_ = eraseRequested_ || !keepRequested_;
-        eraseRequested_ = keepRequested_ = false;
-        invalid_ = QRegion();
-        const PaintDepthGuard guard;
-        if (!proc_(this, event)) {
-            QPainter painter(this);
-            EraseBackground(painter, static_cast<QPaintEvent*>(event)->region());
+    switch (type) {
+        case QEvent::Move:
+        case QEvent::Resize: {
+            const bool result = QWidget::event(event);
+            PlaceScrollBar();
+            ReportGeometry();
+            return result;
         }
-        return true;
+        case QEvent::Paint:
+            Paint(event);
+            return true;
+        case QEvent::ChildAdded:
+            // Child windows are made after the scroll bar; it stays above them.
+            if (scrollBar_ != nullptr) {
+                scrollBar_->raise();
+            }
+            break;
+        case QEvent::HideToParent:
+            drawings_.clear();
+            break;
+        case QEvent::Wheel:
+            if (scrollBar_ != nullptr) {
+                QCoreApplication::sendEvent(scrollBar_, event);
+                return true;
+            }
+            break;
+        default:
+            if (IsMouseEvent(type) && RouteOutsideMouseEvent(static_cast<QMouseEvent&>(*event))) {
+                event->accept();
+                return true;
+            }
+            break;
     }
     if (proc_(this, event)) {
         event->accept();
