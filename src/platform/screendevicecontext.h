@@ -1,7 +1,8 @@
 #pragma once
 // CScreenDeviceContext: the screen's device context, for measuring text outside
 // any paint (DrawTextW with DT_CALCRECT) in the application font, the screen's
-// default font here. Drawing on it shows nothing anywhere.
+// default font here. Drawing on it shows nothing anywhere. To pass it in a
+// message, take the address of its CDeviceContext (not of the object itself).
 
 #include <QImage>
 #include <QPainter>

@@ -110,7 +110,8 @@ bool CEditControl::eventFilter(QObject* watched, QEvent* event) {
 
 void CEditControl::paintEvent(QPaintEvent* /*event*/) {
     // The parent chooses the colours on a context of its own for every paint.
-    CScreenDeviceContext colors;
+    CScreenDeviceContext screen;
+    CDeviceContext& colors = screen;  // the message carries the base's address
     const bool asStatic = readOnly_ || !isEnabled();
     const auto* chosen = reinterpret_cast<const QBrush*>(
         SendMessage(parentWidget(), asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,

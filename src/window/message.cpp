@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 
 CMessageEvent::CMessageEvent(unsigned message, WPARAM wParam, LPARAM lParam)
-    : CQueuedEvent(EventType()), message(message), wParam(wParam), lParam(lParam) {}
+    : CQueuedEvent(EventType()), message(message), wParam(wParam), lParam(lParam) {
+    setAccepted(false);  // until a receiver handles it
+}
 
 QEvent::Type CMessageEvent::EventType() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());

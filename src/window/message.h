@@ -9,9 +9,10 @@
 // the sender keeps them alive for a sent message.
 //
 // Widgets that are not CBaseWindow hosts (the main window, dialogs) receive
-// messages in their event() through CMessageEvent::From. A widget that does
-// not handle a message leaves event() false, which is how WM_HELP finds its
-// way up to a window that handles it.
+// messages in their event() through CMessageEvent::From. A message arrives
+// not accepted; whoever handles it accepts it (QEvent::accept; a host does so
+// when its procedure handled it). That is how WM_HELP finds its way up to a
+// window that handles it.
 
 #include <QEvent>
 #include <QWidget>

@@ -55,7 +55,8 @@ void InstallSystemHooks() {
 bool SendHelp(QWidget* window) {
     for (QWidget* w = window; w != nullptr; w = w->parentWidget()) {
         CMessageEvent help(WM_HELP, 0, 0);
-        if (QCoreApplication::sendEvent(w, &help)) {
+        QCoreApplication::sendEvent(w, &help);
+        if (help.isAccepted()) {
             return true;
         }
     }

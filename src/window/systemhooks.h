@@ -3,9 +3,10 @@
 // first host widget installs it; call InstallSystemHooks yourself to have it
 // before any window exists):
 // - F1 asks for help: WM_HELP goes to the focused widget (the active window
-//   when none has the focus) after its key press; a widget that does not handle
-//   it passes it on to its parent, a top-level window to its owner (its parent
-//   widget), until one handles it. A CBaseWindow handles it with OnHelp.
+//   when none has the focus), which gets its key press as well; a widget that
+//   does not handle it (accept it, see window/message.h) passes it on to its
+//   parent, a top-level window to its owner (its parent widget), until one
+//   handles it. A CBaseWindow handles it with OnHelp.
 // - A new screen size or work area (QScreen signals) is read into the metrics
 //   (platform/metrics.h), then WM_SETTINGCHANGE with SPI_SETWORKAREA is posted
 //   to every top-level widget: the main window and the dialogs handle it in

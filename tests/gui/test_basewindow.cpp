@@ -1,12 +1,16 @@
 // The base window: creation, the window table, the dispatch of Qt events and
-// window messages to the slots, OnSize per geometry change, erasing, the
-// default frame and destruction.
+// window messages to the slots, OnSize per geometry change, erasing, drawing
+// outside a paint, the default frame, destruction, window placement, F1 help
+// requests and work-area notices.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <functional>
@@ -16,7 +20,9 @@
 #include "common/diag.h"
 #include "gui/guitestsupport.h"
 #include "platform/devicecontext.h"
+#include "platform/metrics.h"
 #include "window/basewindow.h"
+#include "window/systemhooks.h"
 #include "window/windowfunctions.h"
 
 namespace {
@@ -146,8 +152,52 @@ class BaseWindowTest : public ::testing::Test {
         QApplication::sendEvent(window, &event);
     }
 
+    // What the screen shows of the top-level window: what was painted and
+    // kept, unlike QWidget::grab, which paints afresh.
+    QImage Screen() {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(top_.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     QWidget top_;
 };
+
+// A top-level window (like the main window or a dialog) that takes the
+// messages the system sends to such windows.
+class CListeningWindow : public QWidget {
+  public:
+    explicit CListeningWindow(QWidget* owner = nullptr)
+        : QWidget(owner, owner != nullptr ? Qt::Dialog : Qt::Window) {}
+
+    bool event(QEvent* event) override {
+        if (const CMessageEvent* message = CMessageEvent::From(event)) {
+            if (message->message == WM_HELP) {
+                ++helps;
+                event->accept();
+                return true;
+            }
+            if (message->message == WM_SETTINGCHANGE) {
+                settingChanges.push_back(message->wParam);
+                workAreas.push_back(GetWorkArea());
+                event->accept();
+                return true;
+            }
+        }
+        return QWidget::event(event);
+    }
+
+    int helps = 0;
+    std::vector<WPARAM> settingChanges;
+    std::vector<QRect> workAreas;
+};
+
+bool Activate(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return guitest::ProcessEventsUntil([&] { return window->isActiveWindow(); });
+}
 
 TEST_F(BaseWindowTest, InitCreatesAShownWindowInTheTableAfterOnCreate) {
     CRecordingWindow window;
@@ -438,6 +488,302 @@ TEST_F(BaseWindowTest, InvalidatingWithoutErasingKeepsWhatWasPainted) {
     image = screen();
     EXPECT_EQ(PixelAt(image, first * 10 + 5, 5), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(PixelAt(image, (first + 1) * 10 + 5, 5), RGB(255, 0, 0));
+}
+
+TEST_F(BaseWindowTest, PaintsQtStartsItselfEraseWhateverWasPending) {
+    CRecordingWindow window;
+    window.Create(&top_, 0, 0, 60, 20, QStringLiteral("Erasing"));
+    window.SetFramed(false);
+    // Each paint adds a red square one place further right.
+    window.paintHook = [&](CDeviceContext& dc) {
+        const int at = (window.paints % 6) * 10;
+        dc.FillRect({at, 0, at + 10, 10}, CreateSolidBrush(RGB(255, 0, 0)));
+    };
+    QWidget* handle = window.GetWindow();
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return window.paints > 0; }));
+    QApplication::processEvents();
+    int width = 60;
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        bool keeps;
+    };
+    const Rect left{0, 0, 30, 20};
+    const Rect outside{500, 500, 510, 510};
+    const std::vector<Case> cases = {
+        {"keeping", [&] { InvalidateRect(handle, nullptr, false); }, true},
+        {"keeping, then an erase elsewhere",
+         [&] {
+             InvalidateRect(handle, nullptr, false);
+             InvalidateRect(handle, &left, true);
+         },
+         false},
+        {"keeping, then an erase outside the window",
+         [&] {
+             InvalidateRect(handle, nullptr, false);
+             InvalidateRect(handle, &outside, true);
+         },
+         true},
+        {"keeping, then a resize",
+         [&] {
+             InvalidateRect(handle, nullptr, false);
+             width = width == 60 ? 61 : 60;
+             MoveWindow(handle, 0, 0, width, 20, false);
+         },
+         false},
+        {"keeping, then shown again",
+         [&] {
+             InvalidateRect(handle, nullptr, false);
+             ShowWindow(handle, SW_HIDE);
+             ShowWindow(handle, SW_SHOW);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        window.Repaint();
+        const int before = window.paints;
+        c.action();
+        UpdateWindow(handle);
+        ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return window.paints > before; })) << c.what;
+        QApplication::processEvents();
+        const QImage image = Screen();
+        EXPECT_EQ(PixelAt(image, (before % 6) * 10 + 5, 5),
+                  c.keeps ? RGB(255, 0, 0) : GetSysColor(COLOR_WINDOW))
+            << c.what;
+        EXPECT_EQ(PixelAt(image, (window.paints % 6) * 10 + 5, 5), RGB(255, 0, 0)) << c.what;
+    }
+
+    // An invalidation outside the window paints nothing at all.
+    const int before = window.paints;
+    InvalidateRect(handle, &outside, true);
+    UpdateWindow(handle);
+    QApplication::processEvents();
+    EXPECT_EQ(window.paints, before);
+}
+
+TEST_F(BaseWindowTest, DrawingOutsideAPaintShowsAtOnceAndStaysUntilErased) {
+    CRecordingWindow window;
+    window.Create(&top_, 0, 0, 100, 60, QStringLiteral("Outside"));
+    window.SetFramed(false);
+    window.paintHook = [](CDeviceContext& dc) {
+        dc.FillRect({90, 0, 100, 10}, CreateSolidBrush(RGB(0, 0, 255)));
+    };
+    QWidget* handle = window.GetWindow();
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return window.paints > 0; }));
+    QApplication::processEvents();
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF green = RGB(0, 255, 0);
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+
+    // A segment across the whole window, drawn through a context limited to
+    // (10, 10)-(50, 50) that even drops its clip region.
+    const int paints = window.paints;
+    PaintNow(handle, {10, 10, 50, 50}, false, [&](CDeviceContext& dc) {
+        const QRegion clip(0, 0, 100, 60);
+        dc.SelectClipRgn(&clip);
+        dc.SelectClipRgn(nullptr);
+        const QPen former = dc.SelectPen(CreatePen(PS_SOLID, 2, red));
+        dc.Polyline(std::array{QPoint(0, 30), QPoint(100, 30)});
+        dc.SelectPen(former);
+    });
+    EXPECT_EQ(window.paints, paints);  // no OnPaint
+    QImage image = Screen();
+    guitest::SaveSnapshot(image.copy(0, 0, 100, 60).scaled(400, 240),
+                          QStringLiteral("gui-outside"));
+    EXPECT_EQ(guitest::RunsInRow(image, 30, red), (std::vector<std::pair<int, int>>{{10, 50}}));
+
+    // It survives paints of other parts and paints that keep the content.
+    const Rect right{60, 0, 100, 60};
+    InvalidateRect(handle, &right, false);
+    UpdateWindow(handle);
+    InvalidateRect(handle, nullptr, false);
+    UpdateWindow(handle);
+    EXPECT_EQ(window.paints, paints + 2);
+    image = Screen();
+    EXPECT_EQ(PixelAt(image, 30, 30), red);
+    EXPECT_EQ(PixelAt(image, 95, 5), RGB(0, 0, 255));
+
+    // Erasing first: the rectangle takes the class background, then the fill.
+    PaintNow(handle, {10, 10, 50, 50}, true, [&](CDeviceContext& dc) {
+        dc.FillRect({20, 20, 30, 30}, CreateSolidBrush(green));
+    });
+    image = Screen();
+    EXPECT_EQ(PixelAt(image, 25, 25), green);
+    EXPECT_EQ(PixelAt(image, 40, 30), white);
+    EXPECT_EQ(PixelAt(image, 5, 30), white);
+
+    // What is pending is painted first, in the same pass.
+    InvalidateRect(handle, nullptr, true);
+    PaintNow(handle, {0, 0, 10, 10}, false, [&](CDeviceContext& dc) {
+        dc.FillRect({0, 0, 100, 60}, CreateSolidBrush(red));
+    });
+    EXPECT_EQ(window.paints, paints + 3);
+    image = Screen();
+    EXPECT_EQ(PixelAt(image, 5, 5), red);
+    EXPECT_EQ(PixelAt(image, 25, 25), white);  // erased by the pending paint
+    EXPECT_EQ(PixelAt(image, 15, 15), white);  // the drawing stayed in its rectangle
+
+    // Erasing paints remove it; a hidden window draws nothing.
+    window.Repaint();
+    EXPECT_EQ(PixelAt(Screen(), 5, 5), white);
+    ShowWindow(handle, SW_HIDE);
+    PaintNow(handle, {0, 0, 10, 10}, false, [&](CDeviceContext& dc) {
+        dc.FillRect({0, 0, 100, 60}, CreateSolidBrush(red));
+    });
+    ShowWindow(handle, SW_SHOW);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelAt(Screen(), 5, 5), white);
+}
+
+TEST_F(BaseWindowTest, WindowRectanglesAndSetWindowPos) {
+    top_.move(100, 50);
+    QApplication::processEvents();
+    const QPoint origin = top_.mapToGlobal(QPoint(0, 0));
+    CRecordingWindow window;
+    window.Create(&top_, 10, 20, 100, 50);
+    CRecordingWindow sibling;
+    sibling.Create(&top_, 0, 0, 200, 200);
+    QWidget* handle = window.GetWindow();
+
+    EXPECT_EQ(GetWindowRect(handle),
+              (Rect{origin.x() + 10, origin.y() + 20, origin.x() + 110, origin.y() + 70}));
+    EXPECT_EQ(GetWindowRect(nullptr), Rect{});
+
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        std::vector<Rect> sizes;
+        QWidget* onTopAt15x25;  // the window seen at (15, 25) of the parent
+    };
+    const std::vector<Step> steps = {
+        {"to the top, nothing else",
+         [&] { SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         {},
+         handle},
+        {"below the sibling",
+         [&] { SetWindowPos(handle, sibling.GetWindow(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         {},
+         sibling.GetWindow()},
+        {"a pure move keeping the stacking",
+         [&] { SetWindowPos(handle, HWND_TOP, 12, 22, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         {{12, 22, 112, 72}},
+         sibling.GetWindow()},
+        {"a pure resize, to the bottom",
+         [&] { SetWindowPos(handle, HWND_TOP, 0, 0, 40, 30, SWP_NOMOVE); },
+         {{12, 22, 52, 52}},
+         handle},
+        {"to the bottom",
+         [&] { SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         {},
+         sibling.GetWindow()},
+        {"hidden",
+         [&] {
+             SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW);
+         },
+         {},
+         sibling.GetWindow()},
+        {"shown",
+         [&] {
+             SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+         },
+         {},
+         handle},
+    };
+    for (const Step& step : steps) {
+        window.sizes.clear();
+        step.action();
+        QApplication::processEvents();
+        EXPECT_EQ(window.sizes, step.sizes) << step.what;
+        EXPECT_EQ(top_.childAt(15, 25), step.onTopAt15x25) << step.what;
+    }
+
+    // A top-level window is placed by its outer rectangle on the screen (its
+    // frame is known once it is shown).
+    QDialog dialog(&top_);
+    EXPECT_TRUE(
+        SetWindowPos(&dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(SetWindowPos(&dialog, HWND_TOP, 200, 150, 300, 120, 0));
+    EXPECT_EQ(GetWindowRect(&dialog), (Rect{200, 150, 500, 270}));
+    MoveWindow(&dialog, 10, 20, 150, 100, false);
+    EXPECT_EQ(GetWindowRect(&dialog), (Rect{10, 20, 160, 120}));
+    const QSize frame = dialog.frameGeometry().size() - dialog.size();
+    EXPECT_EQ(dialog.size(), QSize(150, 100) - frame);
+    EXPECT_FALSE(SetWindowPos(nullptr, HWND_TOP, 0, 0, 0, 0, 0));
+}
+
+TEST_F(BaseWindowTest, F1AsksTheFocusedWindowOrTheFirstOwnerThatListensForHelp) {
+    CRecordingWindow outer;
+    outer.Create(&top_, 0, 0, 200, 100);
+    CRecordingWindow inner;
+    inner.Create(outer.GetWindow(), 10, 10, 50, 50);
+    auto* button = new QPushButton(QStringLiteral("OK"), outer.GetWindow());
+    button->setGeometry(100, 10, 50, 20);
+    button->show();
+    ASSERT_TRUE(Activate(&top_));
+
+    // A window with the focus answers itself (and gets its key press too).
+    SetFocus(inner.GetWindow());
+    ASSERT_EQ(QApplication::focusWidget(), inner.GetWindow());
+    SendKey(inner.GetWindow(), QEvent::KeyPress, Qt::Key_F1);
+    SendKey(inner.GetWindow(), QEvent::KeyPress, Qt::Key_F1, true);  // held: once
+    EXPECT_EQ(inner.helps, 1);
+    EXPECT_EQ(outer.helps, 0);
+    EXPECT_EQ(inner.keys.size(), 2u);
+
+    // A control passes it to its window.
+    button->setFocus();
+    SendKey(button, QEvent::KeyPress, Qt::Key_F1);
+    EXPECT_EQ(outer.helps, 1);
+    EXPECT_EQ(inner.helps, 1);
+
+    // A dialog's control: up through the dialog to the window that owns it.
+    CListeningWindow main;
+    CListeningWindow dialog(&main);
+    auto* edit = new QLineEdit(&dialog);
+    ASSERT_TRUE(Activate(&main));
+    ASSERT_TRUE(Activate(&dialog));
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    SendKey(edit, QEvent::KeyPress, Qt::Key_F1);
+    EXPECT_EQ(dialog.helps, 1);
+    EXPECT_EQ(main.helps, 0);
+    EXPECT_TRUE(SendHelp(edit));
+    EXPECT_EQ(dialog.helps, 2);
+
+    // Other keys ask for nothing.
+    SendKey(edit, QEvent::KeyPress, Qt::Key_F2);
+    EXPECT_EQ(dialog.helps, 2);
+}
+
+TEST_F(BaseWindowTest, AWorkAreaChangeIsReadAgainAndReachesTheTopLevelWindows) {
+    InstallSystemHooks();
+    CListeningWindow main;
+    CListeningWindow dialog(&main);
+    main.show();
+    dialog.show();
+
+    const SystemMetrics fixed = CurrentSystemMetrics();
+    SystemMetrics smaller = fixed;
+    smaller.workArea = QRect(0, 0, 800, 570);
+    SetSystemMetrics(smaller);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    emit screen->availableGeometryChanged(screen->availableGeometry());
+
+    // Told once the event loop turns, as the system's notice arrives.
+    EXPECT_TRUE(main.settingChanges.empty());
+    ASSERT_TRUE(guitest::ProcessEventsUntil(
+        [&] { return !main.settingChanges.empty() && !dialog.settingChanges.empty(); }));
+    EXPECT_EQ(main.settingChanges, (std::vector<WPARAM>{SPI_SETWORKAREA}));
+    EXPECT_EQ(dialog.settingChanges, (std::vector<WPARAM>{SPI_SETWORKAREA}));
+    EXPECT_EQ(dialog.workAreas, (std::vector<QRect>{QRect(0, 0, 800, 570)}));
+
+    // Measured metrics are measured again.
+    SetSystemMetrics(std::nullopt);
+    EXPECT_EQ(GetWorkArea(), screen->availableGeometry());
+    emit screen->geometryChanged(screen->geometry());
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), screen->geometry().width());
+    SetSystemMetrics(fixed);
 }
 
 }  // namespace

@@ -46,14 +46,50 @@ TEST(RowLayout, ScaleCentringAndSlots) {
         // slots 76.5, centred from x + 73.
         {"300 x 100 centred", 10, 20, 300, 94, 2, kAlignCentre, 0, 3, 153, 72, 34, 34, {83, 159}},
         {"300 x 100 offset", 10, 20, 300, 94, 2, kAlignLeft, -30, 3, 153, 72, 34, 34, {-26, 50}},
-        {"right is left for glyphs", 10, 20, 300, 94, 2, kAlignRight, 0, 3, 153, 72, 34, 34,
+        {"right is left for glyphs",
+         10,
+         20,
+         300,
+         94,
+         2,
+         kAlignRight,
+         0,
+         3,
+         153,
+         72,
+         34,
+         34,
          {4, 80}},
         // 133 / 132 = 1.0076 stays: slots of 26.6; the drawn top centres
         // 1.0076 x 24, the cell top the whole 24 pixels.
-        {"scale 1.0076 kept", 0, 0, 141, 194, 5, kAlignLeft, 0, 133.0f / 132, 133, 24, 87, 88,
+        {"scale 1.0076 kept",
+         0,
+         0,
+         141,
+         194,
+         5,
+         kAlignLeft,
+         0,
+         133.0f / 132,
+         133,
+         24,
+         87,
+         88,
          {4, 30, 57, 83, 110}},
         // 134 / 132 = 1.015 is cut to 1: slots of 26.4.
-        {"scale 1.015 cut", 0, 0, 142, 194, 5, kAlignLeft, 0, 1, 132, 24, 88, 88,
+        {"scale 1.015 cut",
+         0,
+         0,
+         142,
+         194,
+         5,
+         kAlignLeft,
+         0,
+         1,
+         132,
+         24,
+         88,
+         88,
          {4, 30, 56, 83, 109}},
         {"scale 3.08 cut to 3", 0, 0, 100, 74, 1, kAlignLeft, 0, 3, 72, 72, 4, 4, {4}},
         // Too small for one glyph: natural size, over the box.
@@ -134,13 +170,12 @@ TEST(RowLayout, DrawnGlyphsFillTheirCellRectangles) {
             font.DrawFlaggedChars(dc, 5, 7, box.width, box.height, cells, flags, box.alignment,
                                   box.markHeight, 0);
         }
-        const RowLayout layout =
-            LayOutRow(5, 7, box.width, box.height - box.markHeight - 3, 3,
-                      font.GetCharsWidth(cells), 24, 24, box.alignment, 0);
+        const RowLayout layout = LayOutRow(5, 7, box.width, box.height - box.markHeight - 3, 3,
+                                           font.GetCharsWidth(cells), 24, 24, box.alignment, 0);
         for (int i = 0; i < 3; ++i) {
             const Rect cell = layout.CellRect(i);
-            const QRect ink = guitest::InkBounds(image, ToQRect(cell).adjusted(-1, -1, 1, 1),
-                                                 RGB(255, 255, 255));
+            const QRect ink =
+                guitest::InkBounds(image, ToQRect(cell).adjusted(-1, -1, 1, 1), RGB(255, 255, 255));
             EXPECT_EQ(ink, ToQRect(cell)) << box.width << "x" << box.height << " cell " << i;
         }
     }
