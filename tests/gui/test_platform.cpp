@@ -99,14 +99,19 @@ class CWaitWitness : public CBaseWindow {
     std::vector<std::string>& log_;
 };
 
+// Shows `top` with `window` in it, once painted.
+bool ShowWitness(QWidget& top, CWaitWitness& window) {
+    top.resize(100, 100);
+    top.show();
+    window.Init(0, 0, 50, 50, &top, QStringLiteral("WaitWitness"));
+    return guitest::ProcessEventsUntil([&] { return window.paints > 0; });
+}
+
 TEST(Timing, TheWaitLetsOnlyPaintingThrough) {
     std::vector<std::string> log;
     QWidget top;
-    top.resize(100, 100);
-    top.show();
     CWaitWitness window(log);
-    window.Init(0, 0, 50, 50, &top, QStringLiteral("WaitWitness"));
-    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return window.paints > 0; }));
+    ASSERT_TRUE(ShowWitness(top, window));
 
     // Work queued before the wait: a message, a timer, a ready socket.
     PostMessage(window.GetWindow(), WM_APP, 1, 0);
@@ -168,11 +173,8 @@ TEST(Timing, AWindowClosedDuringTheWaitClosesAfterIt) {
     };
     std::vector<std::string> log;
     CClosable top;
-    top.resize(100, 100);
-    top.show();
     CWaitWitness window(log);
-    window.Init(0, 0, 50, 50, &top, QStringLiteral("WaitWitness"));
-    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return window.paints > 0; }));
+    ASSERT_TRUE(ShowWitness(top, window));
 
     // The system asks to close the window while the wait paints.
     window.onPaint = [&] { top.windowHandle()->close(); };
