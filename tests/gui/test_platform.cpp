@@ -162,6 +162,19 @@ TEST(Timing, TheWaitLetsOnlyPaintingThrough) {
     ::close(pipe[1]);
 }
 
+TEST(Timing, AWindowShownJustBeforeTheWaitIsPaintedDuringIt) {
+    // The splash: shown, then the wait; the window system's expose and the
+    // first paint come during the wait.
+    std::vector<std::string> log;
+    QWidget top;
+    top.resize(100, 100);
+    CWaitWitness window(log);
+    window.Init(0, 0, 50, 50, &top, QStringLiteral("WaitWitness"));
+    top.show();
+    Sleep(100);
+    EXPECT_GE(window.paints, 1);
+}
+
 TEST(Timing, AWindowClosedDuringTheWaitClosesAfterIt) {
     class CClosable : public QWidget {
       public:
