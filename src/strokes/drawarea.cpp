@@ -1,0 +1,146 @@
+#include "strokes/drawarea.h"
+
+#include <QRect>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/devicecontext.h"
+#include "window/windowfunctions.h"
+
+namespace {
+
+constexpr int kStrokeWidth = 2;      // pixels, every pen of the surface
+constexpr int kFrameInset = 2;       // the sunken frame's two rings
+constexpr std::size_t kGrowBy = 64;  // strokes and points
+
+// Appends with room grown by exactly kGrowBy when full.
+template <typename T>
+void AppendGrowingBy64(std::vector<T>& items, const T& item) {
+    if (items.size() == items.capacity()) {
+        items.reserve(items.capacity() + kGrowBy);
+    }
+    items.push_back(item);
+}
+
+}  // namespace
+
+CDrawArea::CDrawArea(QWidget* parent, const QBrush& background)
+    : CDrawArea(parent, background, QStringLiteral("DrawArea")) {}
+
+CDrawArea::CDrawArea(QWidget* parent, const QBrush& background, const QString& className)
+    : defaultPen_(CreatePen(PS_SOLID, kStrokeWidth, GetSysColor(COLOR_WINDOWTEXT))),
+      currentPen_(defaultPen_) {
+    strokes_.reserve(strokeCapacity_);
+    Init(0, 0, 0, 0, parent, className, nullptr, background, 0);
+    RebuildClipRegion();
+}
+
+void CDrawArea::OnPaint(CDeviceContext& dc) {
+    if (IsFramed()) {
+        DrawFrame(dc, false);
+    }
+    dc.SelectClipRgn(&clipRegion_);
+    for (int k = 0; k < strokeCount_; ++k) {
+        const Stroke& stroke = strokes_[static_cast<std::size_t>(k)];
+        polyline_.clear();
+        for (const StrokePoint& point : stroke) {
+            polyline_.emplace_back(point.x, point.y);
+        }
+        const QPen former = dc.SelectPen(CreatePen(PS_SOLID, kStrokeWidth, GetStrokeColor(k)));
+        dc.Polyline(polyline_);
+        dc.SelectPen(former);
+    }
+    dc.SelectClipRgn(nullptr);
+}
+
+void CDrawArea::OnSize(int left, int top, int right, int bottom) {
+    CBaseWindow::OnSize(left, top, right, bottom);
+    RebuildClipRegion();
+}
+
+void CDrawArea::OnLButtonDown(unsigned flags, int x, int y) {
+    lastPoint_ = QPoint(x, y);
+    const auto k = static_cast<std::size_t>(strokeCount_);
+    if (k == strokeCapacity_) {
+        strokeCapacity_ += kGrowBy;
+        strokes_.reserve(strokeCapacity_);
+    }
+    if (k < strokes_.size()) {
+        strokes_[k].clear();  // reuse the record and its buffer
+    } else {
+        strokes_.emplace_back().reserve(kGrowBy);
+    }
+    AppendGrowingBy64(strokes_[k], StrokePoint{x, y});
+    ++strokeCount_;
+    colors_.Add(RGB(0, 0, 0));
+    NotifyMouseDown(flags, x, y);
+}
+
+void CDrawArea::OnLButtonUp(unsigned flags, int x, int y) {
+    NotifyMouseUp(flags, x, y);
+}
+
+void CDrawArea::OnCursorMove(unsigned flags, int x, int y) {
+    if (flags & MK_LBUTTON) {
+        DrawSegment(lastPoint_, QPoint(x, y));
+        lastPoint_ = QPoint(x, y);
+        if (strokeCount_ > 0) {
+            AppendGrowingBy64(strokes_[static_cast<std::size_t>(strokeCount_ - 1)],
+                              StrokePoint{x, y});
+        }
+    }
+    NotifyMouseMove(flags, x, y);
+}
+
+void CDrawArea::SetStrokeColor(int k, COLORREF color) {
+    if (k < 0 || static_cast<std::size_t>(k) >= colors_.GetCount()) {
+        return;
+    }
+    colors_[static_cast<std::size_t>(k)] = color;
+    InvalidateRect(GetWindow(), nullptr, false);
+}
+
+void CDrawArea::ClearStrokes() {
+    strokeCount_ = 0;
+    colors_.RemoveAll();
+    InvalidateRect(GetWindow(), nullptr, true);
+}
+
+void CDrawArea::UndoStroke() {
+    if (strokeCount_ > 0) {
+        --strokeCount_;
+        colors_.RemoveAt(colors_.GetCount() - 1);
+    }
+    InvalidateRect(GetWindow(), nullptr, true);
+}
+
+void CDrawArea::DrawSegment(QPoint from, QPoint to) {
+    // Only the segment's surroundings are drawn: its box grown by the pen's
+    // reach (round ends) and a pixel, inside the inner region.
+    const int reach = static_cast<int>(std::ceil(currentPen_.widthF() / 2)) + 1;
+    const QRect area = QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach) &
+                       clipRegion_.boundingRect();
+    if (area.isEmpty()) {
+        return;
+    }
+    const Rect rect{area.left(), area.top(), area.left() + area.width(),
+                    area.top() + area.height()};
+    // By value: inside another paint the drawing runs later.
+    PaintNow(GetWindow(), rect, false,
+             [from, to, pen = currentPen_, clip = clipRegion_](CDeviceContext& dc) {
+                 dc.SelectClipRgn(&clip);
+                 const QPen former = dc.SelectPen(pen);
+                 dc.Polyline(std::array{from, to});
+                 dc.SelectPen(former);
+                 dc.SelectClipRgn(nullptr);
+             });
+}
+
+void CDrawArea::RebuildClipRegion() {
+    const Rect& bounds = GetBounds();
+    const int inset = IsFramed() ? kFrameInset : 0;
+    // In client coordinates, wherever the window stands in its parent.
+    clipRegion_ = QRegion(inset, inset, std::max(0, bounds.Width() - 2 * inset),
+                          std::max(0, bounds.Height() - 2 * inset));
+}
