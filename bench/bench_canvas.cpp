@@ -1,8 +1,10 @@
 // Drawing on the canvas as the drill window has it (400 x 440, surface on the
 // background pattern): one live segment, that is one mouse move with the
-// button held, drawn at once onto the window; and a full repaint of 64 strokes
-// of 100 points (erase, frame, one polyline per stroke), against filling the
-// surface once through the same way onto the window (the reference).
+// button held, drawn at once onto the window; a canvas of 64 strokes of 100
+// points repainted (an exposure), with its newest stroke recoloured (after
+// every stroke) and with every stroke drawn again (Undo, a resize); against
+// filling the surface once through the same way onto the window (the
+// reference).
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 
@@ -39,7 +41,6 @@ struct Canvas {
     std::unique_ptr<CClearableDrawArea> canvas;
 
     Canvas() {
-        EnsureApplication();
         top.resize(420, 460);
         top.show();
         canvas = std::make_unique<CClearableDrawArea>(
@@ -74,6 +75,7 @@ struct Canvas {
 };
 
 Canvas& TheCanvas() {
+    EnsureApplication();
     static Canvas canvas;
     return canvas;
 }
@@ -104,15 +106,41 @@ void LiveSegment(benchmark::State& state) {
 }
 BENCHMARK(LiveSegment);
 
+// An exposure: erased, the frame and the picture of the strokes.
 void Repaint64Strokes(benchmark::State& state) {
     Canvas& canvas = TheCanvas();
     canvas.Surface().ClearStrokes();
     canvas.WriteStrokes();
+    canvas.Surface().Repaint();
     for (auto _ : state) {
         canvas.Surface().Repaint();
     }
-    state.counters["strokes"] = canvas.Surface().GetStrokeCount();
 }
 BENCHMARK(Repaint64Strokes)->Unit(benchmark::kMicrosecond);
+
+// The newest stroke takes its grade's colour (after every stroke).
+void RecolourNewestOf64(benchmark::State& state) {
+    Canvas& canvas = TheCanvas();
+    CDrawArea& surface = canvas.Surface();
+    int i = 0;
+    for (auto _ : state) {
+        surface.SetStrokeColor(kStrokes - 1, (++i % 2) != 0 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        UpdateWindow(surface.GetWindow());
+    }
+}
+BENCHMARK(RecolourNewestOf64)->Unit(benchmark::kMicrosecond);
+
+// The first stroke recoloured: every stroke drawn again, as after Undo or a
+// resize.
+void RedrawAll64(benchmark::State& state) {
+    Canvas& canvas = TheCanvas();
+    CDrawArea& surface = canvas.Surface();
+    int i = 0;
+    for (auto _ : state) {
+        surface.SetStrokeColor(0, (++i % 2) != 0 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        UpdateWindow(surface.GetWindow());
+    }
+}
+BENCHMARK(RedrawAll64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

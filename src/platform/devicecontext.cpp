@@ -188,3 +188,13 @@ void CDeviceContext::StretchBlt(int x, int y, int width, int height, const QImag
     painter_.drawImage(QRect(x, y, width, height), source);
     painter_.setCompositionMode(former);
 }
+
+void CDeviceContext::DrawImage(int x, int y, const QImage& image) {
+    if (image.isNull()) {
+        return;
+    }
+    const QPainter::CompositionMode former = painter_.compositionMode();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawImage(x, y, image);
+    painter_.setCompositionMode(former);
+}

@@ -109,6 +109,11 @@ class CDeviceContext {
     // where the source is white and darkens it by the source elsewhere.
     void StretchBlt(int x, int y, int width, int height, const QImage& source, std::uint32_t rop);
 
+    // Draws `image` unscaled with its top left at (x, y), over the target by
+    // the image's alpha (transparent pixels leave the target as it was), as
+    // AlphaBlend does with a per-pixel alpha.
+    void DrawImage(int x, int y, const QImage& image);
+
   private:
     QPainter& painter_;
     std::optional<QRegion> limit_;

@@ -40,18 +40,42 @@ void CDrawArea::OnPaint(CDeviceContext& dc) {
     if (IsFramed()) {
         DrawFrame(dc, false);
     }
+    UpdateStrokePicture();
     dc.SelectClipRgn(&clipRegion_);
-    for (int k = 0; k < strokeCount_; ++k) {
-        const Stroke& stroke = strokes_[static_cast<std::size_t>(k)];
+    dc.DrawImage(0, 0, strokePicture_);
+    dc.SelectClipRgn(nullptr);
+}
+
+void CDrawArea::UpdateStrokePicture() {
+    const Rect& bounds = GetBounds();
+    const QSize size(std::max(0, bounds.Width()), std::max(0, bounds.Height()));
+    if (strokePicture_.size() != size) {
+        strokePicture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        ClearStrokePicture();
+    }
+    if (pictureStrokes_ == strokeCount_ || strokePicture_.isNull()) {
+        return;
+    }
+    // A stroke drawn again covers all it covered before, so drawing the
+    // strokes from the first changed one on over the picture gives what
+    // drawing all of them afresh would.
+    QPainter painter(&strokePicture_);
+    CDeviceContext dc(painter);
+    for (int k = pictureStrokes_; k < strokeCount_; ++k) {
         polyline_.clear();
-        for (const StrokePoint& point : stroke) {
+        for (const StrokePoint& point : strokes_[static_cast<std::size_t>(k)]) {
             polyline_.emplace_back(point.x, point.y);
         }
         const QPen former = dc.SelectPen(CreatePen(PS_SOLID, kStrokeWidth, GetStrokeColor(k)));
         dc.Polyline(polyline_);
         dc.SelectPen(former);
     }
-    dc.SelectClipRgn(nullptr);
+    pictureStrokes_ = strokeCount_;
+}
+
+void CDrawArea::ClearStrokePicture() {
+    strokePicture_.fill(Qt::transparent);
+    pictureStrokes_ = 0;
 }
 
 void CDrawArea::OnSize(int left, int top, int right, int bottom) {
@@ -86,8 +110,9 @@ void CDrawArea::OnCursorMove(unsigned flags, int x, int y) {
         DrawSegment(lastPoint_, QPoint(x, y));
         lastPoint_ = QPoint(x, y);
         if (strokeCount_ > 0) {
-            AppendGrowingBy64(strokes_[static_cast<std::size_t>(strokeCount_ - 1)],
-                              StrokePoint{x, y});
+            const int last = strokeCount_ - 1;
+            AppendGrowingBy64(strokes_[static_cast<std::size_t>(last)], StrokePoint{x, y});
+            pictureStrokes_ = std::min(pictureStrokes_, last);
         }
     }
     NotifyMouseMove(flags, x, y);
@@ -98,11 +123,13 @@ void CDrawArea::SetStrokeColor(int k, COLORREF color) {
         return;
     }
     colors_[static_cast<std::size_t>(k)] = color;
+    pictureStrokes_ = std::min(pictureStrokes_, k);
     InvalidateRect(GetWindow(), nullptr, false);
 }
 
 void CDrawArea::ClearStrokes() {
     strokeCount_ = 0;
+    ClearStrokePicture();
     colors_.RemoveAll();
     InvalidateRect(GetWindow(), nullptr, true);
 }
@@ -111,6 +138,7 @@ void CDrawArea::UndoStroke() {
     if (strokeCount_ > 0) {
         --strokeCount_;
         colors_.RemoveAt(colors_.GetCount() - 1);
+        ClearStrokePicture();
     }
     InvalidateRect(GetWindow(), nullptr, true);
 }

@@ -14,6 +14,12 @@
 // Strokes are kept until ClearStrokes or UndoStroke; their point buffers are
 // reused by later strokes while the surface exists. The surface does not
 // capture the mouse: a release outside the window is not seen.
+//
+// Paints show the strokes from a picture of them kept by the surface: an
+// exposure draws no stroke, a new colour draws that stroke and the later ones
+// again, and only Undo, Clear and a resize draw all of them. The picture holds
+// exactly the pixels the strokes' polylines cover, the same pixels as the live
+// segments drawn of them.
 
 #include <QBrush>
 #include <QPen>
@@ -81,6 +87,10 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     // Draws the segment now, clipped to the inner region.
     void DrawSegment(QPoint from, QPoint to);
     void RebuildClipRegion();
+    // Brings the picture of the strokes up to date with the strokes.
+    void UpdateStrokePicture();
+    // Empties the picture; every stroke is drawn into it again.
+    void ClearStrokePicture();
 
     QPoint lastPoint_;
     QPen defaultPen_;
@@ -92,5 +102,10 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     std::size_t strokeCapacity_ = 64;
     CPtrArray<COLORREF> colors_{64, 64};  // one per stroke, same index
     QPen currentPen_;
-    std::vector<QPoint> polyline_;  // scratch for painting
+    // The strokes on a transparent ground, the size of the client area. The
+    // first pictureStrokes_ strokes are in it as they stand; the others are
+    // drawn over it at the next paint.
+    QImage strokePicture_;
+    int pictureStrokes_ = 0;
+    std::vector<QPoint> polyline_;  // scratch for drawing a stroke
 };

@@ -214,6 +214,58 @@ TEST_F(DrawAreaTest, LiveSegmentsAppearAtOnceInTheListenersPen) {
     canvas_->RemoveListener(&setter);
 }
 
+TEST_F(DrawAreaTest, RepaintsKeepTheOrderOfStrokesWhateverChangesWhen) {
+    // Two crossing strokes: the later one lies on top where they cross.
+    Drag(Surface(), Line({20, 75}, {10, 0}, 17));
+    // The second is exposed half drawn, then finished.
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, {100, 10});
+    for (int y = 20; y <= 60; y += 10) {
+        QTest::mouseMove(Surface(), {100, y});
+    }
+    canvas_->Repaint();
+    for (int y = 70; y <= 140; y += 10) {
+        QTest::mouseMove(Surface(), {100, y});
+    }
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, {100, 140});
+    canvas_->Repaint();
+    EXPECT_EQ(PixelAt(Screen(), 100, 120), kBlack);  // all of it
+
+    struct Step {
+        int stroke;
+        COLORREF color;
+        COLORREF first;  // what shows of each stroke, and where they cross
+        COLORREF second;
+    };
+    const Step steps[] = {
+        {1, kGreen, kBlack, kGreen},  // the newest
+        {0, kRed, kRed, kGreen},      // one under a later stroke
+        {1, kBlack, kRed, kBlack},
+        {0, kGreen, kGreen, kBlack},
+    };
+    for (const Step& step : steps) {
+        canvas_->SetStrokeColor(step.stroke, step.color);
+        UpdateWindow(Surface());
+        const QImage image = Screen();
+        EXPECT_EQ(PixelAt(image, 50, 75), step.first) << step.stroke;
+        EXPECT_EQ(PixelAt(image, 100, 120), step.second) << step.stroke;
+        EXPECT_EQ(PixelAt(image, 100, 30), step.second) << step.stroke;
+        EXPECT_EQ(PixelAt(image, 100, 75), step.second) << step.stroke;
+        // Nothing of a stroke's former colour is left.
+        for (COLORREF other : {kBlack, kRed, kGreen}) {
+            if (other != step.first && other != step.second) {
+                EXPECT_EQ(CountPixels(image, other, Inner()), 0) << step.stroke;
+            }
+        }
+    }
+
+    // Undo leaves the first stroke alone, whole.
+    canvas_->UndoStroke();
+    UpdateWindow(Surface());
+    const QImage image = Screen();
+    EXPECT_EQ(PixelAt(image, 100, 75), kGreen);
+    EXPECT_EQ(PixelAt(image, 100, 120), kWhite);
+}
+
 TEST_F(DrawAreaTest, NeitherLiveSegmentsNorRepaintsDrawOverTheFrame) {
     canvas_->SetCurrentPen(CreatePen(PS_SOLID, 2, kRed));
     const QImage fresh = Screen();

@@ -335,4 +335,20 @@ TEST(DeviceContext, PensLinesAndClipping) {
     EXPECT_EQ(PixelAt(image, 149, 30), RGB(0, 0, 0));  // the default pen
 }
 
+TEST(DeviceContext, DrawImageBlendsByAlphaInsideTheClip) {
+    QImage picture(20, 10, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    picture.setPixel(2, 2, qRgba(255, 0, 0, 255));
+    picture.setPixel(15, 2, qRgba(255, 0, 0, 255));
+    const QImage image = Paint([&](CDeviceContext& dc) {
+        const QRegion clip(0, 0, 40, 80);
+        dc.SelectClipRgn(&clip);
+        dc.DrawImage(30, 5, picture);
+        dc.SelectClipRgn(nullptr);
+    });
+    EXPECT_EQ(PixelAt(image, 32, 7), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(image, 33, 7), RGB(205, 255, 255));  // transparent: as it was
+    EXPECT_EQ(PixelAt(image, 45, 7), RGB(205, 255, 255));  // outside the clip
+}
+
 }  // namespace
