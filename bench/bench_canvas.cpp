@@ -2,8 +2,8 @@
 // background pattern): one live segment, that is one mouse move with the
 // button held, drawn at once onto the window; a canvas of 64 strokes of 100
 // points repainted (an exposure), with its newest stroke recoloured (after
-// every stroke) and with every stroke drawn again (Undo, a resize); against
-// filling the surface once through the same way onto the window (the
+// every stroke), with the newest undone, and with every stroke drawn again;
+// against filling the surface once through the same way onto the window (the
 // reference).
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
@@ -130,8 +130,29 @@ void RecolourNewestOf64(benchmark::State& state) {
 }
 BENCHMARK(RecolourNewestOf64)->Unit(benchmark::kMicrosecond);
 
-// The first stroke recoloured: every stroke drawn again, as after Undo or a
-// resize.
+// Undo of the newest stroke: what crossed it is drawn again. The stroke is
+// written again between the measurements.
+void UndoNewestOf64(benchmark::State& state) {
+    Canvas& canvas = TheCanvas();
+    CDrawArea& surface = canvas.Surface();
+    Stroke newest = surface.GetStroke(surface.GetStrokeCount() - 1);
+    for (auto _ : state) {
+        surface.UndoStroke();
+        UpdateWindow(surface.GetWindow());
+        state.PauseTiming();
+        surface.OnLButtonDown(MK_LBUTTON, newest.front().x, newest.front().y);
+        for (std::size_t i = 1; i < newest.size(); ++i) {
+            surface.OnCursorMove(MK_LBUTTON, newest[i].x, newest[i].y);
+        }
+        surface.OnLButtonUp(0, newest.back().x, newest.back().y);
+        UpdateWindow(surface.GetWindow());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(UndoNewestOf64)->Unit(benchmark::kMicrosecond);
+
+// The first stroke recoloured: every stroke drawn again, as when the window
+// grows beyond its former size.
 void RedrawAll64(benchmark::State& state) {
     Canvas& canvas = TheCanvas();
     CDrawArea& surface = canvas.Surface();

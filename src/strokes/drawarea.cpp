@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/devicecontext.h"
 #include "window/windowfunctions.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int kStrokeWidth = 2;      // pixels, every pen of the surface
+constexpr int kStrokeReach = 2;      // pixels a stroke's ink reaches beyond its points
 constexpr int kFrameInset = 2;       // the sunken frame's two rings
 constexpr std::size_t kGrowBy = 64;  // strokes and points
 
@@ -47,10 +49,11 @@ void CDrawArea::OnPaint(CDeviceContext& dc) {
 }
 
 void CDrawArea::UpdateStrokePicture() {
+    // The picture only grows: strokes keep their places whatever the size.
     const Rect& bounds = GetBounds();
-    const QSize size(std::max(0, bounds.Width()), std::max(0, bounds.Height()));
-    if (strokePicture_.size() != size) {
-        strokePicture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    const QSize needed = QSize(bounds.Width(), bounds.Height()).expandedTo(strokePicture_.size());
+    if (strokePicture_.size() != needed) {
+        strokePicture_ = QImage(needed, QImage::Format_ARGB32_Premultiplied);
         ClearStrokePicture();
     }
     if (pictureStrokes_ == strokeCount_ || strokePicture_.isNull()) {
@@ -60,8 +63,17 @@ void CDrawArea::UpdateStrokePicture() {
     // strokes from the first changed one on over the picture gives what
     // drawing all of them afresh would.
     QPainter painter(&strokePicture_);
+    DrawStrokes(painter, pictureStrokes_, strokeCount_, std::nullopt);
+    pictureStrokes_ = strokeCount_;
+}
+
+void CDrawArea::DrawStrokes(QPainter& painter, int first, int end,
+                            const std::optional<QRect>& area) {
     CDeviceContext dc(painter);
-    for (int k = pictureStrokes_; k < strokeCount_; ++k) {
+    for (int k = first; k < end; ++k) {
+        if (area && !area->intersects(StrokeBox(k))) {
+            continue;
+        }
         polyline_.clear();
         for (const StrokePoint& point : strokes_[static_cast<std::size_t>(k)]) {
             polyline_.emplace_back(point.x, point.y);
@@ -70,7 +82,14 @@ void CDrawArea::UpdateStrokePicture() {
         dc.Polyline(polyline_);
         dc.SelectPen(former);
     }
-    pictureStrokes_ = strokeCount_;
+}
+
+QRect CDrawArea::StrokeBox(int k) const {
+    QRect box;
+    for (const StrokePoint& point : strokes_[static_cast<std::size_t>(k)]) {
+        box |= QRect(point.x, point.y, 1, 1);
+    }
+    return box.adjusted(-kStrokeReach, -kStrokeReach, kStrokeReach, kStrokeReach);
 }
 
 void CDrawArea::ClearStrokePicture() {
@@ -136,9 +155,21 @@ void CDrawArea::ClearStrokes() {
 
 void CDrawArea::UndoStroke() {
     if (strokeCount_ > 0) {
+        const QRect area = StrokeBox(strokeCount_ - 1);
         --strokeCount_;
         colors_.RemoveAt(colors_.GetCount() - 1);
-        ClearStrokePicture();
+        // The picture changes only where the stroke lay (a stroke only grows,
+        // so whatever it covered is in its box): that part is emptied and the
+        // strokes of the picture that cross it are drawn there again.
+        pictureStrokes_ = std::min(pictureStrokes_, strokeCount_);
+        if (!strokePicture_.isNull()) {
+            QPainter painter(&strokePicture_);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(area, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setClipRect(area);
+            DrawStrokes(painter, 0, pictureStrokes_, area);
+        }
     }
     InvalidateRect(GetWindow(), nullptr, true);
 }

@@ -17,16 +17,20 @@
 //
 // Paints show the strokes from a picture of them kept by the surface: an
 // exposure draws no stroke, a new colour draws that stroke and the later ones
-// again, and only Undo, Clear and a resize draw all of them. The picture holds
+// again, Undo draws again what crossed the stroke undone, and only a window
+// grown beyond its former size draws all of them. The picture holds
 // exactly the pixels the strokes' polylines cover, the same pixels as the live
 // segments drawn of them.
 
 #include <QBrush>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "common/ptrarray.h"
@@ -91,6 +95,11 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     void UpdateStrokePicture();
     // Empties the picture; every stroke is drawn into it again.
     void ClearStrokePicture();
+    // Draws strokes [first, end) in their colours; with an area only those
+    // whose box meets it (the painter's clip is the caller's).
+    void DrawStrokes(QPainter& painter, int first, int end, const std::optional<QRect>& area);
+    // The pixels stroke k can cover.
+    QRect StrokeBox(int k) const;
 
     QPoint lastPoint_;
     QPen defaultPen_;
@@ -102,7 +111,8 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     std::size_t strokeCapacity_ = 64;
     CPtrArray<COLORREF> colors_{64, 64};  // one per stroke, same index
     QPen currentPen_;
-    // The strokes on a transparent ground, the size of the client area. The
+    // The strokes on a transparent ground, at least the size of the client
+    // area (it does not shrink). The
     // first pictureStrokes_ strokes are in it as they stand; the others are
     // drawn over it at the next paint.
     QImage strokePicture_;

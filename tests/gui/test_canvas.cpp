@@ -264,6 +264,9 @@ TEST_F(DrawAreaTest, RepaintsKeepTheOrderOfStrokesWhateverChangesWhen) {
     const QImage image = Screen();
     EXPECT_EQ(PixelAt(image, 100, 75), kGreen);
     EXPECT_EQ(PixelAt(image, 100, 120), kWhite);
+    EXPECT_EQ(CountPixels(image, kGreen, Inner()),
+              CountPixels(image, kGreen, QRect(0, 73, 200, 4)));
+    EXPECT_GT(CountPixels(image, kGreen, QRect(20, 73, 160, 4)), 2 * 150);
 }
 
 TEST_F(DrawAreaTest, NeitherLiveSegmentsNorRepaintsDrawOverTheFrame) {
@@ -341,6 +344,11 @@ TEST_F(DrawAreaTest, AResizeRepaintsTheStrokesInsideTheNewFrame) {
     EXPECT_EQ(PixelAt(image, 117, 75), kBlack);
     EXPECT_NE(PixelAt(image, 118, 75), kBlack);  // the new frame
     EXPECT_NE(PixelAt(image, 119, 75), kBlack);
+
+    MoveWindow(Surface(), 10, 20, 200, 150, true);  // back: the whole stroke again
+    QApplication::processEvents();
+    EXPECT_EQ(PixelAt(Screen(), 150, 75), kBlack);
+    EXPECT_EQ(PixelAt(Screen(), 190, 75), kBlack);
 }
 
 TEST(DrawAreaWithText, TextIsCentredWrappedAndDrawnOverTheStrokes) {
