@@ -7,9 +7,9 @@
 // appends the point to the last stroke; the release adds no point. Listeners
 // hear each press, release and move after the surface has dealt with it, so a
 // MouseDown listener already sees the new stroke counted and can set the pen
-// its first segment is drawn with. Paints draw every stroke as one polyline in
-// its own colour. Strokes and live segments stay inside the frame (2 pixels)
-// when the window is framed.
+// its first segment is drawn with. Paints show every stroke as one polyline,
+// 2 pixels wide with round ends and joins, in its own colour. Strokes and live
+// segments stay inside the frame (2 pixels) when the window is framed.
 //
 // Strokes are kept until ClearStrokes or UndoStroke; their point buffers are
 // reused by later strokes while the surface exists. The surface does not
@@ -18,9 +18,9 @@
 // Paints show the strokes from a picture of them kept by the surface: an
 // exposure draws no stroke, a new colour draws that stroke and the later ones
 // again, Undo draws again what crossed the stroke undone, and only a window
-// grown beyond its former size draws all of them. The picture holds
-// exactly the pixels the strokes' polylines cover, the same pixels as the live
-// segments drawn of them.
+// grown beyond its former size draws all of them. The picture holds exactly
+// the pixels the strokes' polylines cover, the same pixels as their live
+// segments drawn with a 2-pixel pen.
 
 #include <QBrush>
 #include <QImage>
@@ -74,8 +74,9 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     const QPen& GetCurrentPen() const { return currentPen_; }
     void SetCurrentPen(const QPen& pen) { currentPen_ = pen; }
 
-    // Stores the colour of stroke k and repaints every stroke over the present
-    // picture (no erasing). Nothing when k is not a stroke's index.
+    // Stores the colour of stroke k and invalidates the surface without
+    // erasing: the next paint shows every stroke in its colour over what is
+    // on the screen. Nothing when k is not a stroke's index.
     void SetStrokeColor(int k, COLORREF color);
     // Drops every stroke and repaints the surface erased.
     void ClearStrokes();
@@ -112,9 +113,8 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     CPtrArray<COLORREF> colors_{64, 64};  // one per stroke, same index
     QPen currentPen_;
     // The strokes on a transparent ground, at least the size of the client
-    // area (it does not shrink). The
-    // first pictureStrokes_ strokes are in it as they stand; the others are
-    // drawn over it at the next paint.
+    // area (it does not shrink). The first pictureStrokes_ strokes are in it
+    // as they stand; the others are drawn over it at the next paint.
     QImage strokePicture_;
     int pictureStrokes_ = 0;
     std::vector<QPoint> polyline_;  // scratch for drawing a stroke
