@@ -1,10 +1,13 @@
 # Stroke data and grading are Qt-free (core). Window classes of this folder
 # (canvas, animation, feedback) are named in _strokes_gui and go to the GUI library.
 set(_strokes_gui
+    animatestrokes.cpp
     clearabledrawarea.cpp
     drawarea.cpp
     drawareawithtext.cpp
-    strokefeedback.cpp)
+    strokefeedback.cpp
+    strokeplayback.cpp
+    strokewin.cpp)
 file(GLOB _strokes_all CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 foreach(_f ${_strokes_all})
     get_filename_component(_name ${_f} NAME)

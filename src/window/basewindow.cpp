@@ -246,6 +246,12 @@ CBaseWindow::~CBaseWindow() {
     CWindowTable::Instance().Remove(&tableEntry_);
 }
 
+QWidget* CBaseWindow::GetWindow() const {
+    // window_ is always the host Init made.
+    const auto* host = static_cast<const CHostWidget*>(window_.data());
+    return host != nullptr && !host->IsDestroyed() ? window_.data() : nullptr;
+}
+
 void CBaseWindow::Init(int x, int y, int width, int height, QWidget* parent,
                        const QString& className, WindowProc windowProc) {
     Init(x, y, width, height, parent, className, windowProc, GetSysColorBrush(COLOR_WINDOW), 0);

@@ -96,8 +96,9 @@ class CBaseWindow {
     // Returns true when drawn.
     virtual bool OnDrawItem(unsigned controlId, const DrawItemStruct& item);
 
-    // The host widget; null before Init and after the widget is gone.
-    QWidget* GetWindow() const { return window_; }
+    // The host widget; null before Init and once the window is destroyed
+    // (after its OnDestroy).
+    QWidget* GetWindow() const;
     QWidget* GetParent() const { return parent_; }
     // The bounds as last reported through OnSize (or set by Init).
     const Rect& GetBounds() const { return bounds_; }

@@ -46,8 +46,17 @@ CHostWidget::CHostWidget(QWidget* parent, const QString& className, WindowProc p
 }
 
 CHostWidget::~CHostWidget() {
+    Destroy();
+}
+
+void CHostWidget::Destroy() {
+    if (destroying_) {
+        return;
+    }
+    destroying_ = true;
     SendMessage(this, WM_DESTROY, 0, 0);
     destroyed_ = true;
+    drawings_.clear();
     // An OnDestroy that did not remove the entry must not leave it behind.
     CWindowTable::Instance().RemoveWindow(this);
 }

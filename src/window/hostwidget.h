@@ -17,7 +17,8 @@
 //   outside the client area; mouse wheels over the window turn it;
 // - mouse: events go to the window under the cursor, not to the widget that
 //   got the button press (Qt's implicit grab);
-// - destruction: WM_DESTROY goes through the procedure first, then nothing more.
+// - destruction: WM_DESTROY goes through the procedure first, then nothing more
+//   (Destroy, or the destructor when Qt deletes the widget directly).
 
 #include <QBrush>
 #include <QPointer>
@@ -77,6 +78,13 @@ class CHostWidget final : public QWidget {
     // The window less its scroll bar.
     QRect ClientRect() const;
 
+    // Sends WM_DESTROY through the procedure, then nothing more is delivered
+    // and the window leaves the window table; once only, also when called again
+    // from inside its OnDestroy. The widget stays until it is deleted
+    // (DestroyWindow deletes it once the event loop turns).
+    void Destroy();
+    bool IsDestroyed() const { return destroyed_; }
+
     // Whether any host is painting right now.
     static bool IsPainting();
 
@@ -102,7 +110,8 @@ class CHostWidget final : public QWidget {
     QRegion invalid_;  // what the window's own invalidations asked to paint
     bool eraseRequested_ = false;
     bool eraseThisPaint_ = true;
-    bool destroyed_ = false;
+    bool destroying_ = false;        // WM_DESTROY sent or being sent
+    bool destroyed_ = false;         // nothing more is delivered
     std::vector<Drawing> drawings_;  // outside drawings for the next paint
     QPointer<CScrollBarControl> scrollBar_;
 };

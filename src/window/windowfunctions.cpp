@@ -1,6 +1,7 @@
 #include "window/windowfunctions.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <algorithm>
 
 #include "platform/devicecontext.h"
@@ -34,6 +35,25 @@ void RepaintWhole(QWidget* window) {
         host->Invalidate(host->rect(), true);
     } else {
         window->update();
+    }
+}
+
+// WM_DESTROY to `widget` and every host inside it, parents first; dialogs it
+// owns are hidden with it.
+void DestroyTree(QWidget* widget) {
+    if (auto* host = dynamic_cast<CHostWidget*>(widget)) {
+        host->Destroy();
+    }
+    const QObjectList children = widget->children();  // OnDestroy may change the list
+    for (QObject* child : children) {
+        QPointer<QWidget> childWidget = qobject_cast<QWidget*>(child);
+        if (childWidget == nullptr) {
+            continue;
+        }
+        DestroyTree(childWidget);
+        if (childWidget != nullptr && childWidget->isWindow()) {
+            childWidget->hide();
+        }
     }
 }
 
@@ -212,5 +232,15 @@ int GetScrollPos(const QWidget* window, int bar) {
 }
 
 void DestroyWindow(QWidget* window) {
-    delete window;
+    if (window == nullptr) {
+        return;
+    }
+    const QPointer<QWidget> guard(window);
+    DestroyTree(window);
+    if (guard != nullptr) {
+        // Deleting now could free a widget whose event handling is still under
+        // way further up the stack; Qt deletes it once that is over.
+        guard->hide();
+        guard->deleteLater();
+    }
 }

@@ -93,5 +93,10 @@ bool GetScrollInfo(const QWidget* window, int bar, ScrollInfo& info);
 int SetScrollPos(QWidget* window, int bar, int pos, bool redraw);
 int GetScrollPos(const QWidget* window, int bar);
 
-// Destroys the window and its children (each gets WM_DESTROY, parents first).
+// Destroys the window and the windows inside it, owned dialogs included: each
+// host gets WM_DESTROY, parents first, and nothing after it; the windows are
+// hidden and leave the window table before this returns. The widgets are freed
+// once control is back in the event loop, so a window may destroy itself (or
+// the window around it) from inside its own event handling: a message or mouse
+// handler, a paint, a dialog ending on loss of activation.
 void DestroyWindow(QWidget* window);

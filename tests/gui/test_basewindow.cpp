@@ -142,9 +142,7 @@ class BaseWindowTest : public ::testing::Test {
 
     void SendMouse(QWidget* window, QEvent::Type type, QPoint at, Qt::MouseButton button,
                    Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, window->mapToGlobal(QPointF(at)), button, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(window, &event);
+        guitest::SendMouse(window, type, at, button, buttons);
     }
 
     void SendKey(QWidget* window, QEvent::Type type, int key, bool autoRepeat = false) {

@@ -1,0 +1,88 @@
+#pragma once
+// Fixtures of the display and animation tests: stroke data records written on
+// the fly, a search path that finds them, waits recorded instead of waited and
+// a tick count the test sets.
+
+#include <QCoreApplication>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/searchpath.h"
+#include "core/strokefixture.h"
+#include "platform/timing.h"
+
+namespace animationtest {
+
+using Cell = std::pair<int, int>;  // column, row
+
+// A normal data record: compact cells (16 x 16 grid).
+inline Bytes CompactCells(const std::vector<Cell>& cells) {
+    Bytes out{static_cast<std::uint8_t>(cells.size())};
+    for (const auto& [x, y] : cells) {
+        out.push_back(static_cast<std::uint8_t>(x << 4 | y));
+    }
+    return out;
+}
+
+// A large data record: strokes of wide cells (24 x 24 grid).
+inline Bytes WideStrokes(const std::vector<std::vector<Cell>>& strokes) {
+    Bytes out{static_cast<std::uint8_t>(strokes.size())};
+    for (const auto& stroke : strokes) {
+        out.push_back(static_cast<std::uint8_t>(stroke.size()));
+        for (const auto& [x, y] : stroke) {
+            out.push_back(static_cast<std::uint8_t>(x));
+            out.push_back(static_cast<std::uint8_t>(y));
+        }
+    }
+    return out;
+}
+
+// Makes the search path `path` for the object's lifetime.
+class CSearchPathScope {
+  public:
+    explicit CSearchPathScope(SearchPath path) : saved_(GetSearchPath()) {
+        SetSearchPath(std::move(path));
+    }
+    ~CSearchPathScope() { SetSearchPath(saved_); }
+    CSearchPathScope(const CSearchPathScope&) = delete;
+    CSearchPathScope& operator=(const CSearchPathScope&) = delete;
+
+  private:
+    SearchPath saved_;
+};
+
+// Records every Sleep instead of waiting (running `during` first, if set) and
+// serves the tick count the test sets, for the object's lifetime.
+class CRecordedTime {
+  public:
+    CRecordedTime() {
+        SetSleepHandler([this](std::uint32_t ms) {
+            waits.push_back(ms);
+            if (during) {
+                during(ms);
+            }
+        });
+        SetTickCountSource([this] { return now; });
+    }
+    ~CRecordedTime() {
+        SetSleepHandler({});
+        SetTickCountSource({});
+    }
+    CRecordedTime(const CRecordedTime&) = delete;
+    CRecordedTime& operator=(const CRecordedTime&) = delete;
+
+    std::vector<std::uint32_t> waits;
+    std::function<void(std::uint32_t ms)> during;
+    std::uint32_t now = 0;
+};
+
+// Lets pending paints (and exposes) happen, as a real wait would.
+inline void PaintPending() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace animationtest

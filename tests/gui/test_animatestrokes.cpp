@@ -1,0 +1,408 @@
+// The stroke animation: the way chosen, its pauses with each cell appearing as
+// it is filled, the popup's place and look, cells in place, the wait cursor,
+// and a tap on a real character with the generated fonts and data.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/flaggedjpndisplay.h"
+#include "gui/animationfixture.h"
+#include "gui/guitestsupport.h"
+#include "lesson/lesson.h"
+#include "lesson/lessontype.h"
+#include "strokes/animatestrokes.h"
+#include "strokes/strokeflags.h"
+#include "strokes/strokewin.h"
+#include "window/basewindow.h"
+#include "window/windowfunctions.h"
+
+namespace {
+
+using animationtest::CompactCells;
+using animationtest::CRecordedTime;
+using animationtest::CSearchPathScope;
+using animationtest::PaintPending;
+using animationtest::WideStrokes;
+using guitest::PixelAt;
+
+constexpr COLORREF kInk = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+const std::string kKey = "a440";
+
+// What the screen shows of a top-level window: what was painted and kept.
+QImage Screen(const QWidget* window) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The popup on screen now, if any.
+QWidget* VisiblePopup() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("StrokeWinDialog") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// How many cells of `size` pixels are filled with ink in `area`.
+int FilledCells(const QImage& image, const Rect& area, int size) {
+    int ink = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            ink += PixelAt(image, x, y) == kInk ? 1 : 0;
+        }
+    }
+    return ink / (size * size);
+}
+
+// A display stand-in: a window that paints its inside grey, so clearing and
+// filling show.
+class CTarget : public CBaseWindow {
+  public:
+    CTarget(QWidget* parent, int width, int height, bool framed = true) {
+        Init(0, 0, width, height, parent, QStringLiteral("AnimationTarget"));
+        SetFramed(framed);
+    }
+    void OnPaint(CDeviceContext& dc) override {
+        const int inset = IsFramed() ? 2 : 0;
+        dc.FillRect({inset, inset, GetBounds().Width() - inset, GetBounds().Height() - inset},
+                    GetSysColorBrush(COLOR_BTNSHADOW));
+        CBaseWindow::OnPaint(dc);
+    }
+};
+
+class AnimationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        top_.resize(300, 200);
+        top_.show();
+        ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return top_.windowHandle()->isExposed(); }));
+    }
+
+    StrokeDisplay Display(CBaseWindow& window, int glyphSize, bool withLargeNames = true) {
+        StrokeFileNames files{"strokes.dat", "strokes.ind", "", ""};
+        if (withLargeNames) {
+            files.largeStrokeData = "large.dat";
+            files.largeStrokeIndex = "large.ind";
+        }
+        return {&window, glyphSize, glyphSize, files};
+    }
+
+    strokefixture::DataDir data_;
+    CSearchPathScope searchPath_{{data_.path()}};
+    QWidget top_;
+};
+
+TEST_F(AnimationTest, EachWayPausesAsItsTimingSaysAndShowsEachCellAtOnce) {
+    const Bytes normal = CompactCells({{0, 0}, {2, 0}, {4, 0}});
+    const Bytes large = WideStrokes({{{0, 0}, {2, 0}}, {{4, 0}}});
+    struct Case {
+        const char* what;
+        bool largeData;
+        bool large;
+        int glyphSize;
+        std::uint32_t delay;
+        bool popup;
+        // Each wait with the cells on screen when it began.
+        std::vector<std::pair<std::uint32_t, int>> waits;
+    };
+    const std::vector<Case> cases = {
+        {"large strokes, only normal data: popup on the 16 x 16 grid at the delay",
+         false,
+         true,
+         24,
+         60,
+         true,
+         {{60, 0}, {60, 1}, {60, 2}}},
+        {"small glyphs' popup at the longest delay",
+         false,
+         false,
+         24,
+         400,
+         true,
+         {{400, 0}, {400, 1}, {400, 2}}},
+        {"popup with large data: half an odd delay",
+         true,
+         true,
+         24,
+         61,
+         true,
+         {{450, 0}, {30, 0}, {30, 1}, {450, 2}, {30, 2}, {450, 3}}},
+        {"large data in place: pauses after the cells",
+         true,
+         false,
+         24,
+         61,
+         false,
+         {{450, 0}, {30, 1}, {30, 2}, {450, 2}, {30, 3}, {450, 3}}},
+        {"normal data in place", false, false, 16, 60, false, {{60, 0}, {60, 1}, {60, 2}}},
+    };
+    // In place the 48-pixel rectangle makes cells of 2 x 2 on the large grid
+    // (48 / 24) and of 3 x 3 on the font's 16-pixel grid.
+    const Rect rect{10, 10, 58, 58};
+    for (const Case& c : cases) {
+        data_.WriteDataSet("strokes", {{0xA440, normal}});
+        data_.WriteDataSet("large", c.largeData ? std::map<std::uint32_t, Bytes>{{0xA440, large}}
+                                                : std::map<std::uint32_t, Bytes>{});
+        CTarget target(&top_, 100, 100);
+        target.Repaint();
+        const StrokeDisplay display = Display(target, c.glyphSize);
+        const int cellSize = c.largeData ? 2 : 3;
+        std::vector<std::pair<std::uint32_t, int>> seen;
+        CRecordedTime time;
+        time.during = [&](std::uint32_t ms) {
+            PaintPending();
+            int cells = -1;
+            if (c.popup) {
+                if (QWidget* popup = VisiblePopup()) {
+                    cells = FilledCells(Screen(popup), {5, 5, 53, 53}, cellSize);
+                }
+            } else {
+                cells = FilledCells(Screen(&top_), rect, cellSize);
+            }
+            seen.emplace_back(ms, cells);
+        };
+        AnimateStrokes(kKey, display, c.delay, c.large, rect);
+        EXPECT_EQ(seen, c.waits) << c.what;
+        EXPECT_EQ(VisiblePopup(), nullptr) << c.what;
+    }
+}
+
+TEST_F(AnimationTest, ACharacterWithoutDataShowsNothing) {
+    data_.WriteDataSet("strokes", {{0xA441, CompactCells({{1, 1}})}});
+    CTarget target(&top_, 100, 100);
+    for (const bool large : {true, false}) {
+        for (const int glyph : {16, 24}) {
+            CRecordedTime time;
+            AnimateStrokes(kKey, Display(target, glyph), 60, large, {10, 10, 58, 58});
+            EXPECT_TRUE(time.waits.empty());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+    }
+}
+
+TEST_F(AnimationTest, TheWaitCursorShowsWhileItPlays) {
+    data_.WriteDataSet("strokes", {{0xA440, CompactCells({{1, 1}})}});
+    CTarget target(&top_, 100, 100);
+    std::optional<Qt::CursorShape> during;
+    CRecordedTime time;
+    time.during = [&](std::uint32_t) {
+        if (const QCursor* cursor = QApplication::overrideCursor()) {
+            during = cursor->shape();
+        }
+    };
+    AnimateStrokes(kKey, Display(target, 24), 60, true, {10, 10, 58, 58});
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(AnimationTest, ThePopupStandsCentredBelowTheTopOfItsOwner) {
+    data_.WriteDataSet("strokes", {{0xA440, CompactCells({{0, 0}, {15, 15}})}});
+    struct Case {
+        const char* what;
+        bool owned;
+        Rect expected;
+    };
+    const std::vector<Case> cases = {
+        {"owner 300 wide at (100, 50)", true, {221, 98, 279, 156}},
+        {"no owner: the screen", false, {483, 48, 541, 106}},
+    };
+    for (const Case& c : cases) {
+        QWidget owner;
+        MoveWindow(&owner, 100, 50, 300, 200, false);
+        owner.show();
+        // The display sits deep in the owner; the owner is its top-level window.
+        QWidget inner(&owner);
+        inner.setGeometry(20, 30, 200, 100);
+        CTarget target(c.owned ? &inner : nullptr, 100, 100);
+        std::optional<Rect> place;
+        QImage look;
+        CRecordedTime time;
+        time.during = [&](std::uint32_t) {
+            PaintPending();
+            if (QWidget* popup = VisiblePopup(); popup != nullptr && !place) {
+                place = GetWindowRect(popup);
+                look = Screen(popup);
+            }
+        };
+        AnimateStrokes(kKey, Display(target, 24), 60, true, {10, 10, 58, 58});
+        ASSERT_TRUE(place) << c.what;
+        EXPECT_EQ(*place, c.expected) << c.what;
+        // An outlined sunken frame; cells from (5, 5), 3 pixels each.
+        EXPECT_EQ(PixelAt(look, 0, 0), kInk) << c.what;
+        EXPECT_EQ(PixelAt(look, 57, 57), kInk) << c.what;
+        EXPECT_EQ(PixelAt(look, 1, 1), GetSysColor(COLOR_3DDKSHADOW)) << c.what;
+        EXPECT_EQ(PixelAt(look, 56, 56), GetSysColor(COLOR_3DLIGHT)) << c.what;
+        EXPECT_EQ(PixelAt(look, 4, 4), kWhite) << c.what;
+        // At the first pause no cell is filled yet.
+        EXPECT_EQ(PixelAt(look, 5, 5), kWhite) << c.what;
+    }
+}
+
+TEST_F(AnimationTest, CellsInPlaceFollowTheFontsGrid) {
+    struct Case {
+        int rectWidth;
+        int column;
+        std::pair<int, int> span;  // columns filled, right one outside
+    };
+    // 16-pixel glyphs: 36 / 16 = 2.25 pixels a cell, 32 / 16 = 2.
+    const std::vector<Case> cases = {
+        {36, 3, {6, 8}}, {32, 3, {6, 8}}, {36, 5, {11, 13}}, {32, 5, {10, 12}}};
+    for (const Case& c : cases) {
+        data_.WriteDataSet("strokes", {{0xA440, CompactCells({{c.column, 0}})}});
+        CTarget target(&top_, 100, 100, false);
+        target.Repaint();
+        CRecordedTime time;
+        AnimateStrokes(kKey, Display(target, 16), 60, false, {0, 0, c.rectWidth, c.rectWidth});
+        const QImage screen = Screen(&top_);
+        EXPECT_EQ(guitest::RunsInRow(screen, 0, kInk), (std::vector<std::pair<int, int>>{c.span}))
+            << c.rectWidth << " " << c.column;
+        EXPECT_EQ(guitest::RunsInColumn(screen, c.span.first, kInk),
+                  (std::vector<std::pair<int, int>>{{0, 2}}));
+        // The character's rectangle was cleared first; the rest is untouched.
+        EXPECT_EQ(PixelAt(screen, c.rectWidth - 1, 20), kWhite);
+        EXPECT_EQ(PixelAt(screen, c.rectWidth + 1, 20), GetSysColor(COLOR_BTNSHADOW));
+    }
+}
+
+TEST_F(AnimationTest, NothingIsPaintedOutsideTheDisplaysInnerArea) {
+    // A framed 40 x 40 display: the inner area is (2, 2, 38, 38). The
+    // rectangle runs out of it at the top and the right.
+    data_.WriteDataSet("strokes", {{0xA440, CompactCells({{7, 1}, {8, 1}, {3, 0}})}});
+    CTarget target(&top_, 40, 40);
+    target.Repaint();
+    const QImage before = Screen(&top_);
+    CRecordedTime time;
+    AnimateStrokes(kKey, Display(target, 16), 60, false, {20, 0, 56, 36});
+    const QImage after = Screen(&top_);
+    // Cell (7, 1) spans (35, 2)-(37, 4); (8, 1) starts at 38 and (3, 0) in row
+    // 0: both outside.
+    EXPECT_EQ(guitest::RunsInRow(after, 2, kInk), (std::vector<std::pair<int, int>>{{35, 37}}));
+    for (int y = 0; y < 40; ++y) {
+        for (const int x : {38, 39}) {
+            EXPECT_EQ(PixelAt(after, x, y), PixelAt(before, x, y)) << x << "," << y;
+        }
+    }
+    for (int x = 20; x < 40; ++x) {
+        for (const int y : {0, 1}) {
+            EXPECT_EQ(PixelAt(after, x, y), PixelAt(before, x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(PixelAt(after, 25, 20), kWhite);  // cleared
+    EXPECT_EQ(PixelAt(after, 15, 20), GetSysColor(COLOR_BTNSHADOW));
+}
+
+// The data the build generated, beside the test programs' bin/.
+std::optional<std::string> GeneratedDataDir() {
+    const std::string dir = ExecutableDir() + "/../share/taldoru-cht";
+    if (!std::filesystem::exists(dir + "/strokescht.ind") ||
+        !std::filesystem::exists(dir + "/dxib5p.hbf")) {
+        return std::nullopt;
+    }
+    return dir;
+}
+
+TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
+    const std::optional<std::string> dir = GeneratedDataDir();
+    if (!dir) {
+        GTEST_SKIP() << "no generated fonts and stroke data";
+    }
+    const CSearchPathScope searchPath({*dir});
+    const std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
+    ASSERT_NE(font, nullptr);
+
+    // The hanzi row of the main window: centred, mark height 11, the main
+    // window's file names (no large data), large strokes on.
+    QWidget owner;
+    MoveWindow(&owner, 100, 50, 380, 200, false);
+    owner.show();
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return owner.windowHandle()->isExposed(); }));
+    CFlaggedJpnDisplay hanzi(font.get(), 360, 90, &owner, QString(), QString(),
+                             QStringLiteral("strokescht.dat"), QStringLiteral("strokescht.ind"),
+                             nullptr, kAlignCentre, 11);
+    MoveWindow(hanzi.GetWindow(), 10, 10, 360, 90, false);
+    JpnCharList row;  // 中國
+    row.Add(JpnChar::Double(0xA4, 0xA4));
+    row.Add(JpnChar::Double(0xB0, 0xEA));
+    CByteArray flags;
+    flags.Add(3);
+    flags.Add(3);
+    hanzi.SetCharsAndFlags(row, flags);
+    hanzi.Repaint();
+    const QImage shown = guitest::Grab(hanzi.GetWindow());
+    const QRect zhong = guitest::InkBounds(shown, QRect(3, 3, 173, 84), kWhite);
+    ASSERT_FALSE(zhong.isNull());
+
+    // Every cell that appears, in order, read off the popup at each pause.
+    std::vector<std::pair<int, int>> appeared;
+    QImage last;
+    int frame = 0;
+    CRecordedTime time;
+    time.during = [&](std::uint32_t) {
+        PaintPending();
+        QWidget* popup = VisiblePopup();
+        ASSERT_NE(popup, nullptr);
+        const QImage now = Screen(popup);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const int px = 6 + 3 * x;
+                const int py = 6 + 3 * y;
+                if (PixelAt(now, px, py) == kInk &&
+                    (last.isNull() || PixelAt(last, px, py) != kInk)) {
+                    appeared.emplace_back(x, y);
+                }
+            }
+        }
+        last = now;
+        if (++frame % 12 == 0) {
+            // What the learner sees: the popup over the main window.
+            QImage composite = Screen(&owner);
+            QPainter painter(&composite);
+            const Rect at = GetWindowRect(popup);
+            const Rect origin = GetWindowRect(&owner);
+            painter.drawImage(at.left - origin.left, at.top - origin.top, now);
+            guitest::SaveSnapshot(composite, QStringLiteral("animation-popup-%1").arg(frame / 12));
+        }
+    };
+    time.now = 5000;
+    guitest::SendMouse(hanzi.GetWindow(), QEvent::MouseButtonPress, zhong.center(), Qt::LeftButton,
+                       Qt::LeftButton);
+    time.now = 6500;
+    guitest::SendMouse(hanzi.GetWindow(), QEvent::MouseButtonRelease, zhong.center(),
+                       Qt::LeftButton, Qt::NoButton);
+
+    // Held 1500 ms: 100, doubled without large data; one pause per cell.
+    const std::vector<std::uint32_t>& waits = time.waits;
+    ASSERT_GT(waits.size(), 20u);
+    EXPECT_EQ(waits, std::vector<std::uint32_t>(waits.size(), 200));
+    // The last cell is drawn after the last pause, once nothing looks anymore.
+    EXPECT_EQ(appeared.size(), waits.size() - 1);
+    const auto when = [&](std::pair<int, int> cell) {
+        return std::find(appeared.begin(), appeared.end(), cell) - appeared.begin();
+    };
+    // The left side of 口, its top, its bottom, then the long middle stroke.
+    const auto left = when({3, 5});
+    const auto top = when({10, 4});
+    const auto bottom = when({6, 8});
+    const auto middle = when({7, 12});
+    EXPECT_LT(left, top);
+    EXPECT_LT(top, bottom);
+    EXPECT_LT(bottom, middle);
+    EXPECT_LT(middle, static_cast<long>(appeared.size()));
+    EXPECT_EQ(VisiblePopup(), nullptr);
+}
+
+}  // namespace
