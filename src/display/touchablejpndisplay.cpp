@@ -22,8 +22,7 @@ constexpr std::uint32_t kShortestHold = 450;
 constexpr std::uint32_t kLongestHold = 3000;
 // A release after more movement than this is the end of a drag (pixels).
 constexpr std::uint32_t kMostTapMovement = 3;
-// Glyphs from this height up: the plain pause with large strokes off, and the
-// animation box kept clear of the marks.
+// Glyphs from this height up play at the plain pause with large strokes off.
 constexpr int kLargeGlyphHeight = 24;
 
 }  // namespace
@@ -99,8 +98,9 @@ void CTouchableJpnDisplay::Tap(int x, int y) {
     const int height = GetBounds().Height();
     const int alignment = GetAlignment();
     const int offset = LayoutOffset();
-    const int index =
-        FindCellAt(x - offset, y, {0, 0, width, height - GetMarkHeight() + 3}, alignment);
+    // The row's glyphs stand above the marks.
+    const Rect box{0, 0, width, height - GetMarkHeight() + 3};
+    const int index = FindCellAt(x - offset, y, box, alignment);
     if (index < 0) {
         return;
     }
@@ -110,10 +110,8 @@ void CTouchableJpnDisplay::Tap(int x, int y) {
         return;
     }
     CHBFTouchableFont& font = *GetFont();
-    // Small glyphs play over the whole height of the window.
-    const int boxHeight =
-        font.GlyphHeight() < kLargeGlyphHeight ? height : height - GetMarkHeight() + 3;
-    Rect rect = CellRect(index, {0, 0, width, boxHeight}, alignment);
+    // The character plays where it is drawn, whatever its size.
+    Rect rect = CellRect(index, box, alignment);
     rect.left += offset;
     rect.right += offset;
     AnimateStrokes(*key, StrokeDisplay{this, font.GlyphWidth(), font.GlyphHeight(), files_}, delay,

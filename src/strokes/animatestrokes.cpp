@@ -75,7 +75,7 @@ class CInPlaceCanvas {
             return;
         }
         PaintNow(window_, area, true,
-                 [&rect, &brush](CDeviceContext& dc) { dc.FillRect(rect, brush); });
+                 [rect, brush](CDeviceContext& dc) { dc.FillRect(rect, brush); });
     }
 
   private:
@@ -147,16 +147,16 @@ void AnimateStrokes(const std::string& keyText, const StrokeDisplay& display, st
     if (large) {
         if (std::optional<Record> record = largeRecord()) {
             OpenPopup(display, std::move(*record), LargeDataStep(delay), true);
-        } else if (std::optional<Record> record = normalRecord()) {
-            OpenPopup(display, std::move(*record), delay, false);
+        } else if (std::optional<Record> normal = normalRecord()) {
+            OpenPopup(display, std::move(*normal), delay, false);
         }
     } else if (display.glyphHeight > kSmallGlyphHeight) {
         if (std::optional<Record> record = largeRecord()) {
             PlayLargeInPlace(display, std::move(*record), delay, rect);
-        } else if (std::optional<Record> record = normalRecord()) {
-            OpenPopup(display, std::move(*record), delay, false);
+        } else if (std::optional<Record> normal = normalRecord()) {
+            OpenPopup(display, std::move(*normal), delay, false);
         }
-    } else if (std::optional<Record> record = normalRecord()) {
-        PlayNormalInPlace(display, std::move(*record), delay, rect);
+    } else if (std::optional<Record> normal = normalRecord()) {
+        PlayNormalInPlace(display, std::move(*normal), delay, rect);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/timing.h"
 
-void PlayCells(CCellList& cells, const StrokeTiming& timing, const FillCell& fill) {
+void PlayCells(CCellList& cells, const StrokeTiming& timing, const CellFiller& fill) {
     cells.Reset();
     while (const CCell* cell = cells.Next()) {
         if (!timing.pauseAfterCell) {
@@ -15,7 +15,7 @@ void PlayCells(CCellList& cells, const StrokeTiming& timing, const FillCell& fil
     }
 }
 
-void PlayStrokes(CStrokeList& strokes, const StrokeTiming& timing, const FillCell& fill) {
+void PlayStrokes(CStrokeList& strokes, const StrokeTiming& timing, const CellFiller& fill) {
     const std::uint32_t strokePause = kStrokePauseSteps * timing.step;
     Sleep(strokePause);
     strokes.Reset();

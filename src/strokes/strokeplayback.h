@@ -28,12 +28,12 @@ constexpr std::uint32_t LargeDataStep(std::uint32_t delay) {
     return delay / 2;
 }
 
-using FillCell = std::function<void(const CCell& cell)>;
+using CellFiller = std::function<void(const CCell& cell)>;
 
 // The cells of one list in order, each with its pause, walked with the list's
 // cursor.
-void PlayCells(CCellList& cells, const StrokeTiming& timing, const FillCell& fill);
+void PlayCells(CCellList& cells, const StrokeTiming& timing, const CellFiller& fill);
 
 // A pause of 15 steps, then each stroke's cells (PlayCells) followed by a
 // pause of 15 steps.
-void PlayStrokes(CStrokeList& strokes, const StrokeTiming& timing, const FillCell& fill);
+void PlayStrokes(CStrokeList& strokes, const StrokeTiming& timing, const CellFiller& fill);

@@ -33,9 +33,8 @@ void CStrokeWin::PaintFrame() {
 
 void CStrokeWin::FillCell(const Rect& cell) {
     cells_.push_back(cell);
-    PaintNow(GetWindow(), cell, true, [&cell](CDeviceContext& dc) {
-        dc.FillRect(cell, GetSysColorBrush(COLOR_WINDOWTEXT));
-    });
+    PaintNow(GetWindow(), cell, true,
+             [cell](CDeviceContext& dc) { dc.FillRect(cell, GetSysColorBrush(COLOR_WINDOWTEXT)); });
 }
 
 void CStrokeWin::OnPaint(CDeviceContext& dc) {
@@ -51,6 +50,8 @@ CStrokeWinDialog::CStrokeWinDialog(QWidget* owner, StrokeWinRequest request)
     setObjectName(QStringLiteral("StrokeWinDialog"));
     // The popup shows the animation only; the owner stays the active window.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Placing measures the frame, which Qt knows only once the window exists.
+    winId();
 }
 
 CStrokeWinDialog::~CStrokeWinDialog() = default;

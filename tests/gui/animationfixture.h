@@ -3,10 +3,16 @@
 // the fly, a search path that finds them, waits recorded instead of waited and
 // a tick count the test sets.
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +85,36 @@ class CRecordedTime {
     std::function<void(std::uint32_t ms)> during;
     std::uint32_t now = 0;
 };
+
+// What the screen shows of a top-level window: what was painted and kept,
+// unlike QWidget::grab, which paints afresh.
+inline QImage Screen(const QWidget* window) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The stroke popup on screen now, if any.
+inline QWidget* VisiblePopup() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("StrokeWinDialog") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// The fonts and stroke data the build generated, beside the test programs'
+// bin/; nullopt when the build made none.
+inline std::optional<std::string> GeneratedDataDir() {
+    const std::string dir = ExecutableDir() + "/../share/taldoru-cht";
+    if (!std::filesystem::exists(dir + "/strokescht.ind") ||
+        !std::filesystem::exists(dir + "/dxib5p.hbf")) {
+        return std::nullopt;
+    }
+    return dir;
+}
 
 // Lets pending paints (and exposes) happen, as a real wait would.
 inline void PaintPending() {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -31,31 +32,16 @@ namespace {
 using animationtest::CompactCells;
 using animationtest::CRecordedTime;
 using animationtest::CSearchPathScope;
+using animationtest::GeneratedDataDir;
 using animationtest::PaintPending;
+using animationtest::Screen;
+using animationtest::VisiblePopup;
 using animationtest::WideStrokes;
 using guitest::PixelAt;
 
 constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 const std::string kKey = "a440";
-
-// What the screen shows of a top-level window: what was painted and kept.
-QImage Screen(const QWidget* window) {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(window->winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// The popup on screen now, if any.
-QWidget* VisiblePopup() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("StrokeWinDialog") && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
 
 // How many cells of `size` pixels are filled with ink in `area`.
 int FilledCells(const QImage& image, const Rect& area, int size) {
@@ -76,6 +62,10 @@ class CTarget : public CBaseWindow {
         Init(0, 0, width, height, parent, QStringLiteral("AnimationTarget"));
         SetFramed(framed);
     }
+    ~CTarget() override { DestroyWindow(GetWindow()); }
+    CTarget(const CTarget&) = delete;
+    CTarget& operator=(const CTarget&) = delete;
+
     void OnPaint(CDeviceContext& dc) override {
         const int inset = IsFramed() ? 2 : 0;
         dc.FillRect({inset, inset, GetBounds().Width() - inset, GetBounds().Height() - inset},
@@ -222,8 +212,8 @@ TEST_F(AnimationTest, ThePopupStandsCentredBelowTheTopOfItsOwner) {
     };
     for (const Case& c : cases) {
         QWidget owner;
-        MoveWindow(&owner, 100, 50, 300, 200, false);
         owner.show();
+        MoveWindow(&owner, 100, 50, 300, 200, false);
         // The display sits deep in the owner; the owner is its top-level window.
         QWidget inner(&owner);
         inner.setGeometry(20, 30, 200, 100);
@@ -305,16 +295,6 @@ TEST_F(AnimationTest, NothingIsPaintedOutsideTheDisplaysInnerArea) {
     EXPECT_EQ(PixelAt(after, 15, 20), GetSysColor(COLOR_BTNSHADOW));
 }
 
-// The data the build generated, beside the test programs' bin/.
-std::optional<std::string> GeneratedDataDir() {
-    const std::string dir = ExecutableDir() + "/../share/taldoru-cht";
-    if (!std::filesystem::exists(dir + "/strokescht.ind") ||
-        !std::filesystem::exists(dir + "/dxib5p.hbf")) {
-        return std::nullopt;
-    }
-    return dir;
-}
-
 TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     const std::optional<std::string> dir = GeneratedDataDir();
     if (!dir) {
@@ -327,13 +307,13 @@ TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     // The hanzi row of the main window: centred, mark height 11, the main
     // window's file names (no large data), large strokes on.
     QWidget owner;
-    MoveWindow(&owner, 100, 50, 380, 200, false);
     owner.show();
+    MoveWindow(&owner, 100, 50, 380, 240, false);
     ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return owner.windowHandle()->isExposed(); }));
     CFlaggedJpnDisplay hanzi(font.get(), 360, 90, &owner, QString(), QString(),
                              QStringLiteral("strokescht.dat"), QStringLiteral("strokescht.ind"),
                              nullptr, kAlignCentre, 11);
-    MoveWindow(hanzi.GetWindow(), 10, 10, 360, 90, false);
+    MoveWindow(hanzi.GetWindow(), 10, 120, 360, 90, false);
     JpnCharList row;  // 中國
     row.Add(JpnChar::Double(0xA4, 0xA4));
     row.Add(JpnChar::Double(0xB0, 0xEA));

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ CByteArray Flags(std::initializer_list<std::uint8_t> bytes) {
     return flags;
 }
 
+// Destroys the display's window, then the display, as an owner does.
+struct DestroyDisplay {
+    void operator()(CFlaggedJpnDisplay* display) const {
+        DestroyWindow(display->GetWindow());
+        delete display;
+    }
+};
+using DisplayPtr = std::unique_ptr<CFlaggedJpnDisplay, DestroyDisplay>;
+
 struct Box {
     int left, top, right, bottom;  // right and bottom outside
 };
@@ -77,22 +87,21 @@ class DisplayTest : public ::testing::Test {
         data_.WriteDataSet("strokes", records);
         top_.resize(420, 200);
         top_.show();
+        ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return top_.windowHandle()->isExposed(); }));
     }
 
     CHBFTouchableFont* Font(int size) { return fonts_[size == 16 ? 0 : 1].get(); }
 
     // A flagged display as the main window makes them (empty large names),
     // showing `cells` with their flags all 3.
-    std::unique_ptr<CFlaggedJpnDisplay> MakeDisplay(int glyphSize, int width, int height,
-                                                    int alignment, int markHeight,
-                                                    const JpnCharList& cells,
-                                                    const QString& largeName = {}) {
+    DisplayPtr MakeDisplay(int glyphSize, int width, int height, int alignment, int markHeight,
+                           const JpnCharList& cells, const QString& largeName = {}) {
         const QString large = largeName.isEmpty() ? QString() : largeName + QStringLiteral(".dat");
         const QString largeIndex =
             largeName.isEmpty() ? QString() : largeName + QStringLiteral(".ind");
-        auto display = std::make_unique<CFlaggedJpnDisplay>(
+        DisplayPtr display(new CFlaggedJpnDisplay(
             Font(glyphSize), width, height, &top_, large, largeIndex, QStringLiteral("strokes.dat"),
-            QStringLiteral("strokes.ind"), nullptr, alignment, markHeight);
+            QStringLiteral("strokes.ind"), nullptr, alignment, markHeight));
         CByteArray flags;
         for (std::size_t i = 0; i < cells.GetCount(); ++i) {
             flags.Add(3);
@@ -257,6 +266,24 @@ TEST_F(DisplayTest, HitBoxesAreTheGlyphBoxesOfTheRowAboveTheMarks) {
         }
         // Between the glyphs nothing plays.
         EXPECT_TRUE(Tap(*display, {boxes[0].right + 2, boxes[0].top + 5}).empty());
+    }
+}
+
+TEST_F(DisplayTest, ACharacterPlaysInPlaceOverItsGlyph) {
+    // 16-pixel glyphs, large strokes off: normal data over the character. The
+    // glyph (scale 2 above marks of 11) is cleared whole, then its one cell
+    // (0, 0) filled.
+    auto display = MakeDisplay(16, 200, 60, kAlignLeft, 11, Row(1), QStringLiteral("big"));
+    display->SetLargeStrokes(false);
+    const Box box = DrawnBoxes(*display).at(0);
+    EXPECT_EQ(std::vector<int>({box.left, box.top, box.right, box.bottom}),
+              std::vector<int>({4, 10, 36, 42}));
+    EXPECT_EQ(Tap(*display, Centre(box)), std::vector<std::uint32_t>{200});
+    const QImage screen = animationtest::Screen(&top_).copy(0, 0, 200, 60);
+    for (int y = 0; y < 60; ++y) {
+        const auto expected = y == 10 || y == 11 ? std::vector<std::pair<int, int>>{{4, 6}}
+                                                 : std::vector<std::pair<int, int>>{};
+        EXPECT_EQ(RunsInRow(screen, y, kInk), expected) << y;
     }
 }
 
