@@ -99,9 +99,10 @@ class AnimationTest : public ::testing::Test {
 TEST_F(AnimationTest, EachWayPausesAsItsTimingSaysAndShowsEachCellAtOnce) {
     const Bytes normal = CompactCells({{0, 0}, {2, 0}, {4, 0}});
     const Bytes large = WideStrokes({{{0, 0}, {2, 0}}, {{4, 0}}});
+    const Bytes noStrokes = WideStrokes({});
     struct Case {
         const char* what;
-        bool largeData;
+        const Bytes* largeData;  // null: none
         bool large;
         int glyphSize;
         std::uint32_t delay;
@@ -111,46 +112,55 @@ TEST_F(AnimationTest, EachWayPausesAsItsTimingSaysAndShowsEachCellAtOnce) {
     };
     const std::vector<Case> cases = {
         {"large strokes, only normal data: popup on the 16 x 16 grid at the delay",
-         false,
+         nullptr,
          true,
          24,
          60,
          true,
          {{60, 0}, {60, 1}, {60, 2}}},
         {"small glyphs' popup at the longest delay",
-         false,
+         nullptr,
          false,
          24,
          400,
          true,
          {{400, 0}, {400, 1}, {400, 2}}},
         {"popup with large data: half an odd delay",
-         true,
+         &large,
          true,
          24,
          61,
          true,
          {{450, 0}, {30, 0}, {30, 1}, {450, 2}, {30, 2}, {450, 3}}},
         {"large data in place: pauses after the cells",
-         true,
+         &large,
          false,
          24,
          61,
          false,
          {{450, 0}, {30, 1}, {30, 2}, {450, 2}, {30, 3}, {450, 3}}},
-        {"normal data in place", false, false, 16, 60, false, {{60, 0}, {60, 1}, {60, 2}}},
+        {"normal data in place", nullptr, false, 16, 60, false, {{60, 0}, {60, 1}, {60, 2}}},
+        {"a popup without strokes: the first pause only",
+         &noStrokes,
+         true,
+         24,
+         61,
+         true,
+         {{450, 0}}},
+        {"no strokes in place: the first pause only", &noStrokes, false, 24, 61, false, {{450, 0}}},
     };
     // In place the 48-pixel rectangle makes cells of 2 x 2 on the large grid
     // (48 / 24) and of 3 x 3 on the font's 16-pixel grid.
     const Rect rect{10, 10, 58, 58};
     for (const Case& c : cases) {
         data_.WriteDataSet("strokes", {{0xA440, normal}});
-        data_.WriteDataSet("large", c.largeData ? std::map<std::uint32_t, Bytes>{{0xA440, large}}
-                                                : std::map<std::uint32_t, Bytes>{});
+        data_.WriteDataSet("large", c.largeData != nullptr
+                                        ? std::map<std::uint32_t, Bytes>{{0xA440, *c.largeData}}
+                                        : std::map<std::uint32_t, Bytes>{});
         CTarget target(&top_, 100, 100);
         target.Repaint();
         const StrokeDisplay display = Display(target, c.glyphSize);
-        const int cellSize = c.largeData ? 2 : 3;
+        const int cellSize = c.largeData != nullptr ? 2 : 3;
         std::vector<std::pair<std::uint32_t, int>> seen;
         CRecordedTime time;
         time.during = [&](std::uint32_t ms) {
