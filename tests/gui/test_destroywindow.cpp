@@ -84,8 +84,9 @@ class CClosingDialog : public QDialog {
         if (event->type() == QEvent::WindowDeactivate && !closed_) {
             closed_ = true;
             log_.push_back("dialog: deactivated");
+            const QPointer<QDialog> self(this);
             DestroyWindow(this);
-            log_.push_back("dialog: destroyed");
+            log_.push_back(self != nullptr ? "dialog: destroyed" : "dialog: freed");
         }
         return QDialog::event(event);
     }
@@ -116,9 +117,12 @@ class DestroyWindowTest : public ::testing::Test {
         window.trigger = trigger;
         window.action = [&] {
             DestroyWindow(handle);
+            // The handler still runs in the widget: it must not be freed yet.
             log_.push_back(std::string("destroyed; GetWindow ") +
                            (target.GetWindow() == nullptr ? "null" : "set") + "; " +
-                           (handle != nullptr && handle->isVisible() ? "visible" : "hidden"));
+                           (handle == nullptr     ? "freed"
+                            : handle->isVisible() ? "visible"
+                                                  : "hidden"));
         };
         fire();
         const std::string name = &window == &target ? "window" : "inner";
