@@ -1,0 +1,101 @@
+#include "display/fontchoice.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "fonts/hbftouchablefont.h"
+#include "lesson/lessontype.h"
+#include "platform/devicecontext.h"
+#include "resources/stringtable.h"
+
+namespace {
+
+constexpr unsigned kFontMissingText = 40106;     // "Unable to open font file."
+constexpr unsigned kFontMissingCaption = 40107;  // "Error Message"
+// Margins of a row above and below its glyphs.
+constexpr int kRowMarginsY = 6;
+
+void PostQuit() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+FontFileIds FontFilesFor(int lessonType) {
+    switch (lessonType) {
+        case kLessonTypeBig5:
+            return {40132, 40131};  // "dxib5p.hbf" twice
+        case kLessonTypeGb:
+            return {40134, 40133};  // "dxi24.hbf" twice
+        case kLessonTypeEucKr:
+            return {40136, 40135};  // "uwksc-16.hbf" twice
+        default:
+            return {40138, 40137};  // "kanji24.hbf", "jis16.hbf"
+    }
+}
+
+CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
+                                  CHBFTouchableFont* smallFont) {
+    if (largeFont != nullptr && readingClientHeight > largeFont->GlyphHeight() + kRowMarginsY) {
+        return largeFont;
+    }
+    return smallFont;
+}
+
+void CFontChoice::Fonts::Destroy() {
+    large.reset();
+    small.reset();
+}
+
+CFontChoice::CFontChoice(Loader loader, Quit quit)
+    : loader_(std::move(loader)), quit_(std::move(quit)), fontType_(kLessonTypeNone) {
+    if (!loader_) {
+        loader_ = [](const QString& fileName) { return LoadTouchableFont(fileName); };
+    }
+    if (!quit_) {
+        quit_ = PostQuit;
+    }
+}
+
+CFontChoice::~CFontChoice() {
+    owned_.Destroy();
+}
+
+bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& handOut) {
+    if (lessonType == fontType_) {
+        return true;
+    }
+    const FontFileIds files = FontFilesFor(lessonType);
+    Fonts loaded;
+    loaded.large = loader_(LoadString(files.large));
+    loaded.small = loader_(LoadString(files.small));
+    CHBFTouchableFont* large = loaded.large.get();
+    CHBFTouchableFont* small = loaded.small.get();
+    if (large == nullptr) {
+        large = small;
+    }
+    if (small == nullptr) {
+        small = large;
+    }
+    if (large == nullptr) {
+        QMessageBox box(QMessageBox::Warning, LoadString(kFontMissingCaption),
+                        LoadString(kFontMissingText), QMessageBox::Ok, owner);
+        box.exec();
+        quit_();
+        return false;
+    }
+    large->SetBackgroundMode(TRANSPARENT);
+    small->SetBackgroundMode(TRANSPARENT);
+
+    fontType_ = lessonType;
+    Fonts former = std::move(owned_);
+    owned_ = std::move(loaded);
+    largeFont_ = large;
+    smallFont_ = small;
+    if (handOut) {
+        handOut(largeFont_, smallFont_);
+    }
+    former.Destroy();
+    return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// CFontChoice: the pair of bitmap fonts for the open lesson's type and their
+// hand-out to the card rows.
+//
+// Each lesson type has a large font (the hanzi row, and the reading row when
+// it is tall enough) and a small font (the reading row otherwise, and the
+// full-text viewer of the meaning), found along the data-file search path.
+// ChooseFonts loads the pair whenever the type changes; a font that is missing
+// is replaced by the other one; when both are missing the warning "Unable to
+// open font file." is shown and the program ends. The former fonts are
+// destroyed only after the new ones are handed out, so no row ever holds a
+// destroyed font.
+//
+// Ownership: the fonts belong to the CFontChoice; the rows borrow them. Make
+// it outlive the rows that draw with its fonts.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CHBFTouchableFont;
+class QWidget;
+
+// The string-table numbers of a lesson type's font files.
+struct FontFileIds {
+    unsigned large = 0;
+    unsigned small = 0;
+};
+FontFileIds FontFilesFor(int lessonType);
+
+// The reading row's font: the large one when the row's client area is taller
+// than its glyphs plus the row's margins (6 pixels), else the small one.
+CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
+                                  CHBFTouchableFont* smallFont);
+
+class CFontChoice {
+  public:
+    // Opens a font file found along the search path; null when none opens.
+    using Loader = std::function<std::unique_ptr<CHBFTouchableFont>(const QString& fileName)>;
+    // Ends the program once the warning is closed.
+    using Quit = std::function<void()>;
+    // Gives the new fonts to the rows that draw with them.
+    using HandOut = std::function<void(CHBFTouchableFont* largeFont, CHBFTouchableFont* smallFont)>;
+
+    // Defaults: LoadTouchableFont along the program's search path; a quit with
+    // exit code 0 posted to the event loop (it takes effect once the loop runs,
+    // also when the warning comes before the loop started).
+    explicit CFontChoice(Loader loader = {}, Quit quit = {});
+    // Destroys the large font, then the small one if it is another.
+    ~CFontChoice();
+    CFontChoice(const CFontChoice&) = delete;
+    CFontChoice& operator=(const CFontChoice&) = delete;
+
+    // Loads and hands out the fonts of `lessonType` unless they are loaded
+    // already. Returns false when neither font could be opened: the warning
+    // (owned by `owner`) was shown, the quit called and the former fonts and
+    // type kept.
+    bool ChooseFonts(int lessonType, QWidget* owner, const HandOut& handOut);
+
+    // The lesson type whose fonts are loaded; 3000 before the first.
+    int FontType() const { return fontType_; }
+    // Null before the first lesson. Both may be the same font.
+    CHBFTouchableFont* LargeFont() const { return largeFont_; }
+    CHBFTouchableFont* SmallFont() const { return smallFont_; }
+
+  private:
+    // What is owned: the large font and, when it is another, the small one.
+    struct Fonts {
+        std::unique_ptr<CHBFTouchableFont> large;
+        std::unique_ptr<CHBFTouchableFont> small;
+        void Destroy();
+    };
+
+    Loader loader_;
+    Quit quit_;
+    int fontType_;
+    Fonts owned_;
+    CHBFTouchableFont* largeFont_ = nullptr;
+    CHBFTouchableFont* smallFont_ = nullptr;
+};
