@@ -11,9 +11,11 @@
 #include "common/codepage.h"
 #include "display/comboeditdisplay.h"
 #include "display/euctextdlg.h"
+#include "fonts/hbftouchablefont.h"
 #include "gui/guitestsupport.h"
 #include "platform/devicecontext.h"
 #include "platform/screendevicecontext.h"
+#include "resources/artwork.h"
 #include "window/buttoncontrol.h"
 #include "window/editcontrol.h"
 #include "window/windowfunctions.h"
@@ -115,6 +117,18 @@ TEST_F(ComboEditTest, AMeaningGivenWhileHiddenIsMeasuredForWhenItShows) {
     EXPECT_EQ(row_->EditControl()->width(), 120);
 }
 
+TEST_F(ComboEditTest, ALongMeaningShowsFromItsStart) {
+    Place(120);
+    ShowMeaning(QStringLiteral("Start of a meaning far too long for a row of this width"));
+    const QImage image = guitest::Grab(row_->EditControl());
+    // The same pixels as a meaning of only its first words.
+    ShowMeaning(QStringLiteral("Start of"));
+    const QImage start = guitest::Grab(row_->EditControl());
+    const QRect firstWords(2, 2, 40, 26);
+    ASSERT_FALSE(guitest::InkBounds(start, firstWords, kPaleCyan).isNull());
+    EXPECT_EQ(image.copy(firstWords), start.copy(firstWords));
+}
+
 TEST_F(ComboEditTest, TheEditShowsTheRowsBrushBehindItsText) {
     Place(300);
     ShowMeaning(QStringLiteral("one"));
@@ -149,4 +163,40 @@ TEST_F(ComboEditTest, TheButtonOpensTheViewerOnTheWholeMeaning) {
 TEST_F(ComboEditTest, TheMeaningIsCutAfter1023Characters) {
     row_->SetMeaningText(QString(1500, QLatin1Char('m')));
     EXPECT_EQ(row_->MeaningText().size(), 1023);
+}
+
+// To look at: a long meaning in its row with the "..." button, and in the
+// viewer, with the program's pattern and font.
+TEST(ComboEditSnapshot, ALongMeaningInItsRowAndInTheViewer) {
+    std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
+    if (!font) {
+        GTEST_SKIP() << "the generated fonts are not built";
+    }
+    font->SetBackgroundMode(TRANSPARENT);
+    QWidget top;
+    top.resize(360, 40);
+    top.show();
+    CComboEditDisplay row(CreatePatternBrush(LoadBitmapResource(IDB_PATTERN)), font.get(), &top);
+    MoveWindow(row.GetWindow(), 4, 5, 352, 30, true);
+    row.SetMeaningText(QStringLiteral(
+        "to study; to learn; to imitate; to acquire a skill through practice / learning; "
+        "knowledge; scholarship / school; college; academy (in the names of institutions) / "
+        "a branch of study; -ology; -ics (as in the names of the sciences: biology, physics, "
+        "mathematics) / [literary] to copy the manner of someone; to follow the example set "
+        "by a teacher or a master / to imitate the sound of something (a bird, an instrument)"));
+    row.UpdateMeaning();
+    ASSERT_FALSE(row.Button()->isHidden());
+    guitest::SaveSnapshot(guitest::Grab(&top), QStringLiteral("meaning-row"));
+
+    QImage viewerImage;
+    QTimer::singleShot(0, [&viewerImage] {
+        CEUCTextDlg* viewer = CEUCTextDlg::Current();
+        ASSERT_NE(viewer, nullptr);
+        viewerImage = guitest::Grab(viewer->Dialog());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(viewer->Dialog(), &escape);
+    });
+    static_cast<CButtonControl*>(row.Button())->click();
+    ASSERT_FALSE(viewerImage.isNull());
+    guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-meaning"));
 }
