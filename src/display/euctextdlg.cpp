@@ -133,7 +133,7 @@ CEUCTextDlg::CEUCTextDlg() {
 }
 
 CEUCTextDlg::~CEUCTextDlg() {
-    delete dialog_.data();
+    DestroyWindow(dialog_.data());
     scrollWindow_.reset();
     if (currentViewer == this) {
         currentViewer = nullptr;
@@ -171,9 +171,9 @@ int CEUCTextDlg::Run(QWidget* owner) {
         dialog->TakeKeysOf(scrollWindow_->GetWindow());
     }
     const int result = dialog->exec();
-    // The dialog's loop has returned: no handler of its windows runs now. (The
-    // dialog is gone already if its owner was destroyed meanwhile.)
-    delete dialog_.data();
+    // (The dialog is gone already if its owner was destroyed meanwhile.)
+    DestroyWindow(dialog_.data());
+    dialog_ = nullptr;
     scrollWindow_.reset();
     return result;
 }

@@ -14,9 +14,8 @@
 // Esc closes nothing more. A work-area change places it within the new work
 // area.
 //
-// The viewer is not a CBaseWindow: its dialog handles its own events, and the
-// windows are destroyed by Run once the dialog's loop has returned, never
-// while one of their handlers runs.
+// The viewer is not a CBaseWindow: its dialog handles its own events. Run
+// destroys the windows (DestroyWindow) once the dialog's loop has returned.
 
 #include <QBrush>
 #include <QDialog>

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "display/comboeditdisplay.h"
+#include "display/combojpndisplay.h"
 #include "fonts/hbftouchablefont.h"
 #include "lesson/lessontype.h"
 #include "platform/devicecontext.h"
 #include "resources/stringtable.h"
+#include "window/windowfunctions.h"
 
 namespace {
 
@@ -41,6 +44,20 @@ CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* la
         return largeFont;
     }
     return smallFont;
+}
+
+void HandOutFonts(CHBFTouchableFont* largeFont, CHBFTouchableFont* smallFont,
+                  const CardRows& rows) {
+    if (rows.hanzi != nullptr) {
+        rows.hanzi->SetFont(largeFont);
+    }
+    if (rows.reading != nullptr) {
+        const int height = GetClientRect(rows.reading->GetWindow()).Height();
+        rows.reading->SetFont(ReadingFontFor(height, largeFont, smallFont));
+    }
+    if (rows.meaning != nullptr) {
+        rows.meaning->SetFullTextFont(smallFont);
+    }
 }
 
 void CFontChoice::Fonts::Destroy() {
@@ -98,4 +115,11 @@ bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& han
     }
     former.Destroy();
     return true;
+}
+
+bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const CardRows& rows) {
+    return ChooseFonts(lessonType, owner,
+                       [&rows](CHBFTouchableFont* large, CHBFTouchableFont* small) {
+                           HandOutFonts(large, small, rows);
+                       });
 }

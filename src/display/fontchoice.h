@@ -18,8 +18,17 @@
 #include <functional>
 #include <memory>
 
+class CComboEditDisplay;
+class CComboJpnDisplay;
 class CHBFTouchableFont;
 class QWidget;
+
+// The card rows of the drill window that borrow the fonts.
+struct CardRows {
+    CComboJpnDisplay* hanzi = nullptr;
+    CComboJpnDisplay* reading = nullptr;
+    CComboEditDisplay* meaning = nullptr;
+};
 
 // The string-table numbers of a lesson type's font files.
 struct FontFileIds {
@@ -32,6 +41,10 @@ FontFileIds FontFilesFor(int lessonType);
 // than its glyphs plus the row's margins (6 pixels), else the small one.
 CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
                                   CHBFTouchableFont* smallFont);
+
+// The hanzi row gets the large font, the reading row the font ReadingFontFor
+// chooses by its client height, the meaning row's viewer the small font.
+void HandOutFonts(CHBFTouchableFont* largeFont, CHBFTouchableFont* smallFont, const CardRows& rows);
 
 class CFontChoice {
   public:
@@ -56,6 +69,8 @@ class CFontChoice {
     // (owned by `owner`) was shown, the quit called and the former fonts and
     // type kept.
     bool ChooseFonts(int lessonType, QWidget* owner, const HandOut& handOut);
+    // The same, handing the fonts to the card rows (HandOutFonts).
+    bool ChooseFonts(int lessonType, QWidget* owner, const CardRows& rows);
 
     // The lesson type whose fonts are loaded; 3000 before the first.
     int FontType() const { return fontType_; }
