@@ -149,6 +149,22 @@ TEST_F(ComboJpnTest, HidingARowThatDidNotFitHidesTheButton) {
     EXPECT_TRUE(row_->InnerDisplay()->IsShowing());
 }
 
+TEST_F(ComboJpnTest, ARowDraggedLeftFitsSooner) {
+    const JpnCharList cells = Glyphs(6);  // 159 pixels
+    Place(161);
+    SetRow(cells);
+    ASSERT_FALSE(row_->Fits());  // 159 + 4 is not less than 161
+    // Drag the (left-aligned) row 20 pixels to the left.
+    CFlaggedJpnDisplay& inner = *row_->InnerDisplay();
+    inner.OnLButtonDown(MK_LBUTTON, 60, 10);
+    inner.OnCursorMove(MK_LBUTTON, 60, 10);
+    inner.OnCursorMove(MK_LBUTTON, 40, 10);
+    ASSERT_EQ(inner.GetScrollOffset(), -20);
+    Place(162);
+    EXPECT_TRUE(row_->Fits());  // 159 - 20 + 4 < 162
+    EXPECT_TRUE(row_->Button()->isHidden());
+}
+
 TEST_F(ComboJpnTest, WithoutAFontEveryRowFits) {
     row_ = MakeRow(nullptr);
     MoveWindow(row_->GetWindow(), 0, 0, 50, kRowHeight, true);
