@@ -1,7 +1,5 @@
 #include "display/comboeditdisplay.h"
 
-#include <QLineEdit>
-
 #include "common/codepage.h"
 #include "display/combolayout.h"
 #include "display/euctextdlg.h"
@@ -12,15 +10,6 @@
 #include "window/windowfunctions.h"
 
 namespace {
-
-// Puts `text` into the edit control, showing its start (the caret before the
-// first character, as a Windows edit control has it after its text is set).
-void SetEditText(CEditControl* edit, const QString& text) {
-    edit->SetText(text);
-    if (auto* line = qobject_cast<QLineEdit*>(edit->TextWidget())) {
-        line->setCursorPosition(0);
-    }
-}
 
 const QString kClassName = QStringLiteral("ComboEditDisplay");
 // Room the edit control needs beside its text.
@@ -81,7 +70,7 @@ void CComboEditDisplay::SetShowing(bool showing) {
     }
     showing_ = showing;
     if (edit_ != nullptr) {
-        SetEditText(edit_, showing ? meaningText_ : QString());
+        edit_->SetText(showing ? meaningText_ : QString());
     }
     ApplyLayout(true);
 }
@@ -94,7 +83,7 @@ void CComboEditDisplay::UpdateMeaning() {
     // Measured also while hidden, so that the row shows the right width as
     // soon as it is shown again.
     if (showing_ && edit_ != nullptr) {
-        SetEditText(edit_, meaningText_);
+        edit_->SetText(meaningText_);
     }
     const bool fits = MeasureFits();
     if (fits != fits_) {

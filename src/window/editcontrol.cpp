@@ -72,6 +72,8 @@ void CEditControl::SetText(const QString& text) {
         lines_->setPlainText(plain);
     } else {
         line_->setText(plain);
+        // A new text shows from its start, the caret before its first character.
+        line_->setCursorPosition(0);
     }
     settingText_ = false;
 }

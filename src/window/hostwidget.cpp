@@ -97,7 +97,13 @@ void CHostWidget::PaintNow(const QRect& rect, bool erase, OutsideDrawing draw) {
 }
 
 void CHostWidget::ReportGeometry() {
-    if (destroyed_ || geometry() == reported_) {
+    if (destroyed_) {
+        return;
+    }
+    // Qt holds resize events back while a widget is hidden; the bar follows
+    // every geometry change at once so the client area is right meanwhile.
+    PlaceScrollBar();
+    if (geometry() == reported_) {
         return;
     }
     reported_ = geometry();
@@ -131,7 +137,7 @@ void CHostWidget::ShowVerticalScrollBar(bool show) {
 QRect CHostWidget::ClientRect() const {
     QRect client = rect();
     if (scrollBar_ != nullptr) {
-        client.setWidth(std::max(0, width() - scrollBar_->width()));
+        client.setWidth(std::max(0, width() - std::min(GetSystemMetrics(SM_CXVSCROLL), width())));
     }
     return client;
 }

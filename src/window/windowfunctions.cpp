@@ -19,7 +19,10 @@ void Place(QWidget* window, int x, int y, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (window->isWindow()) {
-        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        // Before its native window exists Qt may report a negative frame; a
+        // window without a frame yet is placed by its client size.
+        const QSize frame =
+            (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
         window->resize(std::max(width - frame.width(), 0), std::max(height - frame.height(), 0));
         window->move(x, y);
     } else {

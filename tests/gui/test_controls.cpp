@@ -156,7 +156,7 @@ TEST_F(ControlsTest, AnEditSendsItsCommandsToItsParent) {
     EXPECT_EQ(parent_.commands.front().second, reinterpret_cast<LPARAM>(line));
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
     QApplication::sendEvent(line->TextWidget(), &typed);
-    EXPECT_EQ(GetWindowText(line), QStringLiteral("meanings"));
+    EXPECT_EQ(GetWindowText(line), QStringLiteral("smeaning"));  // the caret starts at 0
     EXPECT_EQ(codes(), (std::vector<WPARAM>{command(EN_SETFOCUS), command(EN_CHANGE)}));
 
     // A multi-line edit reports typing but not SetText; line breaks are CR LF.
@@ -168,6 +168,14 @@ TEST_F(ControlsTest, AnEditSendsItsCommandsToItsParent) {
     QApplication::sendEvent(lines->TextWidget(), &typed);
     EXPECT_EQ(codes(), (std::vector<WPARAM>{command(EN_KILLFOCUS), command(EN_SETFOCUS),
                                             command(EN_CHANGE)}));
+}
+
+TEST_F(ControlsTest, ANewTextShowsFromItsStart) {
+    CEditControl* edit = MakeEdit(ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    edit->SetText(QString(200, QLatin1Char('w')));
+    auto* line = qobject_cast<QLineEdit*>(edit->TextWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->cursorPosition(), 0);
 }
 
 TEST_F(ControlsTest, TheScreenContextMeasuresTextOutsideAnyPaint) {
@@ -241,6 +249,13 @@ TEST_F(ScrollBarTest, TheBarTakesItsStripOutOfTheClientAreaAndStaysAboveChildren
     EXPECT_EQ(GetClientRect(parent_.GetWindow()), (Rect{0, 0, 150, 80}));
     ScrollInfo info;
     EXPECT_FALSE(GetScrollInfo(parent_.GetWindow(), SB_VERT, info));
+}
+
+TEST_F(ScrollBarTest, AHiddenWindowResizedKeepsTheBarAtItsRightEdge) {
+    ShowWindow(parent_.GetWindow(), SW_HIDE);
+    MoveWindow(parent_.GetWindow(), 0, 0, 300, 120, false);
+    EXPECT_EQ(bar_->geometry(), QRect(284, 0, 16, 120));
+    EXPECT_EQ(GetClientRect(parent_.GetWindow()), (Rect{0, 0, 284, 120}));
 }
 
 TEST_F(ScrollBarTest, RangePageAndPositionFollowScrollInfo) {
