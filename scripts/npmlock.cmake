@@ -1,0 +1,38 @@
+# Lists the packages a package-lock.json (lockfileVersion 2 or 3) pins, so that
+# scripts/setup.sh can fetch them without npm. One line a package, tab-separated:
+#   <install path> <version> <integrity> <resolved address> <link: 1 or 0>
+# with "-" for a field the lock leaves out (a shell's read joins empty fields).
+# Usage: cmake -DLOCK=package-lock.json -DOUT=packages.tsv -P scripts/npmlock.cmake
+cmake_minimum_required(VERSION 3.19)
+
+file(READ "${LOCK}" _json)
+string(JSON _packages ERROR_VARIABLE _error GET "${_json}" packages)
+if(_error)
+    message(FATAL_ERROR "${LOCK} has no \"packages\" object: lockfileVersion 2 or 3 is needed")
+endif()
+
+set(_lines "")
+string(JSON _count LENGTH "${_packages}")
+if(_count GREATER 0)
+    math(EXPR _last "${_count} - 1")
+    foreach(_i RANGE ${_last})
+        string(JSON _path MEMBER "${_packages}" ${_i})
+        if(_path STREQUAL "")
+            continue() # the project itself
+        endif()
+        string(JSON _entry GET "${_packages}" "${_path}")
+        foreach(_field version integrity resolved link)
+            string(JSON _${_field} ERROR_VARIABLE _error GET "${_entry}" ${_field})
+            if(_error OR _${_field} STREQUAL "")
+                set(_${_field} "-")
+            endif()
+        endforeach()
+        if(_link STREQUAL "ON" OR _link STREQUAL "true")
+            set(_link 1)
+        else()
+            set(_link 0)
+        endif()
+        string(APPEND _lines "${_path}\t${_version}\t${_integrity}\t${_resolved}\t${_link}\n")
+    endforeach()
+endif()
+file(WRITE "${OUT}" "${_lines}")
