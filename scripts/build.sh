@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (two jobs: the machines are small).
+# Configures and builds everything into build/ (two jobs: the machines are
+# small). Options are passed to CMake; the output goes to build/build.log.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="${TALDORU_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" -j2
+source "$(dirname "$0")/common.sh"
+taldoru_build_tree "$taldoru_build" "building $(taldoru_shown_path "$taldoru_build")" -- "$@"

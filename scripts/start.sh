@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs everything, builds, and starts Taldoru CHT on a sample lesson.
+# Installs what is missing, builds what it starts (the program, the tool and the
+# data; not the tests), and starts Taldoru CHT on a sample lesson or LESSON.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
+root=$taldoru_root
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+taldoru_build_tree "$taldoru_build" "building the program, the tool and the data" \
+    --target taldoru_runtime
 lesson="${1:-$root/cards/beginner.b5}"
-bin="$root/build/bin"
+bin="$taldoru_build/bin"
 if [ -x "$bin/taldoru" ]; then
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+        echo "no display: start it in a desktop session, or with xvfb-run or QT_QPA_PLATFORM=offscreen" >&2
+    fi
+    echo "starting taldoru on $(taldoru_shown_path "$lesson")"
     exec "$bin/taldoru" "$lesson"
 fi
 "$bin/taldoru-tool" check "$lesson"

@@ -1,7 +1,8 @@
 // main() of every GUI test: a QApplication on the offscreen platform, a fixed
 // small text font without antialiasing (so text pixels have the exact text
 // colour), fixed metrics (dialog base units 8 x 16, frames 3, borders 1) and
-// settings in a temporary configuration directory.
+// settings in a temporary configuration directory, beside a temporary runtime
+// directory.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 int main(int argc, char** argv) {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    // Qt warns on every start without a runtime directory (root, CI, the build's
+    // test listing); a private one (mode 0700) keeps the output clean.
+    QTemporaryDir runtimeDir;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
