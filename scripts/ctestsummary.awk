@@ -86,10 +86,10 @@ END {
     }
     for (i = 1; i <= programs; i++) {
         prog = order[i]
-        line = sprintf("%d passed", passed[prog])
+        line = ""
         if (failed[prog]) line = line sprintf(", %d FAILED", failed[prog])
         if (skipped[prog]) line = line sprintf(", %d skipped", skipped[prog])
-        printf "  %-24s %-28s %7.2f s\n", prog, line, time[prog]
+        printf "  %-24s %4d passed%-22s %7.2f s\n", prog, passed[prog], line, time[prog]
         all_passed += passed[prog]
         all_failed += failed[prog]
         all_skipped += skipped[prog]
