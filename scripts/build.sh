@@ -3,4 +3,4 @@
 # small). Options are passed to CMake; the output goes to build/build.log.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-taldoru_build_tree "$taldoru_build" "building $(taldoru_shown_path "$taldoru_build")" -- "$@"
+taldoru_build_tree "$taldoru_build" "building everything into $(taldoru_shown_path "$taldoru_build")/" -- "$@"

@@ -125,11 +125,21 @@ apt_plan() {
     fi
 }
 
+apt_failed() {
+    cat >&2 <<EOF
+setup: apt-get could not $1 (the log above says why).
+  The set-up needs network access to the package registries (Debian's and npm's).
+EOF
+    exit 1
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
-    taldoru_phase "reading Debian's package lists" apt_get update
+    taldoru_phase "reading Debian's package lists" apt_get update ||
+        apt_failed "read Debian's package lists"
     plan=$(apt_plan)
     taldoru_phase "installing ${#missing[@]} Debian packages${plan:+ ($plan)}" \
-        apt_get install -y --no-install-recommends "${missing[@]}"
+        apt_get install -y --no-install-recommends "${missing[@]}" ||
+        apt_failed "install ${missing[*]}"
 fi
 
 # ---- npm packages: fetch

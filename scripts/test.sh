@@ -100,7 +100,7 @@ build_or_stop "$san" "building the core tests with ASan and UBSan" -- \
 run_ctest "$san" "core tests under ASan and UBSan" \
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-build_or_stop "$fz" "building the fuzz targets" -- \
+build_or_stop "$fz" "building the fuzz targets" --target taldoru_fuzzers -- \
     -DCMAKE_CXX_COMPILER=clang++-14 -DTALDORU_FUZZ=ON -DTALDORU_TESTS=OFF -DTALDORU_GUI=OFF \
     -DTALDORU_BENCH=OFF -DTALDORU_DATA=OFF
 
