@@ -16,6 +16,7 @@ start=$SECONDS
 
 total_passed=0
 total_failed=0
+total_skipped=0
 failed_parts=()
 
 finish() {
@@ -26,7 +27,9 @@ finish() {
     else
         echo "FAILED: ${failed_parts[*]} ($took)"
     fi
-    echo "total: $total_passed passed, $total_failed failed"
+    local skipped_note=""
+    [ "$total_skipped" -eq 0 ] || skipped_note=", $total_skipped skipped"
+    echo "total: $total_passed passed, $total_failed failed$skipped_note"
     [ "$total_failed" -eq 0 ] && [ ${#failed_parts[@]} -eq 0 ]
 }
 
@@ -60,7 +63,10 @@ run_ctest() {
     total_passed=$((total_passed + passed))
     total_failed=$((total_failed + failed))
     [ "$failed" -eq 0 ] || failed_parts+=("$label")
-    echo "  $passed passed, $failed failed${skipped/#0/}$([ "$skipped" -gt 0 ] && echo " skipped") ($(taldoru_duration $((SECONDS - t0))), log: $(taldoru_shown_path "$log"))"
+    local skipped_note=""
+    [ "$skipped" -eq 0 ] || skipped_note=", $skipped skipped"
+    total_skipped=$((total_skipped + skipped))
+    echo "  $passed passed, $failed failed$skipped_note ($(taldoru_duration $((SECONDS - t0))), log: $(taldoru_shown_path "$log"))"
 }
 
 # run_fuzzer TARGET SECONDS: a libFuzzer run on a corpus kept in the build tree,
