@@ -53,7 +53,7 @@ FNR == NR {
         done[n] = 1
         if ($0 ~ / Passed +[0-9.]+ sec$/) {
             passed[prog]++
-        } else if ($0 ~ /Skipped/) {
+        } else if ($0 ~ /Skipped +[0-9.]+ sec$/) {
             skipped[prog]++
         } else {
             failed[prog]++
