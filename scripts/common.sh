@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the set-up, build and test scripts (sourced, not run): one line per
 # phase with its time, the chatter of each phase in a log file, and the log's
 # last lines when a phase fails.
@@ -53,7 +54,7 @@ taldoru_phase() {
         printf 'done (%s)\n' "$took"
     else
         printf 'failed (%s)\n' "$took"
-        taldoru_show_log_tail
+        taldoru_show_log_tail "$taldoru_log"
     fi
     return "$rc"
 }

@@ -5,6 +5,7 @@
 # quick. One line per phase; what apt, dpkg, npm and curl print goes to
 # build/setup.log, whose last lines are shown when a phase fails.
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
 root=$taldoru_root
 mkdir -p "$taldoru_build"

@@ -2,6 +2,7 @@
 # Installs what is missing, builds what it starts (the program, the tool and the
 # data; not the tests), and starts Taldoru CHT on a sample lesson or LESSON.
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
 root=$taldoru_root
 "$root/scripts/setup.sh"

@@ -5,6 +5,7 @@
 # the full output only of what failed. Logs: build*/build.log, build*/ctest.log,
 # build-fuzz/fuzz_*.log. TALDORU_FUZZ_SECONDS sets every fuzz target's run time.
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
 root=$taldoru_root
 build=$taldoru_build
