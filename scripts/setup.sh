@@ -88,7 +88,7 @@ if ! npm_packages_current; then
         npm_method=npm
     elif [ "$pinned" != unknown ] && tarball_urls >/dev/null; then
         npm_method=curl
-    elif [ "$pinned" = unknown ] && npm_registry_for x >/dev/null; then
+    elif [ "$pinned" = unknown ] && npm_registry_for "" >/dev/null; then # the lock read later
         npm_method=curl
     else
         npm_method=install-npm
@@ -99,7 +99,7 @@ fi
 
 mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' "$root/scripts/apt-packages.txt")
 if [ "$npm_method" = install-npm ]; then
-    echo "no npm registry address is set (npm_config_registry or an .npmrc): installing npm to fetch the stroke data"
+    echo "no npm and no npm registry address (npm_config_registry or an .npmrc, for curl): installing Debian's npm to fetch the stroke data"
     wanted+=(nodejs npm)
 fi
 missing=()
