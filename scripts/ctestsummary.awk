@@ -19,12 +19,14 @@ FNR == NR {
         quote = index(command, " \"")
         program_path = quote ? substr(command, 1, quote - 1) : command
         prog = base(program_path)
+        # A script test: the script names the program.
         if ((prog == "bash" || prog == "sh") && quote) {
-            # A script test: the script names the program.
             rest = substr(command, quote + 2)
             prog = base(substr(rest, 1, index(rest, "\"") - 1))
-            sub(/\.sh$/, "", prog)
+        } else if (prog == "cmake" && match(command, /"-P" "[^"]*"/)) {
+            prog = base(substr(command, RSTART + 5, RLENGTH - 5))
         }
+        sub(/\.(sh|cmake)$/, "", prog)
         program[n] = prog
         if (!(prog in seen)) {
             seen[prog] = 1
