@@ -110,14 +110,14 @@ for pkg in "${wanted[@]}"; do
 done
 
 apt_get() {
-    taldoru_as_root env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get -q \
-        -o DPkg::Lock::Timeout=300 -o Dpkg::Use-Pty=0 "$@"
+    taldoru_as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300 "$@"
 }
 
 # "N packages in all, X to download, Y on disk" from apt's own summary.
 apt_plan() {
     local summary count download disk
-    summary=$(apt_get install --assume-no --no-install-recommends "${missing[@]}" 2>&1 || true)
+    summary=$(taldoru_as_root env LC_ALL=C apt-get install --assume-no --no-install-recommends \
+        "${missing[@]}" 2>&1 || true)
     count=$(sed -n -E 's/^[0-9]+ upgraded, ([0-9]+) newly installed.*/\1/p' <<<"$summary")
     download=$(sed -n -E 's/^Need to get ([0-9.,]+ [kMG]?B)( of archives|\/).*/\1/p' <<<"$summary")
     disk=$(sed -n -E 's/^After this operation, ([0-9.,]+ [kMG]?B) of additional.*/\1/p' <<<"$summary")
