@@ -113,17 +113,17 @@ apt_get() {
     taldoru_as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300 "$@"
 }
 
-# "N packages in all, X to download, Y on disk" from apt's own summary.
+# "N in all, X MB to download, Y MB on disk": what apt would install for the
+# missing packages (a simulation, so nothing is installed here).
 apt_plan() {
-    local summary count download disk
-    summary=$(taldoru_as_root env LC_ALL=C apt-get install --assume-no --no-install-recommends \
-        "${missing[@]}" 2>&1 || true)
-    count=$(sed -n -E 's/^[0-9]+ upgraded, ([0-9]+) newly installed.*/\1/p' <<<"$summary")
-    download=$(sed -n -E 's/^Need to get ([0-9.,]+ [kMG]?B)( of archives|\/).*/\1/p' <<<"$summary")
-    disk=$(sed -n -E 's/^After this operation, ([0-9.,]+ [kMG]?B) of additional.*/\1/p' <<<"$summary")
-    if [ -n "$count" ]; then
-        printf '%s in all, %s to download, %s on disk' "$count" "${download:-0 B}" "${disk:-0 B}"
-    fi
+    local packages
+    mapfile -t packages < <(LC_ALL=C apt-get -s install --no-install-recommends "${missing[@]}" \
+        2>/dev/null | sed -n 's/^Inst \([^ ]*\) .*/\1/p')
+    [ ${#packages[@]} -gt 0 ] || return 0
+    apt-cache show --no-all-versions "${packages[@]}" 2>/dev/null | awk -v n=${#packages[@]} '
+        /^Size:/ { download += $2 }
+        /^Installed-Size:/ { disk += $2 * 1024 }
+        END { printf "%d in all, %.0f MB to download, %.0f MB on disk", n, download / 1e6, disk / 1e6 }'
 }
 
 apt_failed() {
