@@ -111,26 +111,32 @@ build_or_stop "$fz" "building the fuzz targets" --target taldoru_fuzzers -- \
     -DCMAKE_CXX_COMPILER=clang++-14 -DTALDORU_FUZZ=ON -DTALDORU_TESTS=OFF -DTALDORU_GUI=OFF \
     -DTALDORU_BENCH=OFF -DTALDORU_DATA=OFF
 
-# Two targets at a time (one per core); the card reader gets a minute, the
-# other readers 20 s.
+# The card reader gets a minute, the other readers 20 s.
+fuzz_seconds() {
+    if [ -n "${TALDORU_FUZZ_SECONDS:-}" ]; then
+        echo "$TALDORU_FUZZ_SECONDS"
+    elif [ "$(basename "$1")" = fuzz_cards ]; then
+        echo 60
+    else
+        echo 20
+    fi
+}
+
+# Two targets at a time, one per core.
 fuzzers=()
 for target in "$fz"/bin/fuzz_*; do
     [ -x "$target" ] && fuzzers+=("$target")
 done
 fuzz_time=0
 for target in "${fuzzers[@]}"; do
-    seconds=${TALDORU_FUZZ_SECONDS:-}
-    [ -n "$seconds" ] || { [ "$(basename "$target")" = fuzz_cards ] && seconds=60 || seconds=20; }
-    fuzz_time=$((fuzz_time + seconds))
+    fuzz_time=$((fuzz_time + $(fuzz_seconds "$target")))
 done
 echo "fuzz targets (${#fuzzers[@]}, about $(taldoru_duration $(((fuzz_time + 1) / 2)))):"
 t0=$SECONDS
 pids=()
 for target in "${fuzzers[@]}"; do
-    seconds=${TALDORU_FUZZ_SECONDS:-}
-    [ -n "$seconds" ] || { [ "$(basename "$target")" = fuzz_cards ] && seconds=60 || seconds=20; }
     while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n || true; done
-    run_fuzzer "$target" "$seconds" &
+    run_fuzzer "$target" "$(fuzz_seconds "$target")" &
     pids+=($!)
 done
 fuzz_passed=0
