@@ -1,0 +1,455 @@
+#include "app/velmora.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <string>
+#include <vector>
+
+#include "app/aboutdialog.h"
+#include "app/clipboardtext.h"
+#include "app/filedialogs.h"
+#include "app/helpwindow.h"
+#include "app/preferencesdialog.h"
+#include "app/settingsio.h"
+#include "app/tipsdialog.h"
+#include "common/diag.h"
+#include "platform/colors.h"
+#include "platform/devicecontext.h"
+#include "platform/metrics.h"
+#include "platform/settingsstore.h"
+#include "resources/artwork.h"
+#include "resources/stringtable.h"
+#include "strokes/clearabledrawarea.h"
+#include "strokes/strokefeedback.h"
+#include "window/custombutton.h"
+#include "window/message.h"
+#include "window/statusarea.h"
+#include "window/windowfunctions.h"
+
+namespace {
+
+constexpr unsigned kClassNameString = 40127;  // "TaldoruCHTWnd"
+constexpr unsigned kProgramNameString = 40100;
+constexpr unsigned kWelcomeString = 40101;
+constexpr unsigned kRightString = 40102;
+constexpr unsigned kWrongString = 40103;
+constexpr unsigned kShowString = 40104;
+constexpr unsigned kRestartString = 40105;
+
+constexpr COLORREF kRightFace = RGB(0, 170, 0);
+constexpr COLORREF kWrongFace = RGB(170, 0, 0);
+constexpr COLORREF kShowFace = RGB(85, 85, 204);
+constexpr COLORREF kRestartFace = RGB(170, 0, 170);
+
+QAction* FindInActions(const QList<QAction*>& actions, unsigned commandId) {
+    for (QAction* action : actions) {
+        bool ok = false;
+        if (action->data().toUInt(&ok) == commandId && ok) {
+            return action;
+        }
+        if (QMenu* submenu = action->menu()) {
+            if (QAction* found = FindInActions(submenu->actions(), commandId)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+void MoveChild(QWidget* child, const LayoutRect& rect) {
+    MoveWindow(child, rect.x, rect.y, rect.width, rect.height, true);
+}
+
+}  // namespace
+
+QAction* FindMenuCommand(const QMenuBar* menu, unsigned commandId) {
+    return menu != nullptr ? FindInActions(menu->actions(), commandId) : nullptr;
+}
+
+CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
+    : menu_(menu), services_(std::move(services)) {
+    if (!services_.readSettings) {
+        services_.readSettings = [] { return ReadSettings(); };
+    }
+    if (!services_.writeSettings) {
+        services_.writeSettings = [](const Settings& settings) { WriteSettings(settings); };
+    }
+    if (!services_.readToOpen) {
+        services_.readToOpen = [] { return ReadToOpen(CSettingsStore()); };
+    }
+    if (services_.fileDialogs == nullptr) {
+        ownFileDialogs_ = std::make_unique<CQtFileDialogs>();
+        services_.fileDialogs = ownFileDialogs_.get();
+    }
+    if (!services_.runPreferences) {
+        services_.runPreferences = RunPreferencesDialog;
+    }
+    if (!services_.runTips) {
+        services_.runTips = RunTipsDialog;
+    }
+    if (!services_.showSaveFailure) {
+        services_.showSaveFailure = [](QWidget* owner, const QString& text) {
+            QMessageBox::warning(owner, LoadString(kProgramNameString), text);
+        };
+    }
+    Init(0, 0, 0, 0, parent, LoadString(kClassNameString), nullptr, GetSysColorBrush(COLOR_BTNFACE),
+         0);
+    SetFramed(false);
+    PostMessage(parent, WM_APP, kShowTipsMessage, 0);
+}
+
+CVelmora::~CVelmora() {
+    // A window still there goes first, so its lesson is saved as on any close.
+    if (QWidget* window = GetWindow()) {
+        DestroyWindow(window);
+    }
+    services_.writeSettings(settings_);
+    if (canvas_) {
+        canvas_->RemoveListener(this);
+    }
+    canvas_.reset();
+    status_.reset();
+    rightButton_.reset();
+    wrongButton_.reset();
+    showButton_.reset();
+    restartButton_.reset();
+}
+
+void CVelmora::OnCreate(QWidget* window) {
+    const DialogBaseUnits units = GetDialogBaseUnits();
+    dialogUnitX_ = units.x;
+    dialogUnitY_ = units.y;
+    wideScreen_ = GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN);
+    const QImage pattern = LoadBitmapResource(IDB_PATTERN);
+    if (!pattern.isNull()) {
+        patternBrush_ = CreatePatternBrush(pattern);
+    }
+
+    canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
+    canvas_->AddListener(this);
+    canvas_->GetSurface().SetText(LoadString(kWelcomeString));
+    status_ = std::make_unique<CStatusArea>(window);
+    const COLORREF disabledText = GetSysColor(COLOR_GRAYTEXT);
+    rightButton_ = std::make_unique<CCustomButton>(LoadString(kRightString), IDC_RIGHT, kRightFace,
+                                                   disabledText, window);
+    wrongButton_ = std::make_unique<CCustomButton>(LoadString(kWrongString), IDC_WRONG, kWrongFace,
+                                                   disabledText, window);
+    showButton_ = std::make_unique<CCustomButton>(LoadString(kShowString), IDC_SHOW, kShowFace,
+                                                  disabledText, window);
+    restartButton_ = std::make_unique<CCustomButton>(LoadString(kRestartString), IDC_RESTART,
+                                                     kRestartFace, disabledText, window);
+
+    settings_ = services_.readSettings();
+    drill_.SetSettings(settings_);
+
+    // No lesson: every button disabled, only Restart shown, the menu's
+    // Restart grayed, the welcome text on the canvas.
+    ShowView();
+    SetFocus(window);
+}
+
+void CVelmora::OnDestroy() {
+    CBaseWindow::OnDestroy();
+    // The window's owner may be going away as well: the message stands alone.
+    ReportSaveFailure(drill_.CloseLesson(), nullptr);
+}
+
+void CVelmora::OpenLesson(const QString& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    const ProgressSaveResult saved = drill_.OpenLesson(PathBytes(path));
+    ChooseFontsForLesson();
+    ShowView();
+    GiveFocus();
+    ReportSaveFailure(saved, GetWindow());
+}
+
+void CVelmora::OpenLessons(const QStringList& paths) {
+    std::vector<std::string> bytes;
+    for (const QString& path : paths) {
+        bytes.push_back(PathBytes(path));
+    }
+    if (bytes.empty() || bytes.front().empty()) {
+        return;
+    }
+    const ProgressSaveResult saved = drill_.OpenLessons(bytes);
+    ChooseFontsForLesson();
+    ShowView();
+    GiveFocus();
+    ReportSaveFailure(saved, GetWindow());
+}
+
+void CVelmora::DiscardLesson() {
+    drill_.DiscardLesson();
+    ShowView();
+}
+
+void CVelmora::AdvanceCard() {
+    drill_.AdvanceCard();
+    ShowView();
+    GiveFocus();
+}
+
+void CVelmora::DisplayCard() {
+    drill_.DisplayCard();
+    ShowView();
+}
+
+void CVelmora::RevealFields(int all) {
+    drill_.RevealFields(all);
+    ShowView();
+}
+
+void CVelmora::ShowAnswer() {
+    drill_.ShowAnswer();
+    ShowView();
+    GiveFocus();
+}
+
+void CVelmora::AnswerRight() {
+    drill_.AnswerRight();
+    ShowView();
+    GiveFocus();
+}
+
+void CVelmora::AnswerWrong() {
+    drill_.AnswerWrong();
+    ShowView();
+    GiveFocus();
+}
+
+void CVelmora::RestartLesson() {
+    drill_.RestartLesson();
+    ShowView();
+    GiveFocus();
+}
+
+void CVelmora::ApplyMode(int mode) {
+    drill_.ApplyMode(mode);
+    settings_.mode = drill_.Settings().mode;
+    ShowView();
+    GiveFocus();
+}
+
+void CVelmora::OpenWithDialog() {
+    const QStringList paths = services_.fileDialogs->GetOpenFileNames(GetWindow(), OpenRequest());
+    if (!paths.isEmpty()) {
+        OpenLesson(paths.front());
+    }
+}
+
+void CVelmora::MultiOpen() {
+    const QStringList paths =
+        services_.fileDialogs->GetOpenFileNames(GetWindow(), MultiOpenRequest());
+    if (!paths.isEmpty()) {
+        OpenLessons(paths);
+    }
+}
+
+void CVelmora::EditPreferences() {
+    Settings edited = settings_;
+    if (!services_.runPreferences(GetWindow(), edited, wideScreen_)) {
+        return;
+    }
+    const bool canvasChanged = edited.showCanvas != settings_.showCanvas;
+    settings_ = edited;
+    // A new mode restarts the lesson in it; the rest applies from the next
+    // card, stroke or animation.
+    drill_.ApplyPreferences(settings_);
+    ShowView();
+    if (canvasChanged) {
+        const Rect& bounds = GetBounds();
+        OnSize(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    } else {
+        Repaint();
+    }
+    services_.writeSettings(settings_);
+}
+
+void CVelmora::OpenHandedOver() {
+    OpenLesson(services_.readToOpen());
+}
+
+void CVelmora::CopyHanzi() {
+    SetClipboardText(HanziClipboardText(drill_.Card(), drill_.CardType()));
+}
+
+void CVelmora::CopyReading() {
+    SetClipboardText(ReadingClipboardText(drill_.Card(), drill_.CardType()));
+}
+
+void CVelmora::CopyMeaning() {
+    SetClipboardText(
+        MeaningClipboardText(drill_.Card(), QString::fromStdU16String(drill_.View().meaningText)));
+}
+
+void CVelmora::ShowTips() {
+    if (!settings_.showTips) {
+        return;
+    }
+    services_.runTips(GetWindow(), settings_);
+    services_.writeSettings(settings_);
+}
+
+void CVelmora::Repaint() {
+    OutputDiagnostic("CVelmora::Repaint()\n");
+    const Rect whole{0, 0, GetBounds().Width(), GetBounds().Height()};
+    InvalidateRect(GetWindow(), &whole, true);
+    UpdateWindow(GetWindow());
+}
+
+void CVelmora::OnPaint(CDeviceContext& /*dc*/) {
+    OutputDiagnostic("CVelmora::OnPaint\n");
+    canvas_->Repaint();
+    status_->Repaint();
+}
+
+DrillLayoutMetrics CVelmora::LayoutMetrics() const {
+    return {dialogUnitY_, GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)};
+}
+
+void CVelmora::OnSize(int left, int top, int right, int bottom) {
+    OutputDiagnostic("CVelmora::OnSize\n");
+    CBaseWindow::OnSize(left, top, right, bottom);
+    layout_ =
+        ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas != 0);
+    ShowWindow(canvas_->GetWindow(), layout_.canvasShown ? SW_SHOW : SW_HIDE);
+    MoveChild(showButton_->GetWindow(), layout_.showButton);
+    MoveChild(restartButton_->GetWindow(), layout_.restartButton);
+    MoveChild(rightButton_->GetWindow(), layout_.rightButton);
+    MoveChild(wrongButton_->GetWindow(), layout_.wrongButton);
+    if (layout_.canvas) {
+        MoveChild(canvas_->GetWindow(), *layout_.canvas);
+    }
+    MoveChild(status_->GetWindow(), layout_.status);
+}
+
+void CVelmora::OnKeyDown(WPARAM virtualKey, LPARAM /*lParam*/) {
+    if (drill_.OnKeyDown(static_cast<int>(virtualKey)) != DrillAction::kNone) {
+        ShowView();
+        GiveFocus();
+    }
+}
+
+void CVelmora::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
+    switch (LOWORD(wParam)) {
+        case IDHELP:
+        case IDM_HELP_CONTENTS:
+            OnHelp();
+            break;
+        case IDC_SHOW:
+            ShowAnswer();
+            break;
+        case IDC_RIGHT:
+            AnswerRight();
+            break;
+        case IDC_WRONG:
+            AnswerWrong();
+            break;
+        case IDC_RESTART:
+        case IDM_RESTART:
+            RestartLesson();
+            break;
+        case IDM_OPEN:
+            OpenWithDialog();
+            break;
+        case IDM_MULTI_OPEN:
+            MultiOpen();
+            break;
+        case IDM_PREFERENCES:
+            EditPreferences();
+            break;
+        case IDM_ABOUT:
+            RunAboutDialog(GetWindow());
+            break;
+        case IDM_COPY_HANZI:
+            CopyHanzi();
+            break;
+        case IDM_COPY_READING:
+            CopyReading();
+            break;
+        case IDM_COPY_MEANING:
+            CopyMeaning();
+            break;
+        case IDM_OPEN_HANDED_OVER:
+            OpenHandedOver();
+            break;
+        default:  // IDM_EXIT is the main window's; anything else means nothing here
+            break;
+    }
+}
+
+void CVelmora::OnHelp() {
+    ShowHelp(GetWindow());
+}
+
+void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
+    ChooseStrokePen(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
+                    settings_.feedback != 0);
+}
+
+void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
+    GradeLastStroke(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
+                    settings_.feedback != 0);
+}
+
+void CVelmora::MouseMove(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
+
+void CVelmora::ShowView() {
+    const DrillView view = drill_.View();
+
+    ShowButtonState(showButton_.get(), view.showButton);
+    ShowButtonState(rightButton_.get(), view.rightButton);
+    ShowButtonState(wrongButton_.get(), view.wrongButton);
+    ShowButtonState(restartButton_.get(), view.restartButton);
+    if (QAction* restartItem = FindMenuCommand(menu_, IDM_RESTART)) {
+        restartItem->setEnabled(view.restartMenuEnabled);
+    }
+
+    // A new card clears the strokes drawn for the one before.
+    if (view.deals != shownDeals_) {
+        if (shownDeals_ >= 0) {
+            canvas_->GetSurface().ClearStrokes();
+        }
+        shownDeals_ = view.deals;
+    }
+    if (shownWelcome_ != view.welcomeShown) {
+        shownWelcome_ = view.welcomeShown;
+        canvas_->GetSurface().SetText(
+            view.welcomeShown ? std::optional<QString>(LoadString(kWelcomeString)) : std::nullopt);
+        canvas_->Repaint();
+    }
+
+    status_->right = view.right;
+    status_->wrong = view.wrong;
+    status_->total = view.total;
+    status_->lessonName = QFile::decodeName(QByteArray::fromStdString(view.lessonName));
+    status_->Repaint();
+}
+
+void CVelmora::ShowButtonState(CCustomButton* button, const DrillButton& state) {
+    // Enabled on both of its windows, shown on the outer one.
+    EnableWindow(button->GetWindow(), state.enabled);
+    EnableWindow(button->GetButton(), state.enabled);
+    ShowWindow(button->GetWindow(), state.shown ? SW_SHOW : SW_HIDE);
+}
+
+void CVelmora::ReportSaveFailure(const ProgressSaveResult& result, QWidget* owner) {
+    if (!result.Succeeded()) {
+        services_.showSaveFailure(owner, QString::fromStdString(DescribeSaveFailure(result)));
+    }
+}
+
+void CVelmora::ChooseFontsForLesson() {}
+
+void CVelmora::GiveFocus() {
+    SetFocus(GetWindow());
+}

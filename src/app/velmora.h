@@ -1,0 +1,205 @@
+#pragma once
+// CVelmora: the drill window, the one child that fills the main window.
+//
+// It owns every control the learner works with (the meaning, reading and
+// hanzi rows, the Show / Right / Wrong / Restart buttons, the canvas and the
+// status line), the drill (CDrill, which owns the open lesson) and the fonts
+// of the lesson's type. The drill makes every decision; after each operation
+// the window shows the drill's View(): buttons, the menu's Restart item, the
+// rows, the meaning, the canvas and the status line. It lays its children out
+// with ComputeDrillLayout at every size and is the canvas's mouse listener
+// for the feedback on strokes.
+//
+// Lifecycle: the constructor creates the window (size 0 x 0) as a child of
+// `parent`, builds the children, reads the settings and posts WM_APP with
+// kShowTipsMessage to `parent`, whose handler calls ShowTips once the event
+// loop runs. The owner places it with MoveWindow. When the window is
+// destroyed the lesson's progress is saved (a failure is shown) and the
+// lesson closed. The destructor writes the settings, destroying the window
+// first if it still exists. The object must outlive its window's use by the
+// owner; the widget tree owns the host widgets, this object its window
+// objects.
+//
+// Outside services (settings store, dialogs, message boxes) go through
+// VelmoraServices so tests and `taldoru --layout` can replace them.
+
+#include <QBrush>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/drill.h"
+#include "app/drilllayout.h"
+#include "app/settings.h"
+#include "strokes/notifier.h"
+#include "window/basewindow.h"
+
+class CClearableDrawArea;
+class CCustomButton;
+class CStatusArea;
+class IFileDialogs;
+class QAction;
+class QMenuBar;
+
+// Command ids of the answer buttons.
+constexpr unsigned IDC_SHOW = 1001;
+constexpr unsigned IDC_RIGHT = 1002;
+constexpr unsigned IDC_WRONG = 1003;
+constexpr unsigned IDC_RESTART = 1009;
+
+// Commands of the main window's menu that reach the drill window (the menu's
+// actions carry their command id as data, see FindMenuCommand).
+constexpr unsigned IDHELP = 9;
+constexpr unsigned IDM_OPEN = 40001;
+constexpr unsigned IDM_MULTI_OPEN = 40002;
+constexpr unsigned IDM_EXIT = 40003;  // the main window's own
+constexpr unsigned IDM_RESTART = 40004;
+constexpr unsigned IDM_PREFERENCES = 40005;
+constexpr unsigned IDM_HELP_CONTENTS = 40006;
+constexpr unsigned IDM_ABOUT = 40007;
+constexpr unsigned IDM_COPY_HANZI = 40009;
+constexpr unsigned IDM_COPY_READING = 40010;
+constexpr unsigned IDM_COPY_MEANING = 40011;
+constexpr unsigned IDM_OPEN_HANDED_OVER = 40012;
+
+// WM_APP wParam values the main window answers: open the lesson whose UTF-16
+// path lParam points to, and show the tips.
+constexpr unsigned kOpenLessonMessage = 1039;
+constexpr unsigned kShowTipsMessage = 1047;
+
+// The action of `menu` (searched through its submenus) whose data is
+// `commandId`; null when there is none or no menu.
+QAction* FindMenuCommand(const QMenuBar* menu, unsigned commandId);
+
+// What the drill window asks of the world outside. Empty members take the
+// program's own behaviour (noted with each).
+struct VelmoraServices {
+    // The stored settings. Default: ReadSettings() (the user's settings file).
+    std::function<Settings()> readSettings;
+    // Stores the settings. Default: WriteSettings(settings).
+    std::function<void(const Settings&)> writeSettings;
+    // The lesson a second start handed over ("ToOpen"). Default: ReadToOpen.
+    std::function<QString()> readToOpen;
+    // The Open and Multi-Open dialogs; borrowed. Default: CQtFileDialogs.
+    IFileDialogs* fileDialogs = nullptr;
+    // Runs the Preferences dialog on `settings`; true after OK. Default:
+    // RunPreferencesDialog.
+    std::function<bool(QWidget* owner, Settings& settings, bool wideScreen)> runPreferences;
+    // Runs the tips dialog on `settings`. Default: RunTipsDialog.
+    std::function<void(QWidget* owner, Settings& settings)> runTips;
+    // Tells the learner that progress could not be saved (the text names the
+    // files). Default: a warning message box owned by `owner`.
+    std::function<void(QWidget* owner, const QString& text)> showSaveFailure;
+};
+
+class CVelmora : public CBaseWindow, public IMouseListener {
+  public:
+    // `menu` (may be null) holds the Restart item 40004 that the drill
+    // enables; borrowed.
+    CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services = {});
+    ~CVelmora() override;
+
+    // Opens a lesson file (progress in "<path>.st") and shows its first card;
+    // the lesson open before is saved after the new one is open. An empty
+    // path does nothing.
+    void OpenLesson(const QString& path);
+    // Opens several files as one lesson named "Multi" (Multi-Open).
+    void OpenLessons(const QStringList& paths);
+    // Closes the lesson without saving its progress (a look that must leave
+    // no trace, such as `taldoru --layout`).
+    void DiscardLesson();
+
+    // The drill's operations, each shown at once.
+    void AdvanceCard();
+    void DisplayCard();
+    void RevealFields(int all);
+    void ShowAnswer();
+    void AnswerRight();
+    void AnswerWrong();
+    void RestartLesson();
+    void ApplyMode(int mode);
+
+    // The commands that open dialogs or move data out.
+    void OpenWithDialog();
+    void MultiOpen();
+    void EditPreferences();
+    void OpenHandedOver();
+    void CopyHanzi();
+    void CopyReading();
+    void CopyMeaning();
+    // The tips dialog when the "Show Tips" setting is on, then the settings
+    // are stored; nothing otherwise.
+    void ShowTips();
+
+    // Invalidates the whole window with erasing and paints it now.
+    void Repaint() override;
+    void OnCreate(QWidget* window) override;
+    // Draws nothing itself; repaints the reading and hanzi rows, the canvas
+    // and the status line.
+    void OnPaint(CDeviceContext& dc) override;
+    // Lays the children out for the new size (ComputeDrillLayout).
+    void OnSize(int left, int top, int right, int bottom) override;
+    // The down arrow walks the drill: Show, Right, ..., Restart at the end.
+    void OnKeyDown(WPARAM virtualKey, LPARAM lParam) override;
+    // The buttons' and the menu's commands.
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Saves the lesson's progress (showing a failure) and closes it.
+    void OnDestroy() override;
+    void OnHelp() override;
+
+    // The canvas's listener: the live pen at the press, the grade at the
+    // release.
+    void MouseDown(CNotifier& source, unsigned flags, int x, int y) override;
+    void MouseUp(CNotifier& source, unsigned flags, int x, int y) override;
+    void MouseMove(CNotifier& source, unsigned flags, int x, int y) override;
+
+    const CDrill& Drill() const { return drill_; }
+    const Settings& GetSettings() const { return settings_; }
+    bool IsWideScreen() const { return wideScreen_; }
+    // The measures and the result of the last layout.
+    DrillLayoutMetrics LayoutMetrics() const;
+    const DrillLayout& Layout() const { return layout_; }
+
+    CClearableDrawArea* Canvas() const { return canvas_.get(); }
+    CStatusArea* Status() const { return status_.get(); }
+    CCustomButton* ShowButton() const { return showButton_.get(); }
+    CCustomButton* RightButton() const { return rightButton_.get(); }
+    CCustomButton* WrongButton() const { return wrongButton_.get(); }
+    CCustomButton* RestartButton() const { return restartButton_.get(); }
+
+  private:
+    // Shows the drill's view: buttons, menu item, rows, meaning, canvas and
+    // status line.
+    void ShowView();
+    void ShowButtonState(CCustomButton* button, const DrillButton& state);
+    // Shows the failure's message over `owner` (null: a window of its own).
+    void ReportSaveFailure(const ProgressSaveResult& result, QWidget* owner);
+    void ChooseFontsForLesson();
+    void GiveFocus();
+
+    QPointer<QMenuBar> menu_;
+    VelmoraServices services_;
+    std::unique_ptr<IFileDialogs> ownFileDialogs_;
+
+    std::unique_ptr<CCustomButton> rightButton_;
+    std::unique_ptr<CCustomButton> wrongButton_;
+    std::unique_ptr<CCustomButton> showButton_;
+    std::unique_ptr<CCustomButton> restartButton_;
+    int dialogUnitX_ = 0;
+    int dialogUnitY_ = 0;
+    CDrill drill_;
+    std::unique_ptr<CClearableDrawArea> canvas_;
+    std::unique_ptr<CStatusArea> status_;
+    Settings settings_;
+    bool wideScreen_ = false;
+    std::optional<QBrush> patternBrush_;
+
+    DrillLayout layout_;
+    // What of the view is on screen already.
+    int shownDeals_ = -1;
+    std::optional<bool> shownWelcome_;
+};
