@@ -1,0 +1,574 @@
+// The drill window: its children laid out to the pixel in the three
+// arrangements, what the learner sees after each action (buttons, rows,
+// status line, the welcome text), the down arrow, a mode change, feedback on
+// the canvas with the generated stroke data, the save-failure message and
+// `taldoru --layout`. The drill's own decisions are tested on CDrill.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/searchpath.h"
+#include "app/velmora.h"
+#include "gui/canvastestsupport.h"
+#include "gui/guitestsupport.h"
+#include "resources/stringtable.h"
+#include "strokes/clearabledrawarea.h"
+#include "strokes/strokeformat.h"
+#include "support/tempdir.h"
+#include "window/custombutton.h"
+#include "window/statusarea.h"
+#include "window/windowfunctions.h"
+
+namespace {
+
+using canvastest::Line;
+using canvastest::ScreenOf;
+using guitest::PixelAt;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kOrange = RGB(255, 102, 0);
+
+// Two Big5 cards: 一 "yi1" "one", 二 "er4" "two".
+const std::string kTwoCards = "\xA4\x40 [yi1]\r\none\r\n\xA4\x47 [er4]\r\ntwo\r\n";
+// One card, 一.
+const std::string kOneCard = "\xA4\x40 [yi1]\r\none\r\n";
+
+int CountPixels(const QImage& image, COLORREF color, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += PixelAt(image, x, y) == color ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Shown and enabled, as the learner finds each button.
+struct ButtonSeen {
+    bool shown;
+    bool enabled;
+    bool operator==(const ButtonSeen&) const = default;
+};
+ButtonSeen Seen(CCustomButton* button) {
+    return {button->GetWindow()->isVisible(),
+            button->GetWindow()->isEnabled() && button->GetButton()->isEnabled()};
+}
+struct Screen {
+    ButtonSeen show, right, wrong, restart;
+    bool restartItem;
+    int right_, wrong_, total;
+    bool operator==(const Screen&) const = default;
+};
+
+class VelmoraTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedPath_ = GetSearchPath();
+        SetSearchPath({ExecutableDir() + "/../share/taldoru-cht"});
+        top_.resize(400, 520);
+        restartItem_ =
+            menuBar_.addMenu(QStringLiteral("&Options"))->addAction(QStringLiteral("&Restart"));
+        restartItem_->setData(IDM_RESTART);
+    }
+
+    void TearDown() override {
+        drill_.reset();
+        SetSearchPath(savedPath_);
+    }
+
+    // The drill window with `settings`, at width x height of a shown window.
+    CVelmora& Make(const Settings& settings = {}, int width = 372, int height = 496) {
+        settings_ = settings;
+        VelmoraServices services;
+        services.readSettings = [this] { return settings_; };
+        services.writeSettings = [this](const Settings& s) { written_.push_back(s); };
+        services.runPreferences = [this](QWidget*, Settings& s, bool) {
+            if (!edit_) {
+                return false;
+            }
+            edit_(s);
+            return true;
+        };
+        services.runTips = [](QWidget*, Settings&) {};
+        services.showSaveFailure = [this](QWidget*, const QString& text) {
+            messages_.push_back(text);
+        };
+        drill_ = std::make_unique<CVelmora>(&top_, &menuBar_, services);
+        MoveWindow(drill_->GetWindow(), 0, 0, width, height, true);
+        top_.show();
+        top_.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top_));
+        QApplication::processEvents();
+        return *drill_;
+    }
+
+    std::string Lesson(const std::string& name, const std::string& bytes) {
+        return dir_.Write(name, bytes);
+    }
+    std::string BeginnerLesson() {
+        return Lesson("beginner.b5",
+                      ReadFile(std::string(TALDORU_SOURCE_DIR) + "/cards/beginner.b5"));
+    }
+    void Open(const std::string& path) { drill_->OpenLesson(QString::fromStdString(path)); }
+
+    void Click(CCustomButton* button) {
+        QTest::mouseClick(button->GetButton(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void PressDown() {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, drill_->GetWindow());
+        QTest::keyClick(focus, Qt::Key_Down);
+        QApplication::processEvents();
+    }
+
+    Screen Now() const {
+        const CStatusArea* status = drill_->Status();
+        return {Seen(drill_->ShowButton()),
+                Seen(drill_->RightButton()),
+                Seen(drill_->WrongButton()),
+                Seen(drill_->RestartButton()),
+                restartItem_->isEnabled(),
+                status->right,
+                status->wrong,
+                status->total};
+    }
+
+    TempDir dir_;
+    SearchPath savedPath_;
+    QWidget top_;
+    QMenuBar menuBar_;
+    QAction* restartItem_ = nullptr;
+    Settings settings_;
+    std::vector<Settings> written_;
+    std::function<void(Settings&)> edit_;
+    std::vector<QString> messages_;
+    std::unique_ptr<CVelmora> drill_;
+};
+
+constexpr ButtonSeen kHidden{false, false};
+constexpr ButtonSeen kHiddenEnabled{false, true};
+constexpr ButtonSeen kLive{true, true};
+constexpr ButtonSeen kShownDisabled{true, false};
+
+// ---------------------------------------------------------------------------
+// Layout
+
+struct LayoutCase {
+    const char* what;
+    int width;
+    int height;
+    bool showCanvas;
+    QRect meaning, reading, hanzi, show, right, wrong;
+    std::optional<QRect> canvas;  // none: hidden
+    QRect status;
+};
+
+class VelmoraLayoutTest : public VelmoraTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(VelmoraLayoutTest, ChildrenStandWhereTheArrangementPutsThem) {
+    const LayoutCase& c = GetParam();
+    Settings settings;
+    settings.showCanvas = c.showCanvas ? 1 : 0;
+    CVelmora& drill = Make(settings, c.width, c.height);
+
+    EXPECT_EQ(drill.ShowButton()->GetWindow()->geometry(), c.show);
+    EXPECT_EQ(drill.RestartButton()->GetWindow()->geometry(), c.show);
+    EXPECT_EQ(drill.RightButton()->GetWindow()->geometry(), c.right);
+    EXPECT_EQ(drill.WrongButton()->GetWindow()->geometry(), c.wrong);
+    EXPECT_EQ(drill.Status()->GetWindow()->geometry(), c.status);
+    QWidget* canvas = drill.Canvas()->GetWindow();
+    EXPECT_EQ(canvas->isVisible(), c.canvas.has_value());
+    if (c.canvas) {
+        EXPECT_EQ(canvas->geometry(), *c.canvas);
+    }
+    // The inner system buttons fill their outer windows.
+    EXPECT_EQ(drill.RightButton()->GetButton()->geometry(), QRect(QPoint(0, 0), c.right.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, VelmoraLayoutTest,
+                         ::testing::Values(LayoutCase{"tall",
+                                                      372,
+                                                      496,
+                                                      true,
+                                                      {3, 3, 366, 28},
+                                                      {3, 34, 366, 28},
+                                                      {3, 65, 366, 61},
+                                                      {3, 129, 366, 24},
+                                                      {3, 129, 181, 24},
+                                                      {187, 129, 181, 24},
+                                                      QRect(3, 156, 366, 310),
+                                                      {3, 469, 366, 24}},
+                                           LayoutCase{"wide",
+                                                      800,
+                                                      500,
+                                                      true,
+                                                      {3, 3, 395, 28},
+                                                      {3, 34, 395, 28},
+                                                      {3, 65, 395, 378},
+                                                      {3, 446, 395, 24},
+                                                      {3, 446, 196, 24},
+                                                      {202, 446, 196, 24},
+                                                      QRect(401, 3, 395, 467),
+                                                      {3, 473, 794, 24}},
+                                           LayoutCase{"no canvas",
+                                                      372,
+                                                      496,
+                                                      false,
+                                                      {3, 3, 366, 28},
+                                                      {3, 34, 366, 28},
+                                                      {3, 65, 366, 371},
+                                                      {3, 439, 366, 24},
+                                                      {3, 439, 181, 24},
+                                                      {187, 439, 181, 24},
+                                                      std::nullopt,
+                                                      {3, 466, 366, 24}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST_F(VelmoraTest, TheCanvasMovesBesideTheRowsWhenTheWindowIsWideEnough) {
+    // Inner width 500: wide up to an inner height of 470, tall from 471.
+    CVelmora& drill = Make({}, 506, 476);
+    QWidget* canvas = drill.Canvas()->GetWindow();
+    EXPECT_EQ(drill.Layout().arrangement, DrillArrangement::kWide);
+    EXPECT_EQ(canvas->geometry(), QRect(254, 3, 248, 443));
+
+    MoveWindow(drill.GetWindow(), 0, 0, 506, 477, true);
+    EXPECT_EQ(drill.Layout().arrangement, DrillArrangement::kTall);
+    EXPECT_EQ(canvas->geometry().topLeft(), QPoint(3, 156));
+    EXPECT_EQ(canvas->width(), 500);
+}
+
+TEST_F(VelmoraTest, SwitchingTheCanvasOffInPreferencesLaysTheWindowOutAgain) {
+    CVelmora& drill = Make({}, 800, 500);
+    edit_ = [](Settings& s) { s.showCanvas = 0; };
+    SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
+    EXPECT_FALSE(drill.Canvas()->GetWindow()->isVisible());
+    EXPECT_EQ(drill.Status()->GetWindow()->geometry(), QRect(3, 470, 794, 24));
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_.back().showCanvas, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The drill as the learner sees it
+
+TEST_F(VelmoraTest, BeforeALessonTheCanvasWelcomesAndOnlyADisabledRestartShows) {
+    CVelmora& drill = Make();
+    EXPECT_EQ(Now(), (Screen{kHidden, kHidden, kHidden, kShownDisabled, false, 0, 0, 0}));
+    EXPECT_EQ(drill.Canvas()->GetSurface().GetText(), LoadString(40101));
+    // The text is drawn in black at the top of the canvas.
+    QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
+    const QRect textArea(20, 15, surface->width() - 40, 40);
+    EXPECT_GT(CountPixels(guitest::Grab(surface), kBlack, textArea), 50);
+
+    Open(Lesson("two.b5", kTwoCards));
+    EXPECT_FALSE(drill.Canvas()->GetSurface().GetText().has_value());
+    EXPECT_EQ(CountPixels(guitest::Grab(surface), kBlack, textArea), 0);
+}
+
+TEST_F(VelmoraTest, EachActionShowsItsButtonsAndCounts) {
+    CVelmora& drill = Make();
+    Open(BeginnerLesson());
+    EXPECT_EQ(drill.Status()->lessonName, QStringLiteral("beginner"));
+    EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 40}));
+    EXPECT_EQ(QApplication::focusWidget(), drill.GetWindow());
+
+    Click(drill.ShowButton());
+    EXPECT_EQ(Now(), (Screen{kHidden, kLive, kLive, kHidden, true, 0, 0, 40}));
+    EXPECT_EQ(QApplication::focusWidget(), drill.GetWindow());
+
+    Click(drill.RightButton());
+    EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 0, 40}));
+    Click(drill.ShowButton());
+    Click(drill.WrongButton());
+    EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 1, 40}));
+    EXPECT_EQ(drill.Status()->ScoreText(), QStringLiteral("  1 /   2 =  50% ( 40)"));
+
+    // The menu's Restart starts the drill again.
+    SendMessage(drill.GetWindow(), WM_COMMAND, IDM_RESTART, 0);
+    EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 40}));
+}
+
+TEST_F(VelmoraTest, AnsweringEveryCardRightCompletesTheDrillAndRestartBeginsIt) {
+    CVelmora& drill = Make();
+    Open(Lesson("two.b5", kTwoCards));
+    for (int card = 0; card < 2; ++card) {
+        Click(drill.ShowButton());
+        Click(drill.RightButton());
+    }
+    EXPECT_EQ(drill.Drill().State(), DrillState::kComplete);
+    EXPECT_EQ(Now(), (Screen{kHidden, kHidden, kHidden, kLive, true, 2, 0, 2}));
+
+    Click(drill.RestartButton());
+    EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 2}));
+}
+
+TEST_F(VelmoraTest, TheDownArrowWalksTheDrillAndRestartsItAtTheEnd) {
+    CVelmora& drill = Make();
+    Open(Lesson("two.b5", kTwoCards));
+    const DrillState walk[] = {DrillState::kAnswer, DrillState::kQuestion, DrillState::kAnswer,
+                               DrillState::kComplete, DrillState::kQuestion};
+    const Screen seen[] = {
+        {kHidden, kLive, kLive, kHidden, true, 0, 0, 2},
+        {kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 0, 2},
+        {kHidden, kLive, kLive, kHidden, true, 1, 0, 2},
+        {kHidden, kHidden, kHidden, kLive, true, 2, 0, 2},
+        {kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 2},
+    };
+    for (int press = 0; press < 5; ++press) {
+        SCOPED_TRACE(press + 1);
+        PressDown();
+        EXPECT_EQ(drill.Drill().State(), walk[press]);
+        EXPECT_EQ(Now(), seen[press]);
+    }
+}
+
+TEST_F(VelmoraTest, AModeChangeRestartsTheLessonAndOtherChangesDoNot) {
+    CVelmora& drill = Make();
+    Open(BeginnerLesson());
+    Click(drill.ShowButton());
+    Click(drill.RightButton());
+
+    edit_ = [](Settings& s) { s.randomOrder = 0; };
+    SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
+    EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 0, 40}));
+
+    edit_ = [](Settings& s) { s.mode = kModeQuiz25; };
+    SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
+    EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 25}));
+    EXPECT_EQ(drill.GetSettings().mode, kModeQuiz25);
+    ASSERT_EQ(written_.size(), 2u);
+    EXPECT_EQ(written_.back().mode, kModeQuiz25);
+    EXPECT_EQ(written_.back().randomOrder, 0);
+
+    // Cancel changes nothing and stores nothing.
+    edit_ = nullptr;
+    SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
+    EXPECT_EQ(written_.size(), 2u);
+}
+
+TEST_F(VelmoraTest, ANewCardClearsTheCanvas) {
+    CVelmora& drill = Make();
+    Open(Lesson("two.b5", kTwoCards));
+    CDrawAreaWithText& surface = drill.Canvas()->GetSurface();
+    canvastest::Drag(surface.GetWindow(), Line({40, 100}, {10, 0}, 10));
+    ASSERT_EQ(surface.GetStrokeCount(), 1);
+    Click(drill.ShowButton());
+    EXPECT_EQ(surface.GetStrokeCount(), 1);  // the answer keeps the strokes
+    Click(drill.RightButton());
+    EXPECT_EQ(surface.GetStrokeCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Feedback on the canvas
+
+TEST_F(VelmoraTest, StrokesOfTheCardTurnTheColourOfTheirGrade) {
+    const std::string data = ExecutableDir() + "/../share/taldoru-cht";
+    if (!std::filesystem::exists(data + "/" +
+                                 strokeformat::IndexFileName(strokeformat::kFeedbackBaseName))) {
+        GTEST_SKIP() << "no generated feedback data in " << data;
+    }
+    CVelmora& drill = Make();
+    Open(Lesson("one.b5", kOneCard));
+    CDrawAreaWithText& surface = drill.Canvas()->GetSurface();
+    QWidget* window = surface.GetWindow();
+
+    struct Case {
+        const char* what;
+        std::vector<QPoint> points;
+        COLORREF color;
+    };
+    const Case cases[] = {
+        {"一 left to right", Line({40, 100}, {14, 0}, 20), kBlack},
+        {"一 right to left", Line({310, 100}, {-14, 0}, 20), kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, c.points.front());
+        for (std::size_t i = 1; i < c.points.size(); ++i) {
+            QTest::mouseMove(window, c.points[i]);
+        }
+        const QPoint middle = c.points[c.points.size() / 2];
+        EXPECT_EQ(PixelAt(ScreenOf(window), middle.x(), middle.y()), kOrange);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, c.points.back());
+        QApplication::processEvents();
+        EXPECT_EQ(surface.GetStrokeColor(0), c.color);
+        EXPECT_EQ(PixelAt(ScreenOf(window), middle.x(), middle.y()), c.color);
+        SendMessage(drill.Canvas()->GetWindow(), WM_COMMAND, IDC_CLEAR, 0);
+    }
+}
+
+TEST_F(VelmoraTest, WithFeedbackOffStrokesStayBlack) {
+    Settings settings;
+    settings.feedback = 0;
+    CVelmora& drill = Make(settings);
+    Open(Lesson("one.b5", kOneCard));
+    CDrawAreaWithText& surface = drill.Canvas()->GetSurface();
+    canvastest::Drag(surface.GetWindow(), Line({310, 100}, {-14, 0}, 20));
+    EXPECT_EQ(surface.GetCurrentPen().color(), surface.GetDefaultPen().color());
+    EXPECT_EQ(surface.GetStrokeColor(0), kBlack);
+}
+
+// ---------------------------------------------------------------------------
+// Saving progress
+
+TEST_F(VelmoraTest, AProgressFileThatCannotBeWrittenIsNamedToTheLearner) {
+    // A folder where the progress file should be: no rename can replace it,
+    // whoever runs the test.
+    const std::string blocked = Lesson("blocked.b5", kTwoCards);
+    std::filesystem::create_directory(blocked + ".st");
+    const std::string other = Lesson("other.b5", kTwoCards);
+
+    CVelmora& drill = Make();
+    Open(blocked);
+    Click(drill.ShowButton());
+    Click(drill.RightButton());
+    Open(other);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].contains(QString::fromStdString(blocked + ".st")));
+    // The new lesson is open all the same.
+    EXPECT_EQ(drill.Status()->lessonName, QStringLiteral("other"));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + ".st"));
+
+    // Closing the window saves "other" without a word; the blocked one again
+    // when it is the open lesson.
+    Open(blocked);
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(other + ".st"));
+    drill_.reset();
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_TRUE(messages_[1].contains(QString::fromStdString(blocked + ".st")));
+}
+
+TEST_F(VelmoraTest, ClosingTheWindowSavesTheLessonAndTheSettings) {
+    Settings settings;
+    settings.tipNumber = 3;
+    Make(settings);
+    const std::string lesson = Lesson("two.b5", kTwoCards);
+    Open(lesson);
+    Click(drill_->ShowButton());
+    Click(drill_->WrongButton());
+    DestroyWindow(drill_->GetWindow());
+    EXPECT_TRUE(std::filesystem::is_regular_file(lesson + ".st"));
+    EXPECT_EQ(drill_->Drill().State(), DrillState::kNoLesson);
+    EXPECT_TRUE(written_.empty());
+    drill_.reset();
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_[0].tipNumber, 3u);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// ---------------------------------------------------------------------------
+// taldoru --layout
+
+struct ProgramRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunProgram(const QStringList& arguments, const QString& configHome) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No platform named: the option must choose one that needs no display.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TALDORU_PROGRAM), arguments);
+    if (!process.waitForFinished(30000)) {
+        return {-1, {}, {}};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+TEST_F(VelmoraTest, LayoutOptionPrintsTheLayoutOfTheGivenSize) {
+    const QString config = QString::fromStdString(dir_.File("config"));
+    const std::string lesson = BeginnerLesson();
+    struct Case {
+        QStringList arguments;
+        int width;
+        int height;
+        bool showCanvas;
+        DrillButtonsShown buttons;
+    };
+    const Case cases[] = {
+        {{"--layout", "372x496"}, 372, 496, true, {}},
+        {{"--layout", "800x500", "--no-canvas"}, 800, 500, false, {}},
+        {{"--layout", "800x500", QString::fromStdString(lesson)},
+         800,
+         500,
+         true,
+         {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = RunProgram(c.arguments, config);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // The metrics come from the program's own font; the rest follows.
+        DrillLayoutMetrics metrics;
+        ASSERT_EQ(std::sscanf(run.out.c_str(), "u %d fx %d fy %d", &metrics.unit, &metrics.frameX,
+                              &metrics.frameY),
+                  3);
+        EXPECT_EQ(
+            run.out,
+            FormatDrillLayout(metrics, ComputeDrillLayout(c.width, c.height, metrics, c.showCanvas),
+                              c.buttons));
+    }
+    // Nothing written: no settings, no progress.
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("config")));
+    EXPECT_FALSE(std::filesystem::exists(lesson + ".st"));
+}
+
+TEST_F(VelmoraTest, LayoutOptionRefusesWhatItCannotUse) {
+    const QString config = QString::fromStdString(dir_.File("config"));
+    const QStringList wrong[] = {
+        {"--layout"},
+        {"--layout", "372X496"},
+        {"--layout", "0x496"},
+        {"--layout", "372x496", "--wide"},
+        {"--layout", "372x496", "a.b5", "b.b5"},
+    };
+    for (const QStringList& arguments : wrong) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProgramRun run = RunProgram(arguments, config);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("usage: taldoru"), std::string::npos);
+    }
+    const ProgramRun missing =
+        RunProgram({"--layout", "372x496", QString::fromStdString(dir_.File("none.b5"))}, config);
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
