@@ -572,3 +572,40 @@ TEST_F(VelmoraTest, LayoutOptionRefusesWhatItCannotUse) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Pictures to look at (saved with TALDORU_SNAPSHOT_DIR set): the question,
+// the answer and the complete drill, tall and wide, with 一 written on the
+// canvas.
+
+TEST_F(VelmoraTest, Pictures) {
+    struct Arrangement {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Arrangement arrangements[] = {{"tall", 372, 496}, {"wide", 640, 400}};
+    for (const Arrangement& a : arrangements) {
+        SCOPED_TRACE(a.name);
+        Settings settings;
+        settings.randomOrder = 0;
+        CVelmora& drill = Make(settings, a.width, a.height);
+        top_.resize(a.width, a.height);
+        Open(Lesson("beginner.b5",
+                    ReadFile(std::string(TALDORU_SOURCE_DIR) + "/cards/beginner.b5")));
+        QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
+        const int y = surface->height() / 2;
+        canvastest::Drag(surface, Line({surface->width() / 5, y}, {surface->width() / 50, 0}, 31));
+        QApplication::processEvents();
+        const QString name = QStringLiteral("drill-%1-").arg(QLatin1String(a.name));
+        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("question"));
+        Click(drill.ShowButton());
+        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("answer"));
+        while (drill.Drill().State() != DrillState::kComplete) {
+            drill.ShowAnswer();
+            drill.AnswerRight();
+        }
+        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("complete"));
+        drill_.reset();
+    }
+}
