@@ -93,6 +93,7 @@ int RunLayout(const LayoutRequest& request) {
     };
     services.writeSettings = [](const Settings&) {};
     services.runTips = [](QWidget*, Settings&) {};
+    services.loadFonts = false;
 
     QWidget host;
     auto drill = std::make_unique<CVelmora>(&host, nullptr, services);
@@ -114,6 +115,9 @@ class CMainWindow : public QWidget {
         setWindowTitle(LoadString(kProgramNameString));
         resize(kDefaultWidth, kDefaultHeight);
         drill_ = std::make_unique<CVelmora>(this, nullptr);
+        // Laid out before a lesson opens: the reading row's font depends on
+        // its height.
+        MoveWindow(drill_->GetWindow(), 0, 0, width(), height(), true);
     }
     CVelmora& Drill() { return *drill_; }
     // The drill window is destroyed (and its lesson saved) before the widgets.

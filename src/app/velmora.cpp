@@ -16,6 +16,11 @@
 #include "app/settingsio.h"
 #include "app/tipsdialog.h"
 #include "common/diag.h"
+#include "display/comboeditdisplay.h"
+#include "display/combojpndisplay.h"
+#include "display/flaggedjpndisplay.h"
+#include "display/fontchoice.h"
+#include "fonts/rowlayout.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
@@ -38,6 +43,14 @@ constexpr unsigned kRightString = 40102;
 constexpr unsigned kWrongString = 40103;
 constexpr unsigned kShowString = 40104;
 constexpr unsigned kRestartString = 40105;
+// The stroke data the rows play: large (none in the table) and normal.
+constexpr unsigned kLargeStrokeDataString = 40174;
+constexpr unsigned kLargeStrokeIndexString = 40175;
+constexpr unsigned kStrokeDataString = 40176;
+constexpr unsigned kStrokeIndexString = 40177;
+
+constexpr int kReadingMarkHeight = 3;
+constexpr int kHanziMarkHeight = 11;
 
 constexpr COLORREF kRightFace = RGB(0, 170, 0);
 constexpr COLORREF kWrongFace = RGB(170, 0, 0);
@@ -111,6 +124,11 @@ CVelmora::~CVelmora() {
         DestroyWindow(window);
     }
     services_.writeSettings(settings_);
+    // The rows have no window left to draw with the fonts.
+    fonts_.reset();
+    hanziDisplay_.reset();
+    readingDisplay_.reset();
+    meaningDisplay_.reset();
     if (canvas_) {
         canvas_->RemoveListener(this);
     }
@@ -128,10 +146,18 @@ void CVelmora::OnCreate(QWidget* window) {
     dialogUnitY_ = units.y;
     wideScreen_ = GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN);
     const QImage pattern = LoadBitmapResource(IDB_PATTERN);
-    if (!pattern.isNull()) {
-        patternBrush_ = CreatePatternBrush(pattern);
-    }
+    patternBrush_ = pattern.isNull() ? GetSysColorBrush(COLOR_WINDOW) : CreatePatternBrush(pattern);
+    fonts_ = std::make_unique<CFontChoice>();
 
+    meaningDisplay_ = std::make_unique<CComboEditDisplay>(patternBrush_, nullptr, window);
+    readingDisplay_ = std::make_unique<CComboJpnDisplay>(
+        nullptr, LoadString(kLargeStrokeDataString), window, LoadString(kLargeStrokeIndexString),
+        LoadString(kStrokeDataString), LoadString(kStrokeIndexString), patternBrush_, kAlignLeft,
+        kReadingMarkHeight);
+    hanziDisplay_ = std::make_unique<CComboJpnDisplay>(
+        nullptr, LoadString(kLargeStrokeDataString), window, LoadString(kLargeStrokeIndexString),
+        LoadString(kStrokeDataString), LoadString(kStrokeIndexString), patternBrush_, kAlignCentre,
+        kHanziMarkHeight);
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
     canvas_->GetSurface().SetText(LoadString(kWelcomeString));
@@ -148,6 +174,7 @@ void CVelmora::OnCreate(QWidget* window) {
 
     settings_ = services_.readSettings();
     drill_.SetSettings(settings_);
+    GiveLargeStrokes();
 
     // No lesson: every button disabled, only Restart shown, the menu's
     // Restart grayed, the welcome text on the canvas.
@@ -265,6 +292,7 @@ void CVelmora::EditPreferences() {
     // card, stroke or animation.
     drill_.ApplyPreferences(settings_);
     ShowView();
+    GiveLargeStrokes();
     if (canvasChanged) {
         const Rect& bounds = GetBounds();
         OnSize(bounds.left, bounds.top, bounds.right, bounds.bottom);
@@ -308,6 +336,8 @@ void CVelmora::Repaint() {
 
 void CVelmora::OnPaint(CDeviceContext& /*dc*/) {
     OutputDiagnostic("CVelmora::OnPaint\n");
+    readingDisplay_->Repaint();
+    hanziDisplay_->Repaint();
     canvas_->Repaint();
     status_->Repaint();
 }
@@ -322,6 +352,14 @@ void CVelmora::OnSize(int left, int top, int right, int bottom) {
     layout_ =
         ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas != 0);
     ShowWindow(canvas_->GetWindow(), layout_.canvasShown ? SW_SHOW : SW_HIDE);
+    CFlaggedJpnDisplay* hanzi = hanziDisplay_->InnerDisplay();
+    hanzi->SetMarkHeight(layout_.markHeight);
+    if (layout_.hanziAlignment) {
+        hanzi->SetAlignment(*layout_.hanziAlignment);
+    }
+    MoveChild(meaningDisplay_->GetWindow(), layout_.meaningDisplay);
+    MoveChild(readingDisplay_->GetWindow(), layout_.readingDisplay);
+    MoveChild(hanziDisplay_->GetWindow(), layout_.hanziDisplay);
     MoveChild(showButton_->GetWindow(), layout_.showButton);
     MoveChild(restartButton_->GetWindow(), layout_.restartButton);
     MoveChild(rightButton_->GetWindow(), layout_.rightButton);
@@ -414,13 +452,30 @@ void CVelmora::ShowView() {
         restartItem->setEnabled(view.restartMenuEnabled);
     }
 
-    // A new card clears the strokes drawn for the one before.
+    // A new card: its rows, and a canvas without the strokes drawn for the
+    // one before.
     if (view.deals != shownDeals_) {
-        if (shownDeals_ >= 0) {
-            canvas_->GetSurface().ClearStrokes();
-        }
         shownDeals_ = view.deals;
+        canvas_->GetSurface().ClearStrokes();
+        if (view.card != nullptr) {
+            const int lessonType = drill_.CardType();
+            hanziDisplay_->InnerDisplay()->SetLessonType(lessonType);
+            readingDisplay_->InnerDisplay()->SetLessonType(lessonType);
+            hanziDisplay_->SetRow(view.card->characters, view.card->characterFlags);
+            readingDisplay_->SetRow(view.card->reading, view.card->readingFlags);
+        }
     }
+    readingDisplay_->SetShowing(view.readingShowing);
+    hanziDisplay_->SetShowing(view.hanziShowing);
+    if (shownMeaning_ != view.meaningText) {
+        shownMeaning_ = view.meaningText;
+        meaningDisplay_->SetMeaningText(QString::fromStdU16String(view.meaningText));
+        meaningDisplay_->UpdateMeaning();
+    }
+    meaningDisplay_->SetShowing(view.meaningShowing);
+    readingDisplay_->Repaint();
+    hanziDisplay_->Repaint();
+
     if (shownWelcome_ != view.welcomeShown) {
         shownWelcome_ = view.welcomeShown;
         canvas_->GetSurface().SetText(
@@ -448,7 +503,18 @@ void CVelmora::ReportSaveFailure(const ProgressSaveResult& result, QWidget* owne
     }
 }
 
-void CVelmora::ChooseFontsForLesson() {}
+void CVelmora::ChooseFontsForLesson() {
+    if (services_.loadFonts) {
+        fonts_->ChooseFonts(
+            drill_.LessonType(), GetWindow(),
+            CardRows{hanziDisplay_.get(), readingDisplay_.get(), meaningDisplay_.get()});
+    }
+}
+
+void CVelmora::GiveLargeStrokes() {
+    hanziDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes != 0);
+    readingDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes != 0);
+}
 
 void CVelmora::GiveFocus() {
     SetFocus(GetWindow());

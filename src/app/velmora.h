@@ -39,7 +39,10 @@
 #include "window/basewindow.h"
 
 class CClearableDrawArea;
+class CComboEditDisplay;
+class CComboJpnDisplay;
 class CCustomButton;
+class CFontChoice;
 class CStatusArea;
 class IFileDialogs;
 class QAction;
@@ -94,6 +97,9 @@ struct VelmoraServices {
     // Tells the learner that progress could not be saved (the text names the
     // files). Default: a warning message box owned by `owner`.
     std::function<void(QWidget* owner, const QString& text)> showSaveFailure;
+    // False: lessons open without their fonts (the rows draw no characters),
+    // so a look at the layout needs no font files and shows no font warning.
+    bool loadFonts = true;
 };
 
 class CVelmora : public CBaseWindow, public IMouseListener {
@@ -164,6 +170,9 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     DrillLayoutMetrics LayoutMetrics() const;
     const DrillLayout& Layout() const { return layout_; }
 
+    CComboEditDisplay* MeaningDisplay() const { return meaningDisplay_.get(); }
+    CComboJpnDisplay* ReadingDisplay() const { return readingDisplay_.get(); }
+    CComboJpnDisplay* HanziDisplay() const { return hanziDisplay_.get(); }
     CClearableDrawArea* Canvas() const { return canvas_.get(); }
     CStatusArea* Status() const { return status_.get(); }
     CCustomButton* ShowButton() const { return showButton_.get(); }
@@ -179,27 +188,37 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // Shows the failure's message over `owner` (null: a window of its own).
     void ReportSaveFailure(const ProgressSaveResult& result, QWidget* owner);
     void ChooseFontsForLesson();
+    // The "Large Strokes" setting to both character rows.
+    void GiveLargeStrokes();
     void GiveFocus();
 
     QPointer<QMenuBar> menu_;
     VelmoraServices services_;
     std::unique_ptr<IFileDialogs> ownFileDialogs_;
 
+    std::unique_ptr<CComboEditDisplay> meaningDisplay_;
     std::unique_ptr<CCustomButton> rightButton_;
     std::unique_ptr<CCustomButton> wrongButton_;
     std::unique_ptr<CCustomButton> showButton_;
     std::unique_ptr<CCustomButton> restartButton_;
     int dialogUnitX_ = 0;
     int dialogUnitY_ = 0;
+    std::unique_ptr<CComboJpnDisplay> hanziDisplay_;
+    std::unique_ptr<CComboJpnDisplay> readingDisplay_;
+    // The lesson and the card on screen.
     CDrill drill_;
+    // The fonts of the lesson's type, lent to the rows.
+    std::unique_ptr<CFontChoice> fonts_;
     std::unique_ptr<CClearableDrawArea> canvas_;
     std::unique_ptr<CStatusArea> status_;
     Settings settings_;
     bool wideScreen_ = false;
-    std::optional<QBrush> patternBrush_;
+    // Background of the rows and the canvas.
+    QBrush patternBrush_;
 
     DrillLayout layout_;
     // What of the view is on screen already.
-    int shownDeals_ = -1;
+    int shownDeals_ = 0;
     std::optional<bool> shownWelcome_;
+    std::optional<std::u16string> shownMeaning_;
 };

@@ -24,6 +24,10 @@
 
 #include "app/searchpath.h"
 #include "app/velmora.h"
+#include "display/comboeditdisplay.h"
+#include "display/combojpndisplay.h"
+#include "display/flaggedjpndisplay.h"
+#include "fonts/rowlayout.h"
 #include "gui/canvastestsupport.h"
 #include "gui/guitestsupport.h"
 #include "resources/stringtable.h"
@@ -31,6 +35,7 @@
 #include "strokes/strokeformat.h"
 #include "support/tempdir.h"
 #include "window/custombutton.h"
+#include "window/editcontrol.h"
 #include "window/statusarea.h"
 #include "window/windowfunctions.h"
 
@@ -157,6 +162,26 @@ class VelmoraTest : public ::testing::Test {
                 status->total};
     }
 
+    // What the three rows show: the meaning as its edit control holds it, and
+    // the first character of the reading and hanzi rows when they show.
+    struct Rows {
+        QString meaning;
+        std::optional<JpnChar> reading;
+        std::optional<JpnChar> hanzi;
+        bool operator==(const Rows&) const = default;
+    };
+    Rows RowsNow() const {
+        const auto first = [](const CComboJpnDisplay* row) -> std::optional<JpnChar> {
+            const CFlaggedJpnDisplay* inner = row->InnerDisplay();
+            if (!row->IsShowing() || !inner->IsShowing() || inner->GetCells().IsEmpty()) {
+                return std::nullopt;
+            }
+            return inner->GetCells()[0];
+        };
+        return {drill_->MeaningDisplay()->EditControl()->Text(), first(drill_->ReadingDisplay()),
+                first(drill_->HanziDisplay())};
+    }
+
     TempDir dir_;
     SearchPath savedPath_;
     QWidget top_;
@@ -185,6 +210,7 @@ struct LayoutCase {
     QRect meaning, reading, hanzi, show, right, wrong;
     std::optional<QRect> canvas;  // none: hidden
     QRect status;
+    int hanziAlignment;
 };
 
 class VelmoraLayoutTest : public VelmoraTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -195,6 +221,9 @@ TEST_P(VelmoraLayoutTest, ChildrenStandWhereTheArrangementPutsThem) {
     settings.showCanvas = c.showCanvas ? 1 : 0;
     CVelmora& drill = Make(settings, c.width, c.height);
 
+    EXPECT_EQ(drill.MeaningDisplay()->GetWindow()->geometry(), c.meaning);
+    EXPECT_EQ(drill.ReadingDisplay()->GetWindow()->geometry(), c.reading);
+    EXPECT_EQ(drill.HanziDisplay()->GetWindow()->geometry(), c.hanzi);
     EXPECT_EQ(drill.ShowButton()->GetWindow()->geometry(), c.show);
     EXPECT_EQ(drill.RestartButton()->GetWindow()->geometry(), c.show);
     EXPECT_EQ(drill.RightButton()->GetWindow()->geometry(), c.right);
@@ -205,47 +234,36 @@ TEST_P(VelmoraLayoutTest, ChildrenStandWhereTheArrangementPutsThem) {
     if (c.canvas) {
         EXPECT_EQ(canvas->geometry(), *c.canvas);
     }
+    // The hanzi row: marks 7R/16 = 12 high; left-aligned under a tall canvas,
+    // centred beside a wide one, and as it was without one.
+    const CFlaggedJpnDisplay* hanzi = drill.HanziDisplay()->InnerDisplay();
+    EXPECT_EQ(hanzi->GetMarkHeight(), 12);
+    EXPECT_EQ(hanzi->GetAlignment(), c.hanziAlignment);
+    EXPECT_EQ(drill.ReadingDisplay()->InnerDisplay()->GetMarkHeight(), 3);
     // The inner system buttons fill their outer windows.
     EXPECT_EQ(drill.RightButton()->GetButton()->geometry(), QRect(QPoint(0, 0), c.right.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, VelmoraLayoutTest,
-                         ::testing::Values(LayoutCase{"tall",
-                                                      372,
-                                                      496,
-                                                      true,
-                                                      {3, 3, 366, 28},
-                                                      {3, 34, 366, 28},
-                                                      {3, 65, 366, 61},
-                                                      {3, 129, 366, 24},
-                                                      {3, 129, 181, 24},
-                                                      {187, 129, 181, 24},
-                                                      QRect(3, 156, 366, 310),
-                                                      {3, 469, 366, 24}},
-                                           LayoutCase{"wide",
-                                                      800,
-                                                      500,
-                                                      true,
-                                                      {3, 3, 395, 28},
-                                                      {3, 34, 395, 28},
-                                                      {3, 65, 395, 378},
-                                                      {3, 446, 395, 24},
-                                                      {3, 446, 196, 24},
-                                                      {202, 446, 196, 24},
-                                                      QRect(401, 3, 395, 467),
-                                                      {3, 473, 794, 24}},
-                                           LayoutCase{"no canvas",
-                                                      372,
-                                                      496,
-                                                      false,
-                                                      {3, 3, 366, 28},
-                                                      {3, 34, 366, 28},
-                                                      {3, 65, 366, 371},
-                                                      {3, 439, 366, 24},
-                                                      {3, 439, 181, 24},
-                                                      {187, 439, 181, 24},
-                                                      std::nullopt,
-                                                      {3, 466, 366, 24}}),
+// The examples with u = 16, fx = fy = 3 (R = 28, B = 24, M = 12, H7 = 49).
+const LayoutCase kLayoutExamples[] = {
+    // clang-format off
+    {"tall", 372, 496, true,
+     {3, 3, 366, 28}, {3, 34, 366, 28}, {3, 65, 366, 61},
+     {3, 129, 366, 24}, {3, 129, 181, 24}, {187, 129, 181, 24},
+     QRect(3, 156, 366, 310), {3, 469, 366, 24}, kAlignLeft},
+    {"wide", 800, 500, true,
+     {3, 3, 395, 28}, {3, 34, 395, 28}, {3, 65, 395, 378},
+     {3, 446, 395, 24}, {3, 446, 196, 24}, {202, 446, 196, 24},
+     QRect(401, 3, 395, 467), {3, 473, 794, 24}, kAlignCentre},
+    // The hanzi row keeps the alignment it was made with.
+    {"no canvas", 372, 496, false,
+     {3, 3, 366, 28}, {3, 34, 366, 28}, {3, 65, 366, 371},
+     {3, 439, 366, 24}, {3, 439, 181, 24}, {187, 439, 181, 24},
+     std::nullopt, {3, 466, 366, 24}, kAlignCentre},
+    // clang-format on
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, VelmoraLayoutTest, ::testing::ValuesIn(kLayoutExamples),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) {
                              std::string name = info.param.what;
                              std::replace(name.begin(), name.end(), ' ', '_');
@@ -292,20 +310,30 @@ TEST_F(VelmoraTest, BeforeALessonTheCanvasWelcomesAndOnlyADisabledRestartShows) 
     EXPECT_EQ(CountPixels(guitest::Grab(surface), kBlack, textArea), 0);
 }
 
-TEST_F(VelmoraTest, EachActionShowsItsButtonsAndCounts) {
-    CVelmora& drill = Make();
+TEST_F(VelmoraTest, EachActionShowsItsButtonsRowsAndCounts) {
+    const JpnChar y = JpnChar::Single('y');
+    const JpnChar e = JpnChar::Single('e');
+    const JpnChar yi = JpnChar::Double(0xA4, 0x40);
+    const JpnChar er = JpnChar::Double(0xA4, 0x47);
+    Settings settings;
+    settings.randomOrder = 0;  // the cards in file order: 一, 二, 三, ...
+    CVelmora& drill = Make(settings);
     Open(BeginnerLesson());
     EXPECT_EQ(drill.Status()->lessonName, QStringLiteral("beginner"));
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 40}));
+    EXPECT_EQ(RowsNow(), (Rows{QStringLiteral("one"), y, std::nullopt}));
     EXPECT_EQ(QApplication::focusWidget(), drill.GetWindow());
 
     Click(drill.ShowButton());
     EXPECT_EQ(Now(), (Screen{kHidden, kLive, kLive, kHidden, true, 0, 0, 40}));
+    EXPECT_EQ(RowsNow(), (Rows{QStringLiteral("one"), y, yi}));
     EXPECT_EQ(QApplication::focusWidget(), drill.GetWindow());
 
     Click(drill.RightButton());
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 0, 40}));
+    EXPECT_EQ(RowsNow(), (Rows{QStringLiteral("two"), e, std::nullopt}));
     Click(drill.ShowButton());
+    EXPECT_EQ(RowsNow(), (Rows{QStringLiteral("two"), e, er}));
     Click(drill.WrongButton());
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 1, 40}));
     EXPECT_EQ(drill.Status()->ScoreText(), QStringLiteral("  1 /   2 =  50% ( 40)"));
@@ -324,9 +352,23 @@ TEST_F(VelmoraTest, AnsweringEveryCardRightCompletesTheDrillAndRestartBeginsIt) 
     }
     EXPECT_EQ(drill.Drill().State(), DrillState::kComplete);
     EXPECT_EQ(Now(), (Screen{kHidden, kHidden, kHidden, kLive, true, 2, 0, 2}));
+    EXPECT_EQ(RowsNow(), (Rows{}));
 
     Click(drill.RestartButton());
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 2}));
+}
+
+TEST_F(VelmoraTest, TheViewSettingsChooseTheRowsOfAQuestion) {
+    Settings settings;
+    settings.showMeaning = 0;
+    settings.showReading = 0;
+    settings.showHanzi = 1;
+    Make(settings);
+    Open(Lesson("one.b5", kOneCard));
+    EXPECT_EQ(RowsNow(), (Rows{QString(), std::nullopt, JpnChar::Double(0xA4, 0x40)}));
+    Click(drill_->ShowButton());
+    EXPECT_EQ(RowsNow(),
+              (Rows{QStringLiteral("one"), JpnChar::Single('y'), JpnChar::Double(0xA4, 0x40)}));
 }
 
 TEST_F(VelmoraTest, TheDownArrowWalksTheDrillAndRestartsItAtTheEnd) {
@@ -571,12 +613,34 @@ TEST_F(VelmoraTest, LayoutOptionRefusesWhatItCannotUse) {
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Pictures to look at (saved with TALDORU_SNAPSHOT_DIR set): the question,
-// the answer and the complete drill, tall and wide, with 一 written on the
+// the answer and the complete drill, tall and wide, with 中 written on the
 // canvas.
+
+// Writes 中 in its stroke order in the middle of the canvas.
+void Write中(QWidget* surface) {
+    const int size = std::min(surface->width(), surface->height()) * 3 / 5;
+    const QPoint origin((surface->width() - size) / 2, (surface->height() - size) / 2);
+    const auto at = [&](double x, double y) {
+        return origin + QPoint(static_cast<int>(x * size), static_cast<int>(y * size));
+    };
+    const auto line = [&](std::vector<QPoint>& points, QPoint from, QPoint to) {
+        for (int i = 0; i <= 12; ++i) {
+            points.push_back(from + (to - from) * i / 12);
+        }
+    };
+    std::vector<QPoint> strokes[4];
+    line(strokes[0], at(0.15, 0.25), at(0.15, 0.68));
+    line(strokes[1], at(0.15, 0.25), at(0.85, 0.25));
+    line(strokes[1], at(0.85, 0.25), at(0.85, 0.68));
+    line(strokes[2], at(0.15, 0.64), at(0.85, 0.64));
+    line(strokes[3], at(0.5, 0.02), at(0.5, 0.98));
+    for (const std::vector<QPoint>& points : strokes) {
+        canvastest::Drag(surface, points);
+    }
+    QApplication::processEvents();
+}
 
 TEST_F(VelmoraTest, Pictures) {
     struct Arrangement {
@@ -584,19 +648,22 @@ TEST_F(VelmoraTest, Pictures) {
         int width;
         int height;
     };
-    const Arrangement arrangements[] = {{"tall", 372, 496}, {"wide", 640, 400}};
+    const Arrangement arrangements[] = {{"tall", 372, 496}, {"wide", 720, 450}};
+    const std::string lesson = BeginnerLesson();
     for (const Arrangement& a : arrangements) {
         SCOPED_TRACE(a.name);
         Settings settings;
         settings.randomOrder = 0;
         CVelmora& drill = Make(settings, a.width, a.height);
         top_.resize(a.width, a.height);
-        Open(Lesson("beginner.b5",
-                    ReadFile(std::string(TALDORU_SOURCE_DIR) + "/cards/beginner.b5")));
+        Open(lesson);
+        // On to 中國, the fourteenth card.
+        for (int card = 1; card < 14; ++card) {
+            drill.ShowAnswer();
+            drill.AnswerRight();
+        }
         QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
-        const int y = surface->height() / 2;
-        canvastest::Drag(surface, Line({surface->width() / 5, y}, {surface->width() / 50, 0}, 31));
-        QApplication::processEvents();
+        Write中(surface);
         const QString name = QStringLiteral("drill-%1-").arg(QLatin1String(a.name));
         guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("question"));
         Click(drill.ShowButton());
@@ -605,7 +672,10 @@ TEST_F(VelmoraTest, Pictures) {
             drill.ShowAnswer();
             drill.AnswerRight();
         }
+        Write中(surface);
         guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("complete"));
         drill_.reset();
     }
 }
+
+}  // namespace
