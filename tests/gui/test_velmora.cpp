@@ -28,6 +28,7 @@
 #include "display/combojpndisplay.h"
 #include "display/flaggedjpndisplay.h"
 #include "fonts/rowlayout.h"
+#include "gui/animationfixture.h"
 #include "gui/canvastestsupport.h"
 #include "gui/guitestsupport.h"
 #include "resources/stringtable.h"
@@ -475,6 +476,37 @@ TEST_F(VelmoraTest, WithFeedbackOffStrokesStayBlack) {
     canvastest::Drag(surface.GetWindow(), Line({310, 100}, {-14, 0}, 20));
     EXPECT_EQ(surface.GetCurrentPen().color(), surface.GetDefaultPen().color());
     EXPECT_EQ(surface.GetStrokeColor(0), kBlack);
+}
+
+TEST_F(VelmoraTest, TappingAShownCharacterPlaysItsStrokeOrder) {
+    if (!animationtest::GeneratedDataDir()) {
+        GTEST_SKIP() << "no generated fonts and stroke data";
+    }
+    CVelmora& drill = Make({}, 800, 500);
+    Open(Lesson("one.b5", kOneCard));
+    CFlaggedJpnDisplay* hanzi = drill.HanziDisplay()->InnerDisplay();
+    QWidget* window = hanzi->GetWindow();
+    const Rect box{0, 0, window->width(), window->height() - hanzi->GetMarkHeight() + 3};
+    const Rect cell = hanzi->CellRect(0, box, hanzi->GetAlignment());
+    const QPoint centre((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+
+    animationtest::CRecordedTime time;
+    bool popup = false;
+    time.during = [&](std::uint32_t) { popup = popup || animationtest::VisiblePopup() != nullptr; };
+    const auto tap = [&] {
+        guitest::SendMouse(window, QEvent::MouseButtonPress, centre, Qt::LeftButton,
+                           Qt::LeftButton);
+        guitest::SendMouse(window, QEvent::MouseButtonRelease, centre, Qt::LeftButton,
+                           Qt::NoButton);
+    };
+    // Hidden in the question: the learner cannot peek.
+    tap();
+    EXPECT_TRUE(time.waits.empty());
+
+    Click(drill.ShowButton());
+    tap();
+    EXPECT_FALSE(time.waits.empty());
+    EXPECT_TRUE(popup);  // "Large Strokes" is on
 }
 
 // ---------------------------------------------------------------------------
