@@ -646,8 +646,8 @@ TEST_F(VelmoraTest, LayoutOptionRefusesWhatItCannotUse) {
 }
 
 // ---------------------------------------------------------------------------
-// Pictures to look at (saved with TALDORU_SNAPSHOT_DIR set): the question,
-// the answer and the complete drill, tall and wide, with 中 written on the
+// Pictures to look at (saved with TALDORU_SNAPSHOT_DIR set): the welcome,
+// the question, the answer and the complete drill, tall and wide, with 中 written on the
 // canvas.
 
 // Writes 中 in its stroke order in the middle of the canvas.
@@ -688,6 +688,8 @@ TEST_F(VelmoraTest, Pictures) {
         settings.randomOrder = 0;
         CVelmora& drill = Make(settings, a.width, a.height);
         top_.resize(a.width, a.height);
+        const QString name = QStringLiteral("drill-%1-").arg(QLatin1String(a.name));
+        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("welcome"));
         Open(lesson);
         // On to 中國, the fourteenth card.
         for (int card = 1; card < 14; ++card) {
@@ -696,7 +698,6 @@ TEST_F(VelmoraTest, Pictures) {
         }
         QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
         Write中(surface);
-        const QString name = QStringLiteral("drill-%1-").arg(QLatin1String(a.name));
         guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("question"));
         Click(drill.ShowButton());
         guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("answer"));
