@@ -51,6 +51,17 @@ inline COLORREF PixelAt(const QImage& image, int x, int y) {
     return FromQColor(QColor(image.pixel(x, y)));
 }
 
+// How many pixels of `area` are `color`.
+inline int CountPixels(const QImage& image, COLORREF color, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += PixelAt(image, x, y) == color ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // With TALDORU_SNAPSHOT_DIR set, saves the image there as <name>.png to be
 // looked at; otherwise does nothing.
 inline void SaveSnapshot(const QImage& image, const QString& name) {

@@ -27,22 +27,13 @@ using canvastest::Heard;
 using canvastest::Line;
 using canvastest::ScreenOf;
 using canvastest::ToStroke;
+using guitest::CountPixels;
 using guitest::PixelAt;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
-
-int CountPixels(const QImage& image, COLORREF color, const QRect& area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            count += PixelAt(image, x, y) == color ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 // Sets the live pen of the surface at every press, as the drill window does.
 class CPenSetter : public IMouseListener {

@@ -44,6 +44,7 @@ namespace {
 
 using canvastest::Line;
 using canvastest::ScreenOf;
+using guitest::CountPixels;
 using guitest::PixelAt;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -54,16 +55,6 @@ constexpr COLORREF kOrange = RGB(255, 102, 0);
 const std::string kTwoCards = "\xA4\x40 [yi1]\r\none\r\n\xA4\x47 [er4]\r\ntwo\r\n";
 // One card, 一.
 const std::string kOneCard = "\xA4\x40 [yi1]\r\none\r\n";
-
-int CountPixels(const QImage& image, COLORREF color, const QRect& area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            count += PixelAt(image, x, y) == color ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
