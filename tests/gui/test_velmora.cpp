@@ -419,6 +419,40 @@ TEST_F(VelmoraTest, ANewCardClearsTheCanvas) {
     EXPECT_EQ(surface.GetStrokeCount(), 0);
 }
 
+TEST_F(VelmoraTest, RowsTooLongForTheWindowPaintWithTheWindow) {
+    // 30 characters, a long reading and a long meaning: every row shows its
+    // "..." button.
+    std::string characters;
+    for (int i = 0; i < 30; ++i) {
+        characters += "\xA4\x40";
+    }
+    std::string reading;
+    std::string meaning;
+    for (int i = 0; i < 20; ++i) {
+        reading += "yi1 ";
+        meaning += "one ";
+    }
+    Settings settings;
+    settings.showHanzi = 1;
+    CVelmora& drill = Make(settings);
+    Open(Lesson("long.b5", characters + " [" + reading + "]\r\n" + meaning + "\r\n"));
+    ASSERT_FALSE(drill.HanziDisplay()->Fits());
+    ASSERT_FALSE(drill.ReadingDisplay()->Fits());
+
+    static std::vector<QString> warnings;
+    warnings.clear();
+    const QtMessageHandler former =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            warnings.push_back(text);
+        });
+    drill.Repaint();
+    QApplication::processEvents();
+    qInstallMessageHandler(former);
+    EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
+    EXPECT_TRUE(drill.HanziDisplay()->Button()->isVisible());
+    guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), QStringLiteral("drill-long-rows"));
+}
+
 // ---------------------------------------------------------------------------
 // Feedback on the canvas
 
