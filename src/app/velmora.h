@@ -16,9 +16,9 @@
 // loop runs. The owner places it with MoveWindow. When the window is
 // destroyed the lesson's progress is saved (a failure is shown) and the
 // lesson closed. The destructor writes the settings, destroying the window
-// first if it still exists. The object must outlive its window's use by the
-// owner; the widget tree owns the host widgets, this object its window
-// objects.
+// first if it still exists; delete the object while the QApplication still
+// runs (a failed save is shown in a message box). The widget tree owns the
+// host widgets, this object its window objects.
 //
 // Outside services (settings store, dialogs, message boxes) go through
 // VelmoraServices so tests and `taldoru --layout` can replace them.
