@@ -205,6 +205,10 @@ struct LayoutCase {
     int hanziAlignment;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class VelmoraLayoutTest : public VelmoraTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(VelmoraLayoutTest, ChildrenStandWhereTheArrangementPutsThem) {
