@@ -76,15 +76,6 @@ std::string PathBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// A row's Repaint within another window's paint would paint its "..." button
-// inside that paint; the row, its display and its button are marked instead
-// and painted right after it.
-void RepaintRowAfterThisPaint(const CComboJpnDisplay& row) {
-    InvalidateRect(row.GetWindow(), nullptr, true);
-    InvalidateRect(row.InnerDisplay()->GetWindow(), nullptr, true);
-    InvalidateRect(row.Button(), nullptr, true);
-}
-
 void MoveChild(QWidget* child, const LayoutRect& rect) {
     MoveWindow(child, rect.x, rect.y, rect.width, rect.height, true);
 }
@@ -345,8 +336,8 @@ void CVelmora::Repaint() {
 
 void CVelmora::OnPaint(CDeviceContext& /*dc*/) {
     OutputDiagnostic("CVelmora::OnPaint\n");
-    RepaintRowAfterThisPaint(*readingDisplay_);
-    RepaintRowAfterThisPaint(*hanziDisplay_);
+    readingDisplay_->Repaint();
+    hanziDisplay_->Repaint();
     canvas_->Repaint();
     status_->Repaint();
 }

@@ -79,7 +79,9 @@ void CComboJpnDisplay::Repaint() {
         inner_->Repaint();
     }
     if (button_ != nullptr) {
-        button_->repaint();
+        // A Qt control cannot paint inside another widget's paint (the drill
+        // window repaints its rows from its own); it is painted right after.
+        button_->update();
     }
 }
 
