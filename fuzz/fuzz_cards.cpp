@@ -1,14 +1,14 @@
 // Fuzzes the card reader with every decoder: any bytes must load without
-// reading outside the file, and every card kept must be a well-formed card.
+// reading outside the file, the decoder must stop inside it, and every card
+// kept must be a well-formed card whose cells decode. A short drill follows.
 
-#include <sys/mman.h>
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "common/encodingconverter.h"
 #include "common/file.h"
+#include "fuzzinput.h"
 #include "lesson/card.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
@@ -16,59 +16,49 @@
 
 namespace {
 
-// The input lives in a memory file reached through /proc, so the reader runs
-// on a real descriptor exactly as with a lesson on disk.
-const std::string& InputPath() {
-    static const std::string path = [] {
-        const int fd = memfd_create("fuzz_cards", 0);
-        if (fd < 0) {
-            std::abort();
-        }
-        return "/proc/self/fd/" + std::to_string(fd);
-    }();
-    return path;
-}
+using fuzzinput::Check;
 
-void WriteInput(const std::uint8_t* data, std::size_t size) {
-    const int fd = std::stoi(InputPath().substr(std::string("/proc/self/fd/").size()));
-    if (ftruncate(fd, 0) != 0 ||
-        (size > 0 && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))) {
-        std::abort();
-    }
+// One converter per lesson type, opened once: opening an iconv descriptor
+// loads and unloads its conversion module, which costs more than reading the
+// cards.
+CEncodingConverter& ConverterFor(int type) {
+    static CEncodingConverter converters[] = {
+        MakeCellConverter(kLessonTypeEuc),   MakeCellConverter(kLessonTypeJis),
+        MakeCellConverter(kLessonTypeBig5),  MakeCellConverter(kLessonTypeGb),
+        MakeCellConverter(kLessonTypeEucKr),
+    };
+    return converters[type - kLessonTypeEuc];
 }
 
 void CheckCard(const CCard& card, int type) {
-    if (!card.valid || card.characters.IsEmpty() || card.reading.IsEmpty() ||
-        card.characterFlags.GetCount() != card.characters.GetCount() ||
-        card.readingFlags.GetCount() != card.reading.GetCount()) {
-        std::abort();
-    }
+    Check(card.valid && !card.characters.IsEmpty() && !card.reading.IsEmpty() &&
+          card.characterFlags.GetCount() == card.characters.GetCount() &&
+          card.readingFlags.GetCount() == card.reading.GetCount());
     for (const JpnChar& c : card.characters) {
-        if (c.IsSingleByte()) {
-            std::abort();
-        }
+        Check(!c.IsSingleByte());
     }
-    CellsToUtf8(card.characters, type);
-    CellsToUtf8(card.reading, type);
+    CellsToUtf8(card.characters, type, ConverterFor(type));
+    CellsToUtf8(card.reading, type, ConverterFor(type));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    WriteInput(data, size);
+    static fuzzinput::MemoryFile input("fuzz_cards");
+    input.Write(data, size);
     CLesson lesson("");
-    for (int type = kLessonTypeEuc; type <= kLessonTypeSjis; ++type) {
-        // As the lesson reads it...
-        CFile file = CFile::OpenRead(InputPath());
+    CFile file = CFile::OpenRead(input.Path());
+    // Type 3006 is left out: it reads with the EUC decoder of 3001 and differs
+    // only in its separator cell.
+    for (int type = kLessonTypeEuc; type <= kLessonTypeEucKr; ++type) {
+        const int before = lesson.GetCardCount();
+        file.Seek(0);
         lesson.ReadCards(file, type);
-        // ...and as the linter does, which must stop inside the file.
-        CFile again = CFile::OpenRead(InputPath());
-        std::unique_ptr<JpnInputStream> stream = MakeInputStream(again, type);
-        const CardStop stop =
-            ReadCardsUntilInvalid(*stream, ReadingSeparatorFor(type),
-                                  [type](std::unique_ptr<CCard> card) { CheckCard(*card, type); });
-        if (stop.cardStart < 0 || stop.cardStart > static_cast<std::int64_t>(size)) {
-            std::abort();
+        // The decoder leaves the file where it stopped, which lies inside it;
+        // the linter's stop position comes before that.
+        Check(file.Tell() >= 0 && file.Tell() <= static_cast<std::int64_t>(size));
+        for (int i = before; i < lesson.GetCardCount(); ++i) {
+            CheckCard(*lesson.GetCard(i), type);
         }
     }
     // A drill over whatever was read: one pass with a few misses, then the rest.

@@ -1,57 +1,65 @@
 // Fuzz target over HBF definition files. The input is written as font.hbf into a
-// directory (made once) that also holds g.bin, a 4 KiB bitmap file, so code
-// ranges naming "g.bin" can open. Checks that a failed open leaves exactly one
+// memory-backed directory (made once) that also holds g.bin, a 4 KiB bitmap
+// file, so code ranges naming "g.bin" can open. Checks that a failed open leaves exactly one
 // diagnostic and a successful one none, that the ranges come out sorted and
 // disjoint, and that every glyph read from g.bin in rows is the file's bytes at
 // the glyph's place, complemented unless inverted.
 
+#include <fcntl.h>
 #include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/diag.h"
 #include "fonts/hbfreader.h"
+#include "fuzzinput.h"
 
 namespace {
 
 constexpr std::size_t kBitmapBytes = 4096;
 constexpr std::size_t kMaxGlyphBytes = 1 << 20;
 
-void Check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
+using fuzzinput::Check;
 
 std::uint8_t BitmapByte(std::size_t i) {
     return static_cast<std::uint8_t>(i * 37 + (i >> 8));
 }
 
+int CreateFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Check(fd >= 0);
+    return fd;
+}
+
 struct Setup {
-    std::string dir;
-    std::string definition;
-    std::string bitmap;
+    std::string dir = fuzzinput::ScratchDirectory("fuzz_hbf");
+    std::string definition = dir + "/font.hbf";
+    std::string bitmap = dir + "/g.bin";
+    int definitionFd = CreateFile(definition);
     std::size_t diagnostics = 0;
 
     Setup() {
-        char tmpl[] = "/tmp/fuzz_hbf-XXXXXX";
-        Check(::mkdtemp(tmpl) != nullptr);
-        dir = tmpl;
-        definition = dir + "/font.hbf";
-        bitmap = dir + "/g.bin";
-        std::string bytes(kBitmapBytes, '\0');
+        std::vector<std::uint8_t> bytes(kBitmapBytes);
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            bytes[i] = static_cast<char>(BitmapByte(i));
+            bytes[i] = BitmapByte(i);
         }
-        std::ofstream(bitmap, std::ios::binary) << bytes;
+        const int fd = CreateFile(bitmap);
+        fuzzinput::Replace(fd, bytes.data(), bytes.size());
+        ::close(fd);
         SetDiagnosticSink([this](std::string_view) { ++diagnostics; });
         SetHbfSeekRetryWait([](std::chrono::milliseconds) {});
         SetHbfOutOfMemoryHandler([this] { ++diagnostics; });
+    }
+    // At the end of a run (not after a crash: the input is kept then anyway).
+    ~Setup() {
+        ::close(definitionFd);
+        ::unlink(definition.c_str());
+        ::unlink(bitmap.c_str());
+        ::rmdir(dir.c_str());
     }
 };
 
@@ -89,10 +97,7 @@ void ReadAndCheck(HbfFontDef& font, const CodeRange& range, unsigned code,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Setup& setup = TheSetup();
-    {
-        std::ofstream out(setup.definition, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzinput::Replace(setup.definitionFd, data, size);
     setup.diagnostics = 0;
     std::unique_ptr<HbfFontDef> font = OpenHbfFont(setup.definition);
     if (!font) {

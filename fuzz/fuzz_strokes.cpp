@@ -3,16 +3,13 @@
 // inside the file, that a complete record written back gives exactly the bytes
 // read, and that an index hit names a whole record with that key.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/file.h"
+#include "fuzzinput.h"
 #include "strokes/datafile.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/storablecelllist.h"
@@ -21,16 +18,7 @@
 
 namespace {
 
-int MemoryFile() {
-    static const int fd = ::memfd_create("fuzz_strokes", 0);
-    return fd;
-}
-
-void Check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
+using fuzzinput::Check;
 
 template <typename List>
 void ReadList(CFile& file, const std::vector<std::uint8_t>& bytes, std::int64_t start,
@@ -56,12 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(data + 2, data + size);
     const std::int64_t start = data[1];
 
-    const int fd = MemoryFile();
-    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
-        ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-        return 0;
-    }
-    CFile file = CFile::OpenRead("/proc/self/fd/" + std::to_string(fd));
+    static fuzzinput::MemoryFile input("fuzz_strokes");
+    input.Write(bytes.data(), bytes.size());
+    CFile file = CFile::OpenRead(input.Path());
     if (!file.IsOpen() || !file.Seek(start)) {
         return 0;
     }

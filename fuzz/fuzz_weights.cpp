@@ -5,27 +5,20 @@
 // saved (the lesson's way: floored into a fresh wheel) and written back with
 // the same weights.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/file.h"
 #include "common/random.h"
+#include "fuzzinput.h"
 #include "lesson/progressfile.h"
 #include "lesson/roulettewheel.h"
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
+using fuzzinput::Check;
 
 std::uint32_t Bits(float f) {
     std::uint32_t b;
@@ -33,33 +26,12 @@ std::uint32_t Bits(float f) {
     return b;
 }
 
-const std::string& InputPath() {
-    // Memory-backed when possible: the input is rewritten for every run.
-    static const std::string path = [] {
-        for (const char* base : {"/dev/shm", "/tmp"}) {
-            std::string tmpl = std::string(base) + "/fuzz-weights-XXXXXX";
-            if (::mkdtemp(tmpl.data()) != nullptr) {
-                static std::string dir = tmpl;
-                std::atexit([] {
-                    ::unlink((dir + "/unit.b5.st").c_str());
-                    ::rmdir(dir.c_str());
-                });
-                return tmpl + "/unit.b5.st";
-            }
-        }
-        std::abort();
-    }();
-    return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    CFile file = CFile::OpenRead(InputPath());
+    static fuzzinput::MemoryFile input("fuzz_weights");
+    input.Write(data, size);
+    CFile file = CFile::OpenRead(input.Path());
     Check(file.IsOpen());
     CRouletteWheel wheel(progressfile::kMinWeight, progressfile::kInitialWeight);
     const bool complete = wheel.ReadWeights(file);

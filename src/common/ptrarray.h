@@ -1,11 +1,13 @@
 #pragma once
 // CPtrArray: the growable list behind every list of the program.
 //
-// A thin template over std::vector that counts its own capacity instead of
-// leaving growth to the vector: appending to a full array grows the capacity by
-// exactly the growth step, and Grow() reserves exactly what a reader knows it
-// will add, so GetCapacity() is predictable. Pointer lists do not own what they
-// point to; the owner of the array frees its elements.
+// A thin template over std::vector that counts its own capacity: appending to
+// a full array grows the capacity by exactly the growth step, and Grow() adds
+// exactly what a reader knows it will add, so GetCapacity() is predictable.
+// That capacity is an account, not memory: the storage behind it is the
+// vector's and grows with the entries, so a card's list of two cells costs two
+// cells, not 64, and a long list is not copied at every step. Pointer lists do
+// not own what they point to; the owner of the array frees its elements.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +17,7 @@ template <typename T>
 class CPtrArray {
   public:
     explicit CPtrArray(std::size_t initialCapacity = 64, std::size_t growBy = 64)
-        : capacity_(initialCapacity), growBy_(growBy == 0 ? 1 : growBy) {
-        items_.reserve(capacity_);
-    }
+        : capacity_(initialCapacity), growBy_(growBy == 0 ? 1 : growBy) {}
 
     std::size_t GetCount() const { return items_.size(); }
     std::size_t GetCapacity() const { return capacity_; }
@@ -35,10 +35,7 @@ class CPtrArray {
     }
 
     // Grows the capacity by exactly `extra` entries.
-    void Grow(std::size_t extra) {
-        capacity_ += extra;
-        items_.reserve(capacity_);
-    }
+    void Grow(std::size_t extra) { capacity_ += extra; }
 
     // Removes entry i; later entries move down by one. Out of range: no change.
     void RemoveAt(std::size_t i) {
@@ -65,7 +62,6 @@ class CPtrArray {
     void SetSize(std::size_t size, T fill = T{}) {
         if (size > capacity_) {
             capacity_ = size;
-            items_.reserve(capacity_);
         }
         items_.resize(size, fill);
     }

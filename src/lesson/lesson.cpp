@@ -162,14 +162,6 @@ void CLesson::ReadCards(CFile& file, int type) {
 
 void CLesson::ParseCards(JpnInputStream& stream, JpnChar separator) {
     ReadCardsUntilInvalid(stream, separator, [this](std::unique_ptr<CCard> card) {
-        // Grown by doubling rather than by the lists' step of 64, which would
-        // copy a large lesson's lists over and over while it is read.
-        if (allCards_.GetCount() == allCards_.GetCapacity()) {
-            allCards_.Grow(allCards_.GetCount());
-        }
-        if (pending_.GetCount() == pending_.GetCapacity()) {
-            pending_.Grow(pending_.GetCount());
-        }
         pending_.Add(card.get());
         allCards_.Add(std::move(card));
     });

@@ -15,10 +15,17 @@ bool Is7Bit(std::uint8_t b) {
 
 }  // namespace
 
+CEncodingConverter MakeCellConverter(int type) {
+    return CEncodingConverter(EncodingNameFor(type), "UTF-8");
+}
+
 std::string CellsToUtf8(const JpnCharList& cells, int type) {
-    const char* encoding = EncodingNameFor(type);
-    const bool eucJp = std::strcmp(encoding, "EUC-JP") == 0;
-    CEncodingConverter converter(encoding, "UTF-8");
+    CEncodingConverter converter = MakeCellConverter(type);
+    return CellsToUtf8(cells, type, converter);
+}
+
+std::string CellsToUtf8(const JpnCharList& cells, int type, CEncodingConverter& converter) {
+    const bool eucJp = std::strcmp(EncodingNameFor(type), "EUC-JP") == 0;
     std::string out;
     for (const JpnChar& cell : cells) {
         if (cell.IsSingleByte()) {

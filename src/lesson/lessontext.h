@@ -6,9 +6,19 @@
 
 #include "lesson/jpnchar.h"
 
+class CEncodingConverter;
+
 // Decodes a row of cells to UTF-8 with iconv by the encoding of lesson type
 // `type`. A single-byte cell below 0x80 stands for itself; a two-byte cell of
 // two 7-bit bytes in an EUC-JP type (JIS lessons, the EUC reading separator)
 // is decoded after adding 0x80 to both bytes. A cell that does not decode
-// becomes U+FFFD.
+// becomes U+FFFD. Opens an iconv descriptor for the call.
 std::string CellsToUtf8(const JpnCharList& cells, int type);
+
+// The same through `converter`, which must convert from EncodingNameFor(type)
+// to "UTF-8" (MakeCellConverter): callers that decode many rows keep one
+// converter instead of opening a descriptor per row.
+std::string CellsToUtf8(const JpnCharList& cells, int type, CEncodingConverter& converter);
+
+// The converter CellsToUtf8 needs for lesson type `type`.
+CEncodingConverter MakeCellConverter(int type);
