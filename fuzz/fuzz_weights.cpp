@@ -1,10 +1,12 @@
 // Fuzz target over progress files: arbitrary bytes are read with ReadWeights.
 // Checks that the read stops at the end of the input, reports completeness
-// exactly when the header and `count` weights were there, raises weights to
-// the stored minimum, and that the wheel read can be drawn from, adjusted,
-// saved (the lesson's way: floored into a fresh wheel) and written back with
-// the same weights.
+// exactly when the header and `count` weights were there, keeps the header's
+// weights only when they are finite and positive, reads every weight as a
+// finite number at least the minimum, and that the wheel read can be drawn
+// from, adjusted, saved (the lesson's way: floored into a fresh wheel) and
+// written back with the same weights.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,10 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
         Check(complete == (available >= wanted));
         Check(static_cast<std::size_t>(wheel.GetCount()) == (complete ? wanted : available));
-        const float minimum = progressfile::GetFloat(data + progressfile::kOffsetMinWeight);
+        const auto sound = [](float stored, float fallback) {
+            return std::isfinite(stored) && stored > 0.0f ? stored : fallback;
+        };
+        const float minimum = sound(progressfile::GetFloat(data + progressfile::kOffsetMinWeight),
+                                    progressfile::kMinWeight);
+        const float initial =
+            sound(progressfile::GetFloat(data + progressfile::kOffsetInitialWeight),
+                  progressfile::kInitialWeight);
         Check(Bits(wheel.GetMinWeight()) == Bits(minimum));
+        Check(Bits(wheel.GetInitialWeight()) == Bits(initial));
         for (int i = 0; i < wheel.GetCount(); ++i) {
-            Check(!(minimum > wheel.GetWeight(i)));
+            Check(std::isfinite(wheel.GetWeight(i)) && wheel.GetWeight(i) >= minimum);
         }
     }
 

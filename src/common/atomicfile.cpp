@@ -1,13 +1,15 @@
 #include "common/atomicfile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +48,37 @@ mode_t ModeFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
+constexpr char kTempSuffix[] = ".tmp-";
+
+// An unnamed file in `folder`, or -1 when the file system (or kernel) has
+// none, or when it could not be named later: naming goes through
+// /proc/self/fd, which needs /proc.
+int OpenUnnamed(const std::string& folder) {
+    if ((g_fault && g_fault->noUnnamedFiles) || ::access("/proc/self/fd", X_OK) != 0) {
+        return -1;
+    }
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+// Six characters of [0-9A-Za-z] for a temporary name, as mkstemp makes them.
+std::string RandomTag() {
+    static constexpr char kChars[] =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned counter = 0;
+        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        for (std::size_t i = 0; i < sizeof bytes; ++i) {
+            bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+        }
+    }
+    std::string tag;
+    for (unsigned char b : bytes) {
+        tag += kChars[b % (sizeof kChars - 1)];
+    }
+    return tag;
+}
+
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -60,16 +93,32 @@ CAtomicFile::CAtomicFile(const std::string& path) : target_(ResolveTarget(path))
     if (target_.empty()) {
         return;
     }
-    std::vector<char> name(target_.begin(), target_.end());
-    const char suffix[] = ".tmp-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    int fd = OpenUnnamed(FolderOf(target_));
     if (fd < 0) {
-        return;
+        std::string name = target_ + kTempSuffix + "XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        temp_ = std::move(name);
     }
-    temp_ = name.data();
     fd_ = fd;
     ::fchmod(fd_, ModeFor(target_));
+}
+
+bool CAtomicFile::NameTemporaryFile() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = target_ + kTempSuffix + RandomTag();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = name;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }
 
 CAtomicFile::~CAtomicFile() {
@@ -111,10 +160,12 @@ bool CAtomicFile::Commit() {
         return false;
     }
     const bool synced = !(g_fault && g_fault->failSync) && ::fsync(fd_) == 0;
-    const int fd = fd_;
-    fd_ = -1;
+    // An unnamed file gets its name only now, through its descriptor, so that
+    // a kill while writing leaves nothing behind.
+    const bool named = synced && (!temp_.empty() || NameTemporaryFile());
+    const int fd = std::exchange(fd_, -1);
     const bool closed = ::close(fd) == 0;
-    if (!synced || !closed || (g_fault && g_fault->failRename) ||
+    if (!named || !closed || (g_fault && g_fault->failRename) ||
         std::rename(temp_.c_str(), target_.c_str()) != 0) {
         failed_ = true;
         Abandon();

@@ -1,11 +1,15 @@
 #pragma once
 // CAtomicFile: replaces a file's content as a whole or not at all.
 //
-// The new content goes to a temporary file "<path>.tmp-XXXXXX" in the same
-// folder; Commit() flushes it to the device, closes it and renames it over the
-// target, then flushes the folder. Until the rename the old file is untouched;
-// if any step fails, or the object is destroyed without a successful Commit(),
-// the temporary file is removed and the old file stays byte-identical.
+// The new content goes to an unnamed temporary file in the target's folder
+// (O_TMPFILE). Commit() flushes it to the device, gives it the name
+// "<path>.tmp-XXXXXX" and at once renames it over the target, then flushes the
+// folder; so a process killed while saving leaves no file behind, except in
+// the moment between those two calls. Where the file system has no unnamed
+// files the named temporary file is created at the start instead, and a kill
+// while writing leaves it. Until the rename the old file is untouched; if any
+// step fails, or the object is destroyed without a successful Commit(), the
+// temporary file is removed and the old file stays byte-identical.
 // A symbolic link at the target is followed, so the file it names is replaced.
 // The new file keeps the old file's permission bits, or gets 0666 less the
 // umask when there was none. Failures are return values, never exceptions.
@@ -39,12 +43,17 @@ class CAtomicFile {
     void Abandon();
 
     const std::string& TargetPath() const { return target_; }
+    // The temporary file's name while it has one: empty while an unnamed
+    // temporary file is written.
     const std::string& TempPath() const { return temp_; }
 
   private:
+    // Links the unnamed file under a fresh "<target>.tmp-XXXXXX" name.
+    bool NameTemporaryFile();
+
     std::string target_;
     std::string temp_;
-    int fd_ = -1;
+    int fd_ = -1;  // with temp_ empty: an unnamed (O_TMPFILE) file
     std::size_t written_ = 0;
     bool failed_ = false;
 };
@@ -60,7 +69,8 @@ struct AtomicFileFault {
     // A write that would take the total past this many bytes writes up to
     // the limit and then fails (a disk that fills up midway).
     std::size_t failAfterBytes = SIZE_MAX;
-    bool failSync = false;    // flushing the temporary file fails
-    bool failRename = false;  // the rename over the target fails
+    bool failSync = false;        // flushing the temporary file fails
+    bool failRename = false;      // the rename over the target fails
+    bool noUnnamedFiles = false;  // as on a file system without O_TMPFILE
 };
 void SetAtomicFileFault(std::optional<AtomicFileFault> fault);

@@ -28,6 +28,7 @@ CFile& CFile::operator=(CFile&& other) noexcept {
         buffer_ = std::move(other.buffer_);
         bufferStart_ = std::exchange(other.bufferStart_, 0);
         bufferLength_ = std::exchange(other.bufferLength_, 0);
+        readFailed_ = std::exchange(other.readFailed_, false);
     }
     return *this;
 }
@@ -36,12 +37,15 @@ CFile CFile::OpenRead(const std::string& path) {
     if (path.empty()) {
         return CFile();
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a FIFO without a writer cannot hold the open; the
+    // flag is cleared again for the regular file that is kept.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return CFile();
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return CFile();
     }
@@ -103,6 +107,7 @@ std::size_t CFile::Read(void* buffer, std::size_t n) {
             continue;
         }
         if (got <= 0) {
+            readFailed_ = readFailed_ || got < 0;
             break;
         }
         done += static_cast<std::size_t>(got);
@@ -122,6 +127,7 @@ int CFile::ReadByte() {
             got = ::pread(fd_, buffer_.data(), kBufferSize, pos_);
         } while (got < 0 && errno == EINTR);
         if (got <= 0) {
+            readFailed_ = readFailed_ || got < 0;
             DropBuffer();
             return -1;
         }
@@ -164,6 +170,7 @@ void CFile::Close() {
     }
     fd_ = -1;
     pos_ = 0;
+    readFailed_ = false;
     buffer_.clear();
     buffer_.shrink_to_fit();
     DropBuffer();

@@ -22,7 +22,10 @@ class CFile {
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // Opens an existing file for reading (others may read it too).
+    // Opens an existing regular file for reading (others may read it too).
+    // Anything else is refused: a directory, a device such as /dev/zero, a
+    // socket, or a FIFO, whose open would wait for a writer. The open itself
+    // never blocks.
     static CFile OpenRead(const std::string& path);
     // Creates or truncates a file for writing with the given permission bits.
     static CFile CreateWrite(const std::string& path, unsigned mode = 0644);
@@ -48,6 +51,9 @@ class CFile {
     std::size_t Read(void* buffer, std::size_t n);
     // One byte 0-255, or -1 at the end of the file or on error.
     int ReadByte();
+    // True once a read has failed (an I/O error, not the end of the file):
+    // what was read may be only part of the file. Cleared by Close().
+    bool ReadFailed() const { return readFailed_; }
 
     // Writes all n bytes at the current position; false on any failure.
     bool Write(const void* data, std::size_t n);
@@ -65,4 +71,5 @@ class CFile {
     std::vector<std::uint8_t> buffer_;
     std::int64_t bufferStart_ = 0;  // file offset of buffer_[0]
     std::size_t bufferLength_ = 0;  // valid bytes in buffer_
+    bool readFailed_ = false;
 };

@@ -34,6 +34,7 @@ void CLesson::ReadAndClose(CFile& file, const std::string& path) {
     if (file.IsOpen() && type != kLessonTypeUnicode) {
         ReadCards(file, type);
     }
+    lastFileRead_ = file.IsOpen() && !file.ReadFailed();
     file.Close();
     selectionSize_ = static_cast<int>(allCards_.GetCount());
     rightCount_ = 0;

@@ -71,10 +71,17 @@ class CLesson {
     // Random index into a list of n entries: trunc(rand() * (1/32768f) * n).
     static int RandomIndex(std::size_t n);
 
+    // Whether the last ReadAndClose had its file open and met no read error.
+    // A Unicode lesson that opened counts as read: it has no cards to read.
+    bool LastFileRead() const { return lastFileRead_; }
+
     CPtrArray<std::unique_ptr<CCard>> allCards_;
     CPtrArray<CCard*> pending_;
     CPtrArray<CCard*> missed_;
     int rightCount_ = 0;
     int wrongCount_ = 0;
     int selectionSize_ = 0;
+
+  private:
+    bool lastFileRead_ = false;
 };

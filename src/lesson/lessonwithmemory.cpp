@@ -32,7 +32,8 @@ CLessonWithMemory::CLessonWithMemory(const std::string& lessonPath, const std::s
     : CLesson(lessonPath) {
     taldoru::SeedFromClock();
     wheel_ = LoadWeights(progressPath, GetCardCount());
-    progressFiles_.Add(std::make_unique<CWheelElement>(progressPath, wheel_->GetCount()));
+    progressFiles_.Add(
+        std::make_unique<CWheelElement>(progressPath, wheel_->GetCount(), LastFileRead()));
 }
 
 CLessonWithMemory::~CLessonWithMemory() = default;
@@ -52,7 +53,8 @@ void CLessonWithMemory::AddOpenFile(CFile file, const std::string& lessonPath,
 
 void CLessonWithMemory::AddProgress(const std::string& progressPath, int n) {
     const std::unique_ptr<CRouletteWheel> added = LoadWeights(progressPath, n);
-    progressFiles_.Add(std::make_unique<CWheelElement>(progressPath, added->GetCount()));
+    progressFiles_.Add(
+        std::make_unique<CWheelElement>(progressPath, added->GetCount(), LastFileRead()));
     wheel_->AppendWeights(*added);
 }
 
@@ -112,6 +114,9 @@ ProgressSaveResult CLessonWithMemory::SaveAllProgress() {
         CRouletteWheel part(progressfile::kMinWeight, progressfile::kInitialWeight);
         part.AppendWeights(*wheel_, start, count);
         start += count;
+        if (!element->WasLessonRead()) {
+            continue;  // its old progress stays; no stray file for a mistyped path
+        }
         // Replaced as a whole or not at all: a failed save keeps the old progress.
         const bool written =
             WriteFileAtomically(element->GetProgressPath(), [&part](CAtomicFile& file) {

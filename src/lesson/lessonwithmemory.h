@@ -46,8 +46,8 @@ class CLessonWithMemory : public CLesson {
     void SetUseWheel(int flag) override;
     void SetRecordAnswers(int flag) override;
     void ResetWeights() override;
-    // Writes one progress file per lesson file; a file that cannot be written
-    // keeps its old content and the others are still written.
+    // Writes one progress file per lesson file that was read; a file that
+    // cannot be written keeps its old content and the others are still written.
     void SaveProgress() override;
 
     // SaveProgress() telling which progress files could not be written.

@@ -22,6 +22,13 @@ double Hundredths(double v) {
     return std::trunc(100.0 * v);
 }
 
+// A header weight that is not a finite positive number stands for `fallback`:
+// a NaN minimum would floor nothing, and a minimum of 0 or below would let
+// weights reach 0 and below.
+float PositiveOr(float v, float fallback) {
+    return std::isfinite(v) && v > 0.0f ? v : fallback;
+}
+
 // A four-byte little-endian field of the progress file, read byte by byte.
 bool ReadField(CFile& file, std::uint8_t (&bytes)[4]) {
     for (std::uint8_t& b : bytes) {
@@ -110,14 +117,14 @@ bool CRouletteWheel::ReadWeights(CFile& file) {
     if (!ReadField(file, field)) {
         return false;
     }
-    initialWeight_ = progressfile::GetFloat(field);
+    initialWeight_ = PositiveOr(progressfile::GetFloat(field), progressfile::kInitialWeight);
     if (!ReadField(file, field)) {  // the stored total is not used
         return false;
     }
     if (!ReadField(file, field)) {
         return false;
     }
-    minWeight_ = progressfile::GetFloat(field);
+    minWeight_ = PositiveOr(progressfile::GetFloat(field), progressfile::kMinWeight);
     if (!ReadField(file, field)) {
         return false;
     }
@@ -127,6 +134,11 @@ bool CRouletteWheel::ReadWeights(CFile& file) {
             return false;
         }
         float w = progressfile::GetFloat(field);
+        // One NaN would make the total NaN and every spin fail, for good once
+        // saved back; an infinite weight would swallow all the others.
+        if (!std::isfinite(w)) {
+            w = progressfile::kInitialWeight;
+        }
         if (minWeight_ > w) {
             w = minWeight_;
         }

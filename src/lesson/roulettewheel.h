@@ -44,10 +44,12 @@ class CRouletteWheel {
     void AddWeight(float weight);
 
     // Replaces the contents by a progress file's (progressfile.h): initial
-    // and minimum weight from the header, the stored total ignored, each
-    // weight raised to the minimum. False when the file ends before its
-    // header or before `count` weights; the wheel then holds what was read.
-    // A count of 0 or less reads no weights.
+    // and minimum weight from the header (6.0 and 1.0 instead of one that is
+    // not a finite positive number), the stored total ignored, each weight
+    // raised to the minimum (a weight that is not a finite number reads as
+    // 6.0 first). False when the file ends before its header or before
+    // `count` weights; the wheel then holds what was read. A count of 0 or
+    // less reads no weights.
     bool ReadWeights(CFile& file);
 
     // Writes the header (initial weight, total, minimum, count) and the

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-CWheelElement::CWheelElement(std::string progressPath, int cardCount)
-    : progressPath_(std::move(progressPath)), cardCount_(cardCount) {}
+CWheelElement::CWheelElement(std::string progressPath, int cardCount, bool lessonRead)
+    : progressPath_(std::move(progressPath)), cardCount_(cardCount), lessonRead_(lessonRead) {}
 
 CWheelElement::~CWheelElement() = default;

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct FaultGuard {
 }  // namespace
 
 // --- reading -------------------------------------------------------------------
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 struct ReadCase {
     const char* what;
@@ -73,7 +77,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty file", Bytes{}, false, {}, 0},
         ReadCase{"header cut short", Bytes(15, 0), false, {}, 0},
         ReadCase{"fewer weights than the count", Progress(6, 0, 1, 3, {2, 2}), false, {2, 2}, 4},
-        ReadCase{"huge count, no weights", Progress(6, 0, 1, 0x7FFFFFFF, {}), false, {}, 0}),
+        ReadCase{"huge count, no weights", Progress(6, 0, 1, 0x7FFFFFFF, {}), false, {}, 0},
+        ReadCase{
+            "huge count, two weights", Progress(6, 0, 1, 0x7FFFFFFF, {2, 3}), false, {2, 3}, 5},
+        // A weight that is no finite number reads as the starting weight.
+        ReadCase{"NaN weight reads as 6", Progress(6, 0, 1, 3, {kNaN, 2, 3}), true, {6, 2, 3}, 11},
+        ReadCase{
+            "infinite weights read as 6", Progress(6, 0, 1, 2, {kInf, -kInf}), true, {6, 6}, 12},
+        ReadCase{"negative weight raised to the minimum",
+                 Progress(6, 0, 1, 2, {-5, 2}),
+                 true,
+                 {1, 2},
+                 3},
+        // A minimum that is no finite positive number reads as 1.0.
+        ReadCase{"NaN minimum floors at 1", Progress(6, 0, kNaN, 2, {0.5f, 3}), true, {1, 3}, 4},
+        ReadCase{"zero minimum floors at 1", Progress(6, 0, 0, 2, {0, 3}), true, {1, 3}, 4},
+        ReadCase{"negative minimum floors at 1", Progress(6, 0, -2, 1, {-1}), true, {1}, 1},
+        ReadCase{"infinite minimum floors at 1", Progress(6, 0, kInf, 1, {2}), true, {2}, 2}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name) {
@@ -92,6 +112,38 @@ TEST(Progress, ReadKeepsTheFilesInitialAndMinimumWeights) {
     EXPECT_EQ(wheel.GetInitialWeight(), 4.5f);
     EXPECT_EQ(wheel.GetMinWeight(), 2.5f);
     EXPECT_EQ(WeightsOf(wheel), (std::vector<float>{2.5f, 3.0f}));
+}
+
+TEST(Progress, UnsoundHeaderWeightsReadAsSixAndOne) {
+    TempDir dir;
+    for (float bad : {kNaN, kInf, -kInf, 0.0f, -1.0f}) {
+        CFile file = CFile::OpenRead(dir.Write("p.st", Progress(bad, 0, bad, 1, {3})));
+        CRouletteWheel wheel(1.0f, 6.0f);
+        ASSERT_TRUE(wheel.ReadWeights(file));
+        EXPECT_EQ(wheel.GetInitialWeight(), 6.0f) << bad;
+        EXPECT_EQ(wheel.GetMinWeight(), 1.0f) << bad;
+    }
+}
+
+TEST(Progress, ANaNWeightLeavesReviewWorkingAndIsNotSavedBack) {
+    TempDir dir;
+    const std::string lessonPath = dir.Write("unit.b5", Big5Lesson(3));
+    dir.Write("unit.b5.st", Progress(6, kNaN, kNaN, 3, {kNaN, 2, kInf}));
+    CLessonWithMemory lesson(lessonPath, lessonPath + ".st");
+    EXPECT_EQ(lesson.GetWheel().GetTotal(), 14.0f);
+    // Review draws from the wheel: it never hands out the same card twice in a
+    // row, which the plain order (card 0, 1, 2, then none) would not show.
+    lesson.SetUseWheel(1);
+    const CCard* last = nullptr;
+    for (int i = 0; i < 20; ++i) {
+        const CCard* card = lesson.NextCard(1);
+        ASSERT_NE(card, nullptr);
+        EXPECT_NE(card, last);
+        last = card;
+    }
+    lesson.MarkRight(lesson.GetCard(1));
+    lesson.SaveProgress();
+    EXPECT_EQ(ReadBytes(lessonPath + ".st"), Progress(6, 13, 1, 3, {6, 1, 6}));
 }
 
 TEST(Progress, LoadTellsWhatItFound) {
@@ -207,6 +259,67 @@ TEST(Progress, AddedFileWithStaleProgressGetsInitialWeights) {
     EXPECT_EQ(lesson.GetProgressFiles()[2]->GetCardCount(), 0);
 }
 
+// A lesson file that could not be opened or read says nothing about its
+// progress: saving leaves its progress file as it was, or creates none.
+struct UnreadCase {
+    const char* what;
+    std::string (*lessonPath)(const TempDir& dir);
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class UnreadLesson : public ::testing::TestWithParam<UnreadCase> {};
+
+TEST_P(UnreadLesson, GetsNoProgressFile) {
+    TempDir dir;
+    const std::string lessonPath = GetParam().lessonPath(dir);
+    const std::string progressPath = dir.File("progress.st");
+    {
+        CLessonWithMemory lesson(lessonPath, progressPath);
+        EXPECT_EQ(lesson.GetCardCount(), 0);
+        EXPECT_TRUE(lesson.SaveAllProgress());
+        EXPECT_FALSE(std::filesystem::exists(progressPath));
+    }
+    const Bytes old = Progress(6, 9, 1, 3, {2, 3, 4});
+    dir.Write("progress.st", old);
+    {
+        CLessonWithMemory lesson(lessonPath, progressPath);
+        lesson.SaveProgress();
+        EXPECT_EQ(ReadBytes(progressPath), old);
+    }
+    // Added to a lesson that was read: only the other file's progress is written.
+    const std::string good = dir.Write("good.b5", Big5Lesson(2));
+    std::filesystem::remove(progressPath);
+    CLessonWithMemory lesson(good, good + ".st");
+    lesson.AddFile(lessonPath, progressPath);
+    EXPECT_TRUE(lesson.SaveAllProgress());
+    EXPECT_EQ(ReadBytes(good + ".st"), Progress(6, 12, 1, 2, {6, 6}));
+    EXPECT_FALSE(std::filesystem::exists(progressPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadLesson,
+    ::testing::Values(UnreadCase{"Missing", [](const TempDir& d) { return d.File("mistyped.b5"); }},
+                      UnreadCase{"Directory",
+                                 [](const TempDir& d) {
+                                     std::filesystem::create_directory(d.File("folder.b5"));
+                                     return d.File("folder.b5");
+                                 }},
+                      UnreadCase{"PathOf5000Bytes",
+                                 [](const TempDir& d) {
+                                     std::string path = d.path();
+                                     while (path.size() < 4990) {
+                                         path += "/deeper";
+                                     }
+                                     return path.substr(0, 4995) + ".b5";
+                                 }},
+                      // A regular file whose every read fails with an I/O error.
+                      UnreadCase{"ReadError",
+                                 [](const TempDir&) { return std::string("/proc/self/mem"); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // --- saving safely --------------------------------------------------------------
 
 void PrintTo(const AtomicFileFault& f, std::ostream* os) {
@@ -216,6 +329,9 @@ void PrintTo(const AtomicFileFault& f, std::ostream* os) {
         *os << "failed rename";
     } else {
         *os << "write fails after " << f.failAfterBytes << " bytes";
+    }
+    if (f.noUnnamedFiles) {
+        *os << ", named temporary file";
     }
 }
 
@@ -248,7 +364,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                                            AtomicFileFault{20, false, false},  // mid weights
                                            AtomicFileFault{27, false, false},  // last byte
                                            AtomicFileFault{SIZE_MAX, true, false},
-                                           AtomicFileFault{SIZE_MAX, false, true}));
+                                           AtomicFileFault{SIZE_MAX, false, true},
+                                           // where the file system lacks O_TMPFILE
+                                           AtomicFileFault{20, false, false, true},
+                                           AtomicFileFault{SIZE_MAX, true, false, true},
+                                           AtomicFileFault{SIZE_MAX, false, true, true}));
 
 TEST(Progress, OneUnwritableFileDoesNotStopTheOthers) {
     // A's progress path is a folder: its save fails; B is still written.
@@ -269,15 +389,37 @@ TEST(Progress, OneUnwritableFileDoesNotStopTheOthers) {
               (std::vector<std::string>{dir.File("no/such/folder.st")}));
 }
 
-TEST(AtomicFile, AbandonedWriteLeavesNothingBehind) {
+class AtomicFileNaming : public ::testing::TestWithParam<bool> {
+  protected:
+    // Unnamed temporary files, or the named fallback.
+    bool Unnamed() const { return GetParam(); }
+    void SetUp() override {
+        if (!Unnamed()) {
+            SetAtomicFileFault(AtomicFileFault{SIZE_MAX, false, false, true});
+        }
+    }
+    void TearDown() override { SetAtomicFileFault(std::nullopt); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, AtomicFileNaming, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Unnamed" : "NamedFallback");
+});
+
+TEST_P(AtomicFileNaming, AbandonedWriteLeavesNothingBehind) {
     TempDir dir;
     const std::string target = dir.Write("t", Bytes{'o', 'l', 'd'});
     {
         CAtomicFile file(target);
         ASSERT_TRUE(file.IsOpen());
-        EXPECT_EQ(file.TempPath().rfind(target + ".tmp-", 0), 0u);
         EXPECT_TRUE(file.Write("new", 3));
-        EXPECT_EQ(dir.Entries().size(), 2u);  // the target and the temporary file
+        if (Unnamed()) {
+            // Nothing to see in the folder while the new content is written.
+            EXPECT_EQ(file.TempPath(), "");
+            EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"t"}));
+        } else {
+            EXPECT_EQ(file.TempPath().rfind(target + ".tmp-", 0), 0u);
+            EXPECT_EQ(dir.Entries().size(), 2u);  // the target and the temporary file
+        }
     }
     EXPECT_EQ(ReadBytes(target), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"t"}));
@@ -289,7 +431,7 @@ TEST(AtomicFile, AbandonedWriteLeavesNothingBehind) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"t"}));
 }
 
-TEST(AtomicFile, ReplacementKeepsPermissionsAndFollowsLinks) {
+TEST_P(AtomicFileNaming, ReplacementKeepsPermissionsAndFollowsLinks) {
     TempDir dir;
     const std::string real = dir.Write("real", Bytes{'o'});
     ::chmod(real.c_str(), 0640);
