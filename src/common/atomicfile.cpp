@@ -121,6 +121,14 @@ bool CAtomicFile::NameTemporaryFile() {
     return false;
 }
 
+bool CAtomicFile::Rename() {
+    if ((g_fault && g_fault->failRename) || std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
 CAtomicFile::~CAtomicFile() {
     Abandon();
 }
@@ -160,18 +168,25 @@ bool CAtomicFile::Commit() {
         return false;
     }
     const bool synced = !(g_fault && g_fault->failSync) && ::fsync(fd_) == 0;
-    // An unnamed file gets its name only now, through its descriptor, so that
-    // a kill while writing leaves nothing behind.
-    const bool named = synced && (!temp_.empty() || NameTemporaryFile());
-    const int fd = std::exchange(fd_, -1);
-    const bool closed = ::close(fd) == 0;
-    if (!named || !closed || (g_fault && g_fault->failRename) ||
-        std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        failed_ = true;
-        Abandon();
-        return false;
+    if (temp_.empty()) {
+        // An unnamed file gets its name only now, through its descriptor, and
+        // the rename follows at once: a kill leaves a named file behind only
+        // between these two calls. It is closed after the rename; the content
+        // was flushed already.
+        if (!synced || !NameTemporaryFile() || !Rename()) {
+            Abandon();
+            return false;
+        }
+        ::close(std::exchange(fd_, -1));
+    } else {
+        // A named file is closed first, so that an error close() reports is
+        // still a failed save.
+        const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+        if (!synced || !closed || !Rename()) {
+            Abandon();
+            return false;
+        }
     }
-    temp_.clear();
     SyncFolder(FolderOf(target_));
     return true;
 }

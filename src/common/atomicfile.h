@@ -50,6 +50,8 @@ class CAtomicFile {
   private:
     // Links the unnamed file under a fresh "<target>.tmp-XXXXXX" name.
     bool NameTemporaryFile();
+    // Renames the temporary file over the target.
+    bool Rename();
 
     std::string target_;
     std::string temp_;
