@@ -9,6 +9,7 @@
 // cells, not 64, and a long list is not copied at every step. Pointer lists do
 // not own what they point to; the owner of the array frees its elements.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,9 @@ class CPtrArray {
     void Add(T value) {
         if (items_.size() == capacity_) {
             Grow(growBy_);
+        }
+        if (items_.empty() && items_.capacity() == 0) {
+            items_.reserve(std::min(capacity_, kFirstStorage));
         }
         items_.push_back(std::move(value));
     }
@@ -73,6 +77,9 @@ class CPtrArray {
     const std::vector<T>& Items() const { return items_; }
 
   private:
+    // Entries the first Add() makes room for: most of a card's rows fit.
+    static constexpr std::size_t kFirstStorage = 16;
+
     std::vector<T> items_;
     std::size_t capacity_;
     std::size_t growBy_;
