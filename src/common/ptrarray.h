@@ -5,8 +5,9 @@
 // a full array grows the capacity by exactly the growth step, and Grow() adds
 // exactly what a reader knows it will add, so GetCapacity() is predictable.
 // That capacity is an account, not memory: the storage behind it is the
-// vector's and grows with the entries, so a card's list of two cells costs two
-// cells, not 64, and a long list is not copied at every step. Pointer lists do
+// vector's, room for 16 entries at the first Add() and then doubling, so a
+// card's list of two cells costs 16 cells, not 64, an empty list nothing, and
+// a long list is not copied at every step. Pointer lists do
 // not own what they point to; the owner of the array frees its elements.
 
 #include <algorithm>
