@@ -7,8 +7,8 @@
 // That capacity is an account, not memory: the storage behind it is the
 // vector's, room for 16 entries at the first Add() and then doubling, so a
 // card's list of two cells costs 16 cells, not 64, an empty list nothing, and
-// a long list is not copied at every step. Pointer lists do
-// not own what they point to; the owner of the array frees its elements.
+// a long list is not copied at every step. Pointer lists do not own what they
+// point to; the owner of the array frees its elements.
 
 #include <algorithm>
 #include <cstddef>
