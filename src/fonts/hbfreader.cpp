@@ -4,9 +4,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <new>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "common/diag.h"
 #include "common/hexdigit.h"
@@ -304,12 +307,20 @@ std::string ResolveBitmapPath(const std::string& definitionPath, const std::stri
            name;
 }
 
-BitmapFileEntry* FindOrOpenBitmapFile(HbfFontDef& font, const std::string& name) {
+// What the code range block keeps on the side while it is read, so that a
+// definition of many ranges or many bitmap files costs n log n, not n^2: the
+// ranges by start code (sorted and disjoint, as they go into the font at the
+// end) and the open bitmap files by resolved path.
+struct CodeRangeIndex {
+    std::map<std::uint16_t, CodeRange> ranges;
+    std::unordered_map<std::string, BitmapFileEntry*> files;
+};
+
+BitmapFileEntry* FindOrOpenBitmapFile(HbfFontDef& font, CodeRangeIndex& index,
+                                      const std::string& name) {
     const std::string path = ResolveBitmapPath(font.definitionPath, name);
-    for (const auto& entry : font.bitmapFiles) {
-        if (entry->path == path) {
-            return entry.get();
-        }
+    if (const auto known = index.files.find(path); known != index.files.end()) {
+        return known->second;
     }
     std::unique_ptr<BitmapFileEntry> entry(new (std::nothrow) BitmapFileEntry());
     if (!entry) {
@@ -324,6 +335,7 @@ BitmapFileEntry* FindOrOpenBitmapFile(HbfFontDef& font, const std::string& name)
         return nullptr;
     }
     font.bitmapFiles.push_back(std::move(entry));
+    index.files.emplace(path, font.bitmapFiles.back().get());
     return font.bitmapFiles.back().get();
 }
 
@@ -351,7 +363,7 @@ bool LengthCheck(const HbfFontDef& font, const CodeRange& range, std::int64_t fi
     return false;
 }
 
-bool AddCodeRange(HbfFontDef& font, std::string_view line) {
+bool AddCodeRange(HbfFontDef& font, CodeRangeIndex& index, std::string_view line) {
     Scanner scan(line);
     std::int64_t start = 0, finish = 0, offset = 0;
     std::string name;
@@ -365,7 +377,7 @@ bool AddCodeRange(HbfFontDef& font, std::string_view line) {
     range.startCode = static_cast<std::uint16_t>(start);
     range.finishCode = static_cast<std::uint16_t>(finish);
     range.offset = offset;
-    range.file = FindOrOpenBitmapFile(font, name);
+    range.file = FindOrOpenBitmapFile(font, index, name);
     if (range.file == nullptr) {
         return false;
     }
@@ -389,10 +401,13 @@ bool AddCodeRange(HbfFontDef& font, std::string_view line) {
         }
     }
 
-    const auto at =
-        std::find_if(font.codeRanges.begin(), font.codeRanges.end(),
-                     [&](const CodeRange& r) { return r.finishCode >= range.startCode; });
-    if (at != font.codeRanges.end() && at->startCode <= range.finishCode) {
+    // The first range whose finish is not below the new start: the one before
+    // the first that starts at or after it, if that one reaches it.
+    auto at = index.ranges.lower_bound(range.startCode);
+    if (at != index.ranges.begin() && std::prev(at)->second.finishCode >= range.startCode) {
+        --at;
+    }
+    if (at != index.ranges.end() && at->second.startCode <= range.finishCode) {
         Diag("code ranges overlap");
         return false;
     }
@@ -415,7 +430,7 @@ bool AddCodeRange(HbfFontDef& font, std::string_view line) {
     if (!LengthCheck(font, range, LinearIndex(font, range.finishCode, finishSlot))) {
         return false;
     }
-    font.codeRanges.insert(at, range);
+    index.ranges.emplace(range.startCode, range);
     return true;
 }
 
@@ -515,9 +530,18 @@ bool Parse(HbfFontDef& font, LineReader& in) {
         Diag("HBF_START_CODE_RANGES expected");
         return false;
     }
-    const auto addCodeRange = [&font](std::string_view text) { return AddCodeRange(font, text); };
-    return ReadBlock(in, "HBF_END_CODE_RANGES", addCodeRange) &&
-           ReadBlock(in, "HBF_END_FONT", addProperty);
+    CodeRangeIndex index;
+    const auto addCodeRange = [&font, &index](std::string_view text) {
+        return AddCodeRange(font, index, text);
+    };
+    if (!ReadBlock(in, "HBF_END_CODE_RANGES", addCodeRange)) {
+        return false;
+    }
+    font.codeRanges.reserve(index.ranges.size());
+    for (const auto& [start, range] : index.ranges) {
+        font.codeRanges.push_back(range);
+    }
+    return ReadBlock(in, "HBF_END_FONT", addProperty);
 }
 
 // The bytes of one glyph, one at a time, fetched in chunks: a small glyph costs
