@@ -103,14 +103,14 @@ CAtomicFile::CAtomicFile(const std::string& path) : target_(ResolveTarget(path))
         temp_ = std::move(name);
     }
     fd_ = fd;
+    fdPath_ = "/proc/self/fd/" + std::to_string(fd_);
     ::fchmod(fd_, ModeFor(target_));
 }
 
 bool CAtomicFile::NameTemporaryFile() {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = target_ + kTempSuffix + RandomTag();
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (::linkat(AT_FDCWD, fdPath_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temp_ = name;
             return true;
         }
@@ -127,6 +127,12 @@ bool CAtomicFile::Rename() {
     }
     temp_.clear();
     return true;
+}
+
+bool CAtomicFile::CloseFile() {
+    const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+    fdPath_.clear();
+    return closed;
 }
 
 CAtomicFile::~CAtomicFile() {
@@ -177,11 +183,11 @@ bool CAtomicFile::Commit() {
             Abandon();
             return false;
         }
-        ::close(std::exchange(fd_, -1));
+        CloseFile();
     } else {
         // A named file is closed first, so that an error close() reports is
         // still a failed save.
-        const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+        const bool closed = CloseFile();
         if (!synced || !closed || !Rename()) {
             Abandon();
             return false;
@@ -193,8 +199,7 @@ bool CAtomicFile::Commit() {
 
 void CAtomicFile::Abandon() {
     if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
+        CloseFile();
     }
     if (!temp_.empty()) {
         ::unlink(temp_.c_str());

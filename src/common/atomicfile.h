@@ -43,19 +43,23 @@ class CAtomicFile {
     void Abandon();
 
     const std::string& TargetPath() const { return target_; }
-    // The temporary file's name while it has one: empty while an unnamed
-    // temporary file is written.
-    const std::string& TempPath() const { return temp_; }
+    // Where the content written so far can be read back before Commit(): the
+    // temporary file's name, or "/proc/self/fd/N" while it has none. Empty
+    // once committed or abandoned.
+    const std::string& TempPath() const { return temp_.empty() ? fdPath_ : temp_; }
 
   private:
     // Links the unnamed file under a fresh "<target>.tmp-XXXXXX" name.
     bool NameTemporaryFile();
     // Renames the temporary file over the target.
     bool Rename();
+    // Closes the descriptor; false when close() reports an error.
+    bool CloseFile();
 
     std::string target_;
-    std::string temp_;
-    int fd_ = -1;  // with temp_ empty: an unnamed (O_TMPFILE) file
+    std::string temp_;    // the temporary file's name, once it has one
+    std::string fdPath_;  // "/proc/self/fd/N" of the open file
+    int fd_ = -1;         // with temp_ empty: an unnamed (O_TMPFILE) file
     std::size_t written_ = 0;
     bool failed_ = false;
 };

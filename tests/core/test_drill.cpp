@@ -331,9 +331,13 @@ TEST_F(DrillTest, AnEmptyOrUnreadableLessonIsCompleteAtOnce) {
         EXPECT_EQ(drill.State(), DrillState::kComplete) << c.what;
         EXPECT_EQ(drill.OnKeyDown(kDrillKeyDown), DrillAction::kRestart) << c.what;
         EXPECT_EQ(drill.State(), DrillState::kComplete) << c.what;
-        // Its progress file still gets the header.
+        // A file that was read still gets the header as its progress file; a
+        // missing one gets none.
         EXPECT_TRUE(drill.CloseLesson()) << c.what;
-        EXPECT_EQ(ReadBytes(path + ".st"), Progress(6, 0, 1, 0, {})) << c.what;
+        EXPECT_EQ(std::filesystem::exists(path + ".st"), c.write) << c.what;
+        if (c.write) {
+            EXPECT_EQ(ReadBytes(path + ".st"), Progress(6, 0, 1, 0, {})) << c.what;
+        }
     }
 }
 

@@ -28,6 +28,7 @@
 #include "core/strokefixture.h"
 #include "fonts/hbfreader.h"
 #include "lesson/lesson.h"
+#include "lesson/lessontype.h"
 #include "lesson/lessonwithmemory.h"
 #include "lesson/progressfile.h"
 #include "memoryfixture.h"
@@ -443,7 +444,8 @@ TEST(HostileStrokeData, IndexOffsetsPastTheDataFileFindNoRecord) {
         JpnCharList characters;
         characters.Add(JpnChar{static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)});
         Stroke stroke;
-        EXPECT_EQ(GradeCardStroke(stroke, 0, characters, "set.ind", "set.dat"), Correct);
+        EXPECT_EQ(GradeCardStroke(stroke, 0, characters, kLessonTypeBig5, "set.ind", "set.dat"),
+                  Correct);
     }
     SetSearchPath(saved);
 }

@@ -412,9 +412,11 @@ TEST_P(AtomicFileNaming, AbandonedWriteLeavesNothingBehind) {
         CAtomicFile file(target);
         ASSERT_TRUE(file.IsOpen());
         EXPECT_TRUE(file.Write("new", 3));
+        // The content written so far can be read back.
+        EXPECT_EQ(ReadBytes(file.TempPath()), (Bytes{'n', 'e', 'w'}));
         if (Unnamed()) {
             // Nothing to see in the folder while the new content is written.
-            EXPECT_EQ(file.TempPath(), "");
+            EXPECT_EQ(file.TempPath().rfind("/proc/self/fd/", 0), 0u);
             EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"t"}));
         } else {
             EXPECT_EQ(file.TempPath().rfind(target + ".tmp-", 0), 0u);
