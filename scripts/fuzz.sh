@@ -20,6 +20,8 @@
 # The machine is shared: run long sessions with `nice -n 15`, one at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/common.sh
+source "$(dirname "$0")/common.sh"
 
 coverage=0
 if [ "${1:-}" = --coverage ]; then
@@ -33,17 +35,18 @@ fi
 seconds=${!#}
 names=("${@:1:$#-1}")
 
-configure() {  # build dir, extra cmake arguments...
-    local dir=$1
-    shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++-14 -DTALDORU_FUZZ=ON -DTALDORU_TESTS=OFF \
-        -DTALDORU_GUI=OFF -DTALDORU_BENCH=OFF -DTALDORU_DATA=OFF "$@" >/dev/null
-    cmake --build "$dir" -j2 >/dev/null
+# build_fuzzers DIR LABEL [CMAKE_OPTION...]: the fuzz targets alone, configured
+# as scripts/test.sh configures them.
+build_fuzzers() {
+    local dir=$1 label=$2
+    shift 2
+    taldoru_build_tree "$dir" "$label" --target taldoru_fuzzers -- \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DTALDORU_FUZZ=ON -DTALDORU_TESTS=OFF -DTALDORU_GUI=OFF \
+        -DTALDORU_BENCH=OFF -DTALDORU_DATA=OFF "$@" || exit 1
 }
 
 fz="$root/build-fuzz"
-configure "$fz"
+build_fuzzers "$fz" "building the fuzz targets"
 if [ ${#names[@]} -eq 0 ]; then
     for target in "$fz"/bin/fuzz_*; do
         names+=("$(basename "$target")")
@@ -96,7 +99,8 @@ done
 
 if [ $coverage -eq 1 ]; then
     cov="$root/build-fuzz-coverage"
-    configure "$cov" "-DCMAKE_CXX_FLAGS=-fprofile-instr-generate -fcoverage-mapping"
+    build_fuzzers "$cov" "building them with source coverage" \
+        "-DCMAKE_CXX_FLAGS=-fprofile-instr-generate -fcoverage-mapping"
     for name in "${targets[@]}"; do
         profile="$cov/profiles/$name"
         rm -rf "$profile"
