@@ -110,8 +110,10 @@ if [ $coverage -eq 1 ]; then
             "$cov/bin/$name" -runs=0 "$fz/corpus/$name" "${seeded[@]}" >/dev/null 2>&1)
         llvm-profdata-14 merge -sparse "$profile"/*.profraw -o "$profile/merged.profdata"
         echo "== coverage of $name (lines, branches; files the target reaches)"
-        llvm-cov-14 report "$cov/bin/$name" -instr-profile="$profile/merged.profdata" \
-            "$root/src" | awk 'NR > 2 && $0 !~ /^-/ && ($8 - $9 > 0 || $1 == "TOTAL") {
+        # Files under src/ that the target reaches (paths may be relative: ccache).
+        llvm-cov-14 report "$cov/bin/$name" -instr-profile="$profile/merged.profdata" |
+            awk '$1 ~ /(^|\/)src\// && $8 - $9 > 0 {
+                sub(/.*src\//, "", $1)
                 printf "   %-42s lines %6s  branches %6s\n", $1, $10, $13 }'
     done
 fi
