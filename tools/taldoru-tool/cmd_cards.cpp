@@ -7,6 +7,7 @@
 
 #include "command.h"
 #include "common/codepage.h"
+#include "common/encodingconverter.h"
 #include "common/file.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
@@ -81,6 +82,7 @@ int RunCards(const std::vector<std::string>& argsIn) {
         CLesson lesson("");
         lesson.LoadOpenFile(std::move(file), path);
         const int type = GetLessonType(path);
+        CEncodingConverter converter = MakeCellConverter(type);
         for (int i = 0; i < lesson.GetCardCount(); ++i) {
             const CCard& card = *lesson.GetCard(i);
             const std::string meaning = Utf16ToUtf8(card.meaning);
@@ -90,8 +92,8 @@ int RunCards(const std::vector<std::string>& argsIn) {
                        ",\"reading\":" + JsonCodes(card.reading) +
                        ",\"meaning\":" + JsonString(meaning) + "}";
             } else {
-                line = CellsToUtf8(card.characters, type) + "\t" + CellsToUtf8(card.reading, type) +
-                       "\t" + meaning;
+                line = CellsToUtf8(card.characters, type, converter) + "\t" +
+                       CellsToUtf8(card.reading, type, converter) + "\t" + meaning;
             }
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), stdout);

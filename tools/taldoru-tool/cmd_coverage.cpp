@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/encodingconverter.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
@@ -49,6 +50,7 @@ void Report(const std::string& path) {
                 occurrences, chars.size());
     int noStrokes = 0;
     int noFeedback = 0;
+    CEncodingConverter converter = MakeCellConverter(type);
     for (const auto& [key, info] : chars) {
         const bool strokes = (info.flags & kFlagStrokeData) != 0;
         const bool feedback = (info.flags & kFlagFeedbackData) != 0;
@@ -63,7 +65,7 @@ void Report(const std::string& path) {
         what += feedback ? "" : (what.empty() ? "no feedback" : ", no feedback");
         what += StrokeKeyFor(info.cell, type) ? "" : ", no Big5 form";
         std::printf("  %s %s  %s (%d use%s)\n", FormatCharKey(key).c_str(),
-                    CellsToUtf8(one, type).c_str(), what.c_str(), info.uses,
+                    CellsToUtf8(one, type, converter).c_str(), what.c_str(), info.uses,
                     info.uses == 1 ? "" : "s");
     }
     std::printf("  totals: %d of %zu without stroke order, %d of %zu without feedback\n", noStrokes,

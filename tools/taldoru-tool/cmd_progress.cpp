@@ -10,6 +10,7 @@
 
 #include "command.h"
 #include "common/codepage.h"
+#include "common/encodingconverter.h"
 #include "common/file.h"
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
@@ -55,12 +56,13 @@ int RunProgress(const std::vector<std::string>& args) {
             return wheel.GetWeight(a) > wheel.GetWeight(b);
         });
         const int type = GetLessonType(path);
+        CEncodingConverter converter = MakeCellConverter(type);
         for (int i : order) {
             const CCard& card = *lesson.GetCard(i);
             char head[48];
             std::snprintf(head, sizeof head, "%d\t%.2f\t", i, wheel.GetWeight(i));
-            const std::string line = head + CellsToUtf8(card.characters, type) + "\t" +
-                                     CellsToUtf8(card.reading, type) + "\t" +
+            const std::string line = head + CellsToUtf8(card.characters, type, converter) + "\t" +
+                                     CellsToUtf8(card.reading, type, converter) + "\t" +
                                      Utf16ToUtf8(card.meaning) + "\n";
             std::fwrite(line.data(), 1, line.size(), stdout);
         }
