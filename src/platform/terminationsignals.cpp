@@ -1,0 +1,56 @@
+#include "platform/terminationsignals.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+
+namespace {
+
+int signalSockets[2] = {-1, -1};
+
+std::function<void()>& Handler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+extern "C" void OnTerminationSignal(int /*signal*/) {
+    const char byte = 1;
+    // Nothing more can be done in a signal handler if the socket is full:
+    // a request is waiting already.
+    [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
+}
+
+bool Install() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSockets) != 0) {
+        return false;
+    }
+    auto* notifier =
+        new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(signalSockets[1], bytes, sizeof bytes) > 0) {
+        }
+        if (Handler()) {
+            Handler()();
+        }
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+    return true;
+}
+
+}  // namespace
+
+void WatchTerminationSignals(std::function<void()> handler) {
+    static const bool installed = Install();
+    (void)installed;
+    Handler() = std::move(handler);
+}
