@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and GUI tests,
-# the core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# all of them once more under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a short run of each fuzz target. One line per phase and per test program;
 # the full output only of what failed. Logs: build*/build.log, build*/ctest.log,
 # build-fuzz/fuzz_*.log. TALDORU_FUZZ_SECONDS sets every fuzz target's run time.
@@ -101,11 +101,12 @@ run_fuzzer() {
 build_or_stop "$build" "building the program, the tests and the benchmarks"
 run_ctest "$build" "unit and GUI tests" QT_QPA_PLATFORM=offscreen
 
-build_or_stop "$san" "building the core tests with ASan and UBSan" -- \
-    -DCMAKE_BUILD_TYPE=Debug -DTALDORU_SANITIZE=ON -DTALDORU_GUI=OFF -DTALDORU_BENCH=OFF \
-    -DTALDORU_DATA=OFF
-run_ctest "$san" "core tests under ASan and UBSan" \
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# The sanitizer build takes the fonts and stroke data the main build made; its
+# programs carry their sanitizer options (tests/sanitize/options.cpp).
+build_or_stop "$san" "building the program and the tests with ASan and UBSan" -- \
+    -DCMAKE_BUILD_TYPE=Debug -DTALDORU_SANITIZE=ON -DTALDORU_GUI=ON -DTALDORU_BENCH=OFF \
+    -DTALDORU_DATA=OFF -DTALDORU_DATA_FROM="$build/share/taldoru-cht"
+run_ctest "$san" "unit and GUI tests under ASan and UBSan" QT_QPA_PLATFORM=offscreen
 
 build_or_stop "$fz" "building the fuzz targets" --target taldoru_fuzzers -- \
     -DCMAKE_CXX_COMPILER=clang++-14 -DTALDORU_FUZZ=ON -DTALDORU_TESTS=OFF -DTALDORU_GUI=OFF \

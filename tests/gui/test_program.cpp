@@ -1,7 +1,8 @@
 // The program as a learner starts it, in child processes on the offscreen
 // platform with settings and runtime folder of their own: --help and
 // --version, --screenshot, a start and close that store the placement and the
-// progress, and a second start that hands its lesson to the first.
+// progress, a second start that hands its lesson to the first, and a start
+// after a first copy was killed.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -219,4 +221,37 @@ TEST_F(ProgramTest, ASecondStartHandsItsLessonToTheFirstAndEnds) {
     EXPECT_TRUE(std::filesystem::is_regular_file(firstLesson + ".st"));
     EXPECT_TRUE(std::filesystem::is_regular_file(secondLesson + ".st"));
     EXPECT_FALSE(std::filesystem::exists(looked + ".st"));
+}
+
+TEST_F(ProgramTest, AKilledFirstCopysSocketIsReplacedAndOddNamesArriveAsLessons) {
+    Store(QStringLiteral("tips"), 0);
+    std::unique_ptr<QProcess> killed = StartFirstCopy({"--no-splash"});
+    ASSERT_TRUE(killed->waitForStarted());
+    killed->kill();  // SIGKILL: no chance to remove its socket
+    ASSERT_TRUE(killed->waitForFinished(20000));
+    ASSERT_TRUE(std::filesystem::exists(SocketPath()));
+
+    // The next start finds nothing listening behind the socket and takes it.
+    std::unique_ptr<QProcess> first = Start({"--no-splash"});
+    QElapsedTimer timer;
+    timer.start();
+    bool listening = false;
+    while (!listening && timer.elapsed() < 20000 && first->state() != QProcess::NotRunning) {
+        first->waitForFinished(50);
+        QLocalSocket probe;
+        probe.connectToServer(QString::fromStdString(SocketPath()));
+        listening = probe.waitForConnected(100);
+    }
+    ASSERT_TRUE(listening) << first->readAllStandardError().toStdString();
+
+    // Spaces, UTF-8 and what a shell would expand or run: the name is only
+    // ever a lesson's, and the running copy writes its progress beside it.
+    const std::string name = "my cards \xE4\xB8\xAD\xE6\x96\x87 $(touch ran) `touch ran`; *.b5";
+    const std::string lesson = Lesson(name);
+    const ProgramRun second = RunToEnd({QFile::decodeName(QByteArray::fromStdString(name))});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(Stop(*first), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(lesson + ".st"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("ran")));
+    EXPECT_FALSE(std::filesystem::exists(SocketPath()));
 }

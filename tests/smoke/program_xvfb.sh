@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The real program under a real X server: starts `taldoru --no-splash` on a
+# copy of a sample lesson on the xcb platform under xvfb-run, with a private
+# HOME, settings and runtime folder, shows the answer, marks it right, draws a
+# stroke on the canvas and ends through File > Exit; then the progress file
+# beside the lesson and the settings file must have been written.
+#
+# Input goes through the X server as a learner's does (xdotool, XTEST), into
+# the unchanged binary. Where to click comes from `taldoru --layout` (the parts
+# of the drill window, placed from its top) and from the screen's pixels,
+# which Xvfb keeps in a file (-fbdir): the Show button's colour tells where the
+# drill window begins below the menu bar, and each step waits, with a
+# deadline, until the screen shows its effect.
+#
+# usage: program_xvfb.sh TALDORU LESSON
+# Exits 77 (skipped) when xvfb-run or xdotool is not installed.
+set -euo pipefail
+
+if [ "${1:-}" != --inside ]; then
+    [ $# -eq 2 ] || {
+        echo "usage: $0 TALDORU LESSON" >&2
+        exit 2
+    }
+    for tool in xvfb-run xauth xdotool; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed (Debian packages xvfb, xauth, xdotool)"
+            exit 77
+        fi
+    done
+    work=$(mktemp -d /tmp/taldoru-smoke-XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/lessons" "$work/fb"
+    chmod 700 "$work/runtime"
+    cp "$2" "$work/lessons/"
+    # No tips window at the start.
+    printf '[General]\ntips=0\n' >"$work/config/TaldoruCHT.conf"
+    rc=0
+    timeout 150 xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work/fb" \
+        bash "$0" --inside "$1" "$work/lessons/$(basename "$2")" "$work" || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        echo "---- the program's output ----"
+        cat "$work/program.log" 2>/dev/null || true
+        exit "$rc"
+    fi
+    exit 0
+fi
+
+program=$2
+lesson=$3
+work=$4
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+settings=$XDG_CONFIG_HOME/TaldoruCHT.conf
+fb=$work/fb/Xvfb_screen0
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND every 50 ms.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $seconds s"
+        sleep 0.05
+    done
+}
+
+# The screen file is an XWD image: a big-endian header, a colour map of
+# 12-byte entries, then rows of 32-bit pixels in the byte order it names.
+read -r -a header < <(od -An -tu4 --endian=big -N 100 -v -w100 "$fb")
+[ "${header[11]}" -eq 32 ] && [ "${header[7]}" -eq 0 ] ||
+    fail "unexpected screen file: ${header[*]}"
+bytes_per_line=${header[12]}
+pixels_at=$((header[0] + header[19] * 12))
+
+# pixel X Y: the colour on the screen as rrggbb.
+pixel() {
+    local b g r
+    read -r b g r _ < <(od -An -tx1 -v -j $((pixels_at + $2 * bytes_per_line + $1 * 4)) -N 4 "$fb")
+    printf '%s%s%s' "$r" "$g" "$b"
+}
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+
+# Faces of the drill window's buttons.
+show_face=5555cc
+right_face=00aa00
+
+"$program" --no-splash "$lesson" >"$work/program.log" 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+    fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
+# No window manager: the window takes the keyboard itself.
+xdotool windowfocus --sync "$window"
+
+# Where the parts go, from the drill window's top left.
+declare -A part
+while read -r name x y w h _; do
+    part[$name]="$x $y $w $h"
+done < <("$program" --layout "${WIDTH}x${HEIGHT}" "$lesson")
+read -r show_x show_y show_w show_h <<<"${part[showButton]}"
+read -r right_x right_y right_w right_h <<<"${part[rightButton]}"
+read -r canvas_x canvas_y canvas_w canvas_h <<<"${part[canvas]}"
+
+# The drill window's top: the first row of the Show button's face, down a
+# column left of the button's text, less the button's place in the drill
+# window.
+column=$((X + show_x + 8))
+find_show() {
+    local y
+    for ((y = Y; y < Y + show_y + 100; y++)); do
+        if pixel_is "$column" "$y" "$show_face"; then
+            top=$((y - show_y))
+            return 0
+        fi
+    done
+    return 1
+}
+wait_for 30 "Show button on the screen" find_show
+
+click() {
+    xdotool mousemove --sync "$1" "$2" click 1
+}
+
+# Show: the answer with the Right button.
+show_middle=$((top + show_y + show_h / 2))
+click $((X + show_x + show_w / 2)) "$show_middle"
+right_middle=$((top + right_y + right_h / 2))
+wait_for 10 "Right button after Show" pixel_is $((X + right_x + 8)) "$right_middle" "$right_face"
+
+# Right: the next card's question with the Show button again.
+click $((X + right_x + right_w / 2)) "$right_middle"
+wait_for 10 "next question after Right" pixel_is "$column" "$show_middle" "$show_face"
+
+# A stroke across the canvas's upper left, where it is white; the pointer
+# leaves the canvas before the screen is read (Xvfb draws it into the image).
+x0=$((X + canvas_x + 40))
+y0=$((top + canvas_y + 60))
+mid_x=$((x0 + 40))
+[ "$(pixel "$mid_x" "$y0")" = ffffff ] || fail "the canvas is not white where the stroke goes"
+xdotool mousemove --sync "$x0" "$y0" mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((x0 + step * 10)) "$y0"
+done
+xdotool mouseup 1 mousemove --sync 0 0
+wait_for 10 "ink of the stroke" pixel_is_not "$mid_x" "$y0" ffffff
+
+# File > Exit from the keyboard.
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+menu_open() { [ "$(windows)" -gt 1 ]; }
+xdotool key --clearmodifiers alt+f
+wait_for 10 "File menu" menu_open
+xdotool key x
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_for 30 "end after File > Exit" ended
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+[ -s "$lesson.st" ] || fail "no progress file beside the lesson"
+for key in left top right bottom; do
+    grep -q "^$key=" "$settings" || fail "the settings file has no $key"
+done
+echo "passed: Show, Right, a stroke and File > Exit; progress and settings written"
