@@ -52,17 +52,15 @@ QRect Frame(const QWidget* window) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-// Runs `act` on the modal dialog once its loop runs.
-void WhenModal(const std::function<void(QDialog*)>& act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
+// Runs `act` on the modal dialog once its loop runs, looking every 10 ms.
+void WhenModal(const std::function<void(QDialog*)>& act, int delayMs = 0) {
+    QTimer::singleShot(delayMs, [act] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             act(dialog);
         } else {
-            QTimer::singleShot(10, *poll);
+            WhenModal(act, 10);
         }
-    };
-    QTimer::singleShot(0, *poll);
+    });
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -6,10 +6,14 @@
 
 #define TALDORU_SANITIZER_OPTION extern "C" __attribute__((visibility("default"), used)) const char*
 
-TALDORU_SANITIZER_OPTION __asan_default_options() { return "detect_leaks=1"; }
+TALDORU_SANITIZER_OPTION __asan_default_options() {
+    return "detect_leaks=1";
+}
 
 TALDORU_SANITIZER_OPTION __lsan_default_options() {
     return "suppressions=" TALDORU_LSAN_SUPPRESSIONS;
 }
 
-TALDORU_SANITIZER_OPTION __ubsan_default_options() { return "print_stacktrace=1"; }
+TALDORU_SANITIZER_OPTION __ubsan_default_options() {
+    return "print_stacktrace=1";
+}
