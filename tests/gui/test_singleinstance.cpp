@@ -203,7 +203,7 @@ TEST_F(HandOver, NothingIsTrustedThatIsNotThisUsersOwn) {
     EXPECT_EQ(CSingleInstance(QString()).HandOver("/a.b5"), HandOverResult::kUntrusted);
 }
 
-TEST_F(HandOver, AnotherUsersSocketIsNotTrusted) {
+TEST_F(HandOver, AnotherUsersSocketOrFolderIsNotTrusted) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give a socket to another user";
     }
@@ -213,6 +213,14 @@ TEST_F(HandOver, AnotherUsersSocketIsNotTrusted) {
     EXPECT_EQ(start.HandOver("/a.b5"), HandOverResult::kUntrusted);
     EXPECT_FALSE(start.Listen(Collect()));
     EXPECT_TRUE(QFile::exists(socket));
+
+    // Nor a folder of another user, however closed to the rest.
+    TempDir theirs;
+    ASSERT_EQ(::lchown(theirs.path().c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(CSingleInstance::IsTrustedFolder(QString::fromStdString(theirs.path())));
+    CSingleInstance inTheirs(QString::fromStdString(theirs.File("s")));
+    EXPECT_EQ(inTheirs.HandOver("/a.b5"), HandOverResult::kUntrusted);
+    EXPECT_FALSE(inTheirs.Listen(Collect()));
 }
 
 TEST(RuntimeFolder, OwnFolderIsMadeClosedToOthers) {
