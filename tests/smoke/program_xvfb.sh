@@ -73,8 +73,9 @@ wait_for() {
 # The screen file is an XWD image: a big-endian header, a colour map of
 # 12-byte entries, then rows of 32-bit pixels in the byte order it names.
 read -r -a header < <(od -An -tu4 --endian=big -N 100 -v -w100 "$fb")
-[ "${header[11]}" -eq 32 ] && [ "${header[7]}" -eq 0 ] ||
+if [ "${header[11]}" -ne 32 ] || [ "${header[7]}" -ne 0 ]; then
     fail "unexpected screen file: ${header[*]}"
+fi
 bytes_per_line=${header[12]}
 pixels_at=$((header[0] + header[19] * 12))
 
@@ -106,7 +107,7 @@ while read -r name x y w h _; do
 done < <("$program" --layout "${WIDTH}x${HEIGHT}" "$lesson")
 read -r show_x show_y show_w show_h <<<"${part[showButton]}"
 read -r right_x right_y right_w right_h <<<"${part[rightButton]}"
-read -r canvas_x canvas_y canvas_w canvas_h <<<"${part[canvas]}"
+read -r canvas_x canvas_y _ <<<"${part[canvas]}"
 
 # The drill window's top: the first row of the Show button's face, down a
 # column left of the button's text, less the button's place in the drill
