@@ -19,24 +19,54 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "support/tempdir.h"
 
 extern char** environ;
 
 namespace {
 
+// A folder of its own (mode 0700), in memory where there can be one, removed
+// with its contents at the end.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::error_code error;
+        std::string pattern = std::filesystem::is_directory("/dev/shm", error)
+                                  ? "/dev/shm/taldoru-bench-XXXXXX"
+                                  : "/tmp/taldoru-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchDir() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
 // The sandbox of every run: private config and runtime folders, a copy of the
 // sample lesson, and the environment pointing there.
+//
+// The folders are in memory where they can be: closing writes the placement,
+// the settings and the progress, each flushed to its disk, which is no part
+// of the start and would only measure the disk.
 class LaunchSandbox {
   public:
     LaunchSandbox() {
         std::filesystem::copy_file(TALDORU_SAMPLE_LESSON, Lesson());
         // No tips: they would come up over the first card.
-        config_.Write("TaldoruCHT.conf", "[General]\ntips=0\n");
+        std::ofstream(config_.File("TaldoruCHT.conf")) << "[General]\ntips=0\n";
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string_view text = *entry;
             const std::string_view name = text.substr(0, text.find('='));
@@ -85,9 +115,9 @@ class LaunchSandbox {
     }
 
   private:
-    TempDir work_;
-    TempDir config_;
-    TempDir runtime_;
+    ScratchDir work_;
+    ScratchDir config_;
+    ScratchDir runtime_;
     std::vector<std::string> env_;
 };
 
