@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -71,7 +72,15 @@ SystemMetrics MeasureSystemMetrics() {
         metrics.workArea = screen->availableGeometry();
     }
     const QFontMetrics font(QGuiApplication::font());
-    metrics.baseUnitX = font.averageCharWidth();
+    // The average width of the letters A-Z, a-z, rounded up. The font's own
+    // average character width is narrower than its letters in many fonts
+    // (DejaVu Sans at 9 points: 6 pixels against 7.4), and rounding to the
+    // nearest pixel still leaves a check box's text a few pixels short; both
+    // cut the texts of the dialogs.
+    constexpr int kLetters = 52;
+    const int letters = font.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    metrics.baseUnitX = std::max(1, (letters + kLetters - 1) / kLetters);
     metrics.baseUnitY = font.height();
     if (const QStyle* style = QApplication::style()) {
         metrics.verticalScrollWidth = style->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -28,7 +28,7 @@ struct SystemMetrics {
     int screenWidth = 1024;
     int screenHeight = 768;
     QRect workArea{0, 0, 1024, 768};
-    int baseUnitX = 8;   // average character width of the application font
+    int baseUnitX = 8;   // average width of the application font's letters A-Z, a-z
     int baseUnitY = 16;  // line height of the application font
 };
 

@@ -20,6 +20,7 @@
 #include "app/tipsdialog.h"
 #include "gui/guitestsupport.h"
 #include "gui/settingsfixture.h"
+#include "platform/metrics.h"
 #include "resources/dialogtemplates.h"
 #include "window/message.h"
 
@@ -348,4 +349,49 @@ TEST(AboutDialog, ClosesOnlyThroughOk) {
     Button(dialog, IDOK)->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// With the metrics measured from a desktop font, as the program has them,
+// every text of every dialog fits its control: nothing is cut or wrapped away.
+TEST(TemplateDialog, TextsFitTheirControlsWithMeasuredMetrics) {
+    const SystemMetrics fixed = CurrentSystemMetrics();
+    const QFont testFont = QApplication::font();
+    struct Restore {
+        SystemMetrics metrics;
+        QFont font;
+        ~Restore() {
+            QApplication::setFont(font);
+            SetSystemMetrics(metrics);
+        }
+    } restore{fixed, testFont};
+
+    const QFont fonts[] = {QFont(QStringLiteral("DejaVu Sans"), 9),
+                           QFont(QStringLiteral("DejaVu Sans"), 10),
+                           QFont(QStringLiteral("DejaVu Sans"), 12)};
+    for (const QFont& font : fonts) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        SetSystemMetrics(MeasureSystemMetrics());
+        Settings settings;
+        CPreferencesDialog preferences(settings, true, nullptr);
+        CTipsDialog tips(settings, nullptr);
+        CAboutDialog about(nullptr);
+        for (const CTemplateDialog* dialog :
+             std::initializer_list<const CTemplateDialog*>{&preferences, &tips, &about}) {
+            SCOPED_TRACE(dialog->windowTitle().toStdString());
+            for (const QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+                EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+            }
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) {
+                    continue;
+                }
+                // One line, whole: the label wraps a text wider than itself.
+                const QFontMetrics metrics = label->fontMetrics();
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+                    << label->text().toStdString();
+                EXPECT_LE(metrics.height(), label->height()) << label->text().toStdString();
+            }
+        }
+    }
 }
