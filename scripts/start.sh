@@ -12,7 +12,9 @@ lesson="${1:-$root/cards/beginner.b5}"
 bin="$taldoru_build/bin"
 if [ -x "$bin/taldoru" ]; then
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
-        echo "no display: start it in a desktop session, or with xvfb-run or QT_QPA_PLATFORM=offscreen" >&2
+        echo "no display: start it in a desktop session, in a virtual one with" \
+            "\`xvfb-run scripts/start.sh\`, or take a picture of it with" \
+            "\`$(taldoru_shown_path "$bin/taldoru") --screenshot FILE.png LESSON\`" >&2
     fi
     echo "starting taldoru on $(taldoru_shown_path "$lesson")"
     exec "$bin/taldoru" "$lesson"
