@@ -1,17 +1,22 @@
 #include "app/singleinstance.h"
 
+#include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstring>
 
 #include "app/settingsio.h"
 #include "platform/settingsstore.h"
@@ -25,7 +30,10 @@ constexpr quint32 kMaxPathBytes = PATH_MAX;
 constexpr char kAnswer = 1;
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kReceiveTimeoutMs = 5000;
+constexpr int kListenBacklog = 8;
 const char* const kSocketName = "taldoru-cht.socket";
+
+using Clock = std::chrono::steady_clock;
 
 enum class FileState { kMissing, kOwnSocket, kUntrusted };
 
@@ -40,16 +48,93 @@ FileState SocketFileState(const QString& path) {
     return FileState::kOwnSocket;
 }
 
-bool PeerIsThisUser(const QLocalSocket& socket) {
+bool PeerIsThisUser(int fd) {
     struct ucred credentials {};
     socklen_t size = sizeof credentials;
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
            size == sizeof credentials && credentials.uid == ::geteuid();
 }
 
 bool FolderOfSocketIsTrusted(const QString& socketPath) {
     return CSingleInstance::IsTrustedFolder(QFileInfo(socketPath).absolutePath());
+}
+
+// The socket's address; false for a path too long for one.
+bool SocketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray bytes = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
+// A new stream socket, non-blocking, closed on exec; -1 on failure.
+int NewSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits until `fd` is ready for `events` or `deadline` has passed.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::max<long>(0, left.count())));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// A connection to the socket at `path`; -1 when nothing listens there or it
+// does not take the connection within `timeoutMs`.
+int ConnectTo(const QString& path, int timeoutMs) {
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) {
+        return -1;
+    }
+    const int fd = NewSocket();
+    if (fd < 0) {
+        return -1;
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            return fd;
+        }
+        // A full backlog: the listener is busy; try again until the deadline.
+        if ((errno != EAGAIN && errno != EINTR) || Clock::now() >= deadline) {
+            ::close(fd);
+            return -1;
+        }
+        ::usleep(10000);
+    }
+}
+
+bool SendAll(int fd, const QByteArray& bytes, Clock::time_point deadline) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent,
+                                 static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (!WaitFor(fd, POLLOUT, deadline)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 QByteArray Message(const QByteArray& path) {
@@ -67,6 +152,100 @@ QByteArray Message(const QByteArray& path) {
 bool AcceptablePath(const QByteArray& path) {
     return path.isEmpty() || (path.startsWith('/') && !path.contains('\0'));
 }
+
+// One second start's connection in the first copy: reads one message, hands
+// its path to the callback, answers and closes. A peer that sends anything
+// else, stops half-way or stalls is dropped unanswered.
+class CHandOverConnection : public QObject {
+  public:
+    // Takes `fd` (non-blocking, connected); `callback` outlives it.
+    CHandOverConnection(int fd, const CSingleInstance::HandOverCallback* callback, QObject* parent)
+        : QObject(parent),
+          fd_(fd),
+          callback_(callback),
+          notifier_(new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this)) {
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { Receive(); });
+        QTimer::singleShot(kReceiveTimeoutMs, this, [this] { Drop(); });
+    }
+    ~CHandOverConnection() override {
+        delete notifier_;
+        ::close(fd_);
+    }
+    CHandOverConnection(const CHandOverConnection&) = delete;
+    CHandOverConnection& operator=(const CHandOverConnection&) = delete;
+
+    void Receive() {
+        if (dropped_ || !ReadAvailable()) {
+            Drop();
+            return;
+        }
+        if (buffer_.size() < kHeaderSize) {
+            return;
+        }
+        const auto* bytes = reinterpret_cast<const uchar*>(buffer_.constData());
+        const quint32 command = qFromBigEndian<quint32>(bytes + 4);
+        const quint32 length = qFromBigEndian<quint32>(bytes + 8);
+        if (!buffer_.startsWith(QByteArray(kMagic, sizeof kMagic)) || command != kHandOverCommand ||
+            length > kMaxPathBytes) {
+            Drop();
+            return;
+        }
+        if (buffer_.size() < kHeaderSize + static_cast<qsizetype>(length)) {
+            return;
+        }
+        const QByteArray path = buffer_.mid(kHeaderSize, static_cast<qsizetype>(length));
+        if (!AcceptablePath(path)) {
+            Drop();
+            return;
+        }
+        notifier_->setEnabled(false);
+        if (*callback_) {
+            (*callback_)(path);
+        }
+        ::send(fd_, &kAnswer, 1, MSG_NOSIGNAL);
+        Drop();
+    }
+
+  private:
+    // Reads what has come, at most up to the end of the longest message; false
+    // when the peer has gone or failed.
+    bool ReadAvailable() {
+        constexpr qsizetype kMaxMessage = kHeaderSize + static_cast<qsizetype>(kMaxPathBytes);
+        char chunk[4096];
+        for (;;) {
+            const qsizetype room = kMaxMessage + 1 - buffer_.size();
+            const ssize_t n = ::recv(fd_, chunk,
+                                     static_cast<std::size_t>(std::min<qsizetype>(
+                                         room, static_cast<qsizetype>(sizeof chunk))),
+                                     0);
+            if (n > 0) {
+                buffer_.append(chunk, static_cast<qsizetype>(n));
+                if (buffer_.size() > kMaxMessage) {
+                    return true;  // too long: the checks drop it
+                }
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                return n < 0 && errno == EAGAIN;
+            }
+        }
+    }
+
+    void Drop() {
+        if (dropped_) {
+            return;
+        }
+        dropped_ = true;
+        notifier_->setEnabled(false);
+        deleteLater();
+    }
+
+    int fd_;
+    const CSingleInstance::HandOverCallback* callback_;
+    QSocketNotifier* notifier_;
+    QByteArray buffer_;
+    bool dropped_ = false;
+};
 
 }  // namespace
 
@@ -89,8 +268,10 @@ CSingleInstance::CSingleInstance(QString socketPath, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)) {}
 
 CSingleInstance::~CSingleInstance() {
-    if (server_ != nullptr) {
-        server_->close();  // removes the socket file
+    if (listenFd_ >= 0) {
+        delete listenNotifier_;
+        ::close(listenFd_);
+        ::unlink(QFile::encodeName(socketPath_).constData());
     }
 }
 
@@ -131,29 +312,38 @@ HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int ans
         case FileState::kOwnSocket:
             break;
     }
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+    const int fd = ConnectTo(socketPath_, kConnectTimeoutMs);
+    if (fd < 0) {
         return HandOverResult::kNoRunningCopy;  // a stale socket
     }
-    if (!PeerIsThisUser(socket)) {
+    const struct CloseAtEnd {
+        int fd;
+        ~CloseAtEnd() { ::close(fd); }
+    } closeAtEnd{fd};
+    if (!PeerIsThisUser(fd)) {
         return HandOverResult::kUntrusted;
     }
     if (!absolutePath.isEmpty()) {
         CSettingsStore store;
         StoreToOpen(store, QFile::decodeName(absolutePath));
     }
-    socket.write(Message(absolutePath));
-    if (!socket.waitForBytesWritten(answerTimeoutMs)) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    if (!SendAll(fd, Message(absolutePath), deadline)) {
         return HandOverResult::kNoAnswer;
     }
     char answer = 0;
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(answerTimeoutMs)) {
+    for (;;) {
+        const ssize_t n = ::recv(fd, &answer, 1, 0);
+        if (n == 1) {
+            break;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n == 0 || errno != EAGAIN || !WaitFor(fd, POLLIN, deadline)) {
             return HandOverResult::kNoAnswer;
         }
     }
-    socket.read(&answer, 1);
     return answer == kAnswer ? HandOverResult::kHandedOver : HandOverResult::kNoAnswer;
 }
 
@@ -165,70 +355,53 @@ bool CSingleInstance::Listen(HandOverCallback callback) {
         case FileState::kUntrusted:
             return false;
         case FileState::kOwnSocket: {
-            QLocalSocket probe;
-            probe.connectToServer(socketPath_);
-            if (probe.waitForConnected(kConnectTimeoutMs)) {
+            const int probe = ConnectTo(socketPath_, kConnectTimeoutMs);
+            if (probe >= 0) {
+                ::close(probe);
                 return false;  // another copy listens
             }
-            QLocalServer::removeServer(socketPath_);
+            ::unlink(QFile::encodeName(socketPath_).constData());
             break;
         }
         case FileState::kMissing:
             break;
     }
-    callback_ = std::move(callback);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &CSingleInstance::Accept);
-    if (!server_->listen(socketPath_)) {
-        delete server_;
-        server_ = nullptr;
+    sockaddr_un address;
+    if (!SocketAddress(socketPath_, address)) {
         return false;
     }
+    const int fd = NewSocket();
+    if (fd < 0) {
+        return false;
+    }
+    // Only this user may connect (the folder is closed to others already).
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, kListenBacklog) != 0) {
+        ::close(fd);
+        return false;
+    }
+    callback_ = std::move(callback);
+    listenFd_ = fd;
+    listenNotifier_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+    connect(listenNotifier_, &QSocketNotifier::activated, this, &CSingleInstance::Accept);
     return true;
 }
 
 void CSingleInstance::Accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsThisUser(*socket)) {
-            socket->abort();
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;  // none left (or a failed one: the notifier calls again)
+        }
+        if (!PeerIsThisUser(fd)) {
+            ::close(fd);
             continue;
         }
-        // A peer that stalls is dropped.
-        QTimer::singleShot(kReceiveTimeoutMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Receive(socket); });
-        Receive(socket);
+        auto* connection = new CHandOverConnection(fd, &callback_, this);
+        // What came with the connection.
+        connection->Receive();
     }
-}
-
-void CSingleInstance::Receive(QLocalSocket* socket) {
-    if (socket->bytesAvailable() < kHeaderSize) {
-        return;
-    }
-    const QByteArray header = socket->peek(kHeaderSize);
-    const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
-    const quint32 command = qFromBigEndian<quint32>(bytes + 4);
-    const quint32 length = qFromBigEndian<quint32>(bytes + 8);
-    if (!header.startsWith(QByteArray(kMagic, sizeof kMagic)) || command != kHandOverCommand ||
-        length > kMaxPathBytes) {
-        socket->abort();
-        return;
-    }
-    if (socket->bytesAvailable() < kHeaderSize + static_cast<qint64>(length)) {
-        return;
-    }
-    socket->skip(kHeaderSize);
-    const QByteArray path = socket->read(length);
-    if (!AcceptablePath(path)) {
-        socket->abort();
-        return;
-    }
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    if (callback_) {
-        callback_(path);
-    }
-    socket->write(&kAnswer, 1);
-    socket->flush();
-    socket->disconnectFromServer();
 }

@@ -23,8 +23,7 @@
 #include <QString>
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // The command a second start sends.
 constexpr unsigned kHandOverCommand = 40012;
@@ -81,9 +80,10 @@ class CSingleInstance : public QObject {
 
   private:
     void Accept();
-    void Receive(QLocalSocket* socket);
 
     QString socketPath_;
-    QLocalServer* server_ = nullptr;
+    // The listening socket and its notifier, while listening.
+    int listenFd_ = -1;
+    QSocketNotifier* listenNotifier_ = nullptr;
     HandOverCallback callback_;
 };

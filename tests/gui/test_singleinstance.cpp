@@ -152,6 +152,49 @@ TEST_F(HandOver, OnlyOneCopyListens) {
     EXPECT_TRUE(QFile::exists(socket));  // the first copy's socket stays
 }
 
+// A message may come in pieces, the header cut too; each part waits for the
+// rest, and a peer that ends half-way is dropped without a call.
+TEST_F(HandOver, AMessageInPiecesIsTakenWhole) {
+    CSingleInstance first(socket);
+    ASSERT_TRUE(first.Listen(Collect()));
+    const QByteArray path = "/lessons/\xA4\xA4.b5";
+    QByteArray message("TLDR", 4);
+    char number[4];
+    qToBigEndian<quint32>(kHandOverCommand, number);
+    message.append(number, 4);
+    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
+    message.append(number, 4);
+    message.append(path);
+
+    for (const int cut : {1, 7, 12, 14}) {
+        SCOPED_TRACE(cut);
+        QLocalSocket client;
+        client.connectToServer(socket);
+        ASSERT_TRUE(client.waitForConnected(1000));
+        client.write(message.left(cut));
+        client.flush();
+        Pump([] { return false; }, 50);
+        EXPECT_TRUE(received.empty());
+        client.write(message.mid(cut));
+        client.flush();
+        ASSERT_TRUE(Pump([&client] { return client.bytesAvailable() > 0; }, 3000));
+        EXPECT_EQ(client.read(1), QByteArray(1, '\1'));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received.front(), path);
+        received.clear();
+    }
+
+    QLocalSocket halfWay;
+    halfWay.connectToServer(socket);
+    ASSERT_TRUE(halfWay.waitForConnected(1000));
+    halfWay.write(message.left(14));
+    halfWay.flush();
+    Pump([] { return false; }, 50);
+    halfWay.disconnectFromServer();
+    Pump([] { return false; }, 100);
+    EXPECT_TRUE(received.empty());
+}
+
 TEST_F(HandOver, MalformedMessagesAreDroppedUnread) {
     CSingleInstance first(socket);
     ASSERT_TRUE(first.Listen(Collect()));
