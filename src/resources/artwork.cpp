@@ -1,10 +1,14 @@
 #include "resources/artwork.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -188,14 +192,67 @@ QImage LoadBitmapResource(int id) {
     }
 }
 
-QIcon LoadIconResource(int id) {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QImage image = DrawIcon(id, size);
-        if (image.isNull()) {
-            return QIcon();
-        }
-        icon.addPixmap(QPixmap::fromImage(image));
+namespace {
+
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// Draws each size of an icon the first time it is asked for: a window on a
+// platform that takes no icon (offscreen) or only one size draws none or one.
+class CDrawnIconEngine : public QIconEngine {
+  public:
+    explicit CDrawnIconEngine(int id) : id_(id) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    return icon;
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        // The smallest drawn size that covers the request, scaled down to it.
+        const int side = std::max(size.width(), size.height());
+        int drawn = kIconSizes[std::size(kIconSizes) - 1];
+        for (const int s : kIconSizes) {
+            if (s >= side) {
+                drawn = s;
+                break;
+            }
+        }
+        QPixmap& picture = drawn_[drawn];
+        if (picture.isNull()) {
+            picture = QPixmap::fromImage(DrawIcon(id_, drawn));
+        }
+        return drawn == side && size.width() == size.height()
+                   ? picture
+                   : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        QList<QSize> sizes;
+        for (const int s : kIconSizes) {
+            sizes.append(QSize(s, s));
+        }
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new CDrawnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("taldoru-drawn"); }
+
+  private:
+    int id_;
+    std::map<int, QPixmap> drawn_;
+};
+
+}  // namespace
+
+QIcon LoadIconResource(int id) {
+    if (id != IDI_PROGRAM && id != IDI_ABOUT) {
+        return QIcon();
+    }
+    // QIcon owns the engine.
+    return QIcon(new CDrawnIconEngine(id));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own artwork, drawn in code: the splash picture, the program
 // icon, the About box icon and the background pattern. Everything is drawn on
-// demand; nothing is cached.
+// demand; an icon keeps each size it has drawn.
 
 #include <QIcon>
 #include <QImage>
@@ -15,7 +15,8 @@ constexpr int IDI_ABOUT = 1038;   // the About box icon
 QImage LoadBitmapResource(int id);
 
 // The icon resource `id` (101 or 1038) at the sizes 16, 24, 32, 48, 64, 128
-// and 256; a null icon for any other id.
+// and 256, each drawn the first time it is asked for (other sizes are scaled
+// from the next larger one); a null icon for any other id.
 QIcon LoadIconResource(int id);
 
 // One image of an icon resource at `size` x `size` pixels.

@@ -42,9 +42,15 @@ TEST(Artwork, SplashAndIconsHaveTheirSizes) {
     for (const int id : {IDI_PROGRAM, IDI_ABOUT}) {
         const QIcon icon = LoadIconResource(id);
         ASSERT_FALSE(icon.isNull()) << id;
-        for (const int size : {16, 32, 48, 256}) {
+        // The drawn sizes, and sizes between and beyond them.
+        for (const int size : {16, 32, 40, 48, 256, 300}) {
             EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << id;
         }
+        EXPECT_EQ(icon.availableSizes().size(), 7) << id;
+        // A size asked for is the drawn picture itself.
+        EXPECT_EQ(icon.pixmap(48, 48).toImage(),
+                  DrawIcon(id, 48).convertToFormat(icon.pixmap(48, 48).toImage().format()))
+            << id;
         // Drawn, not empty: the middle is opaque.
         const QImage image = DrawIcon(id, 32);
         EXPECT_EQ(qAlpha(image.pixel(16, 16)), 255) << id;
