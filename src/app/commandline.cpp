@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -16,6 +17,17 @@ std::optional<int> ParsePresses(std::string_view text) {
     }
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value <= kMaxPresses ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+    std::uint32_t value = 0;
+    if (text.empty() || text.find_first_not_of("0123456789") != text.npos) {
+        return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size()
+               ? std::optional<std::uint32_t>(value)
+               : std::nullopt;
 }
 
 CommandLine UsageError() {
@@ -91,6 +103,10 @@ CommandLine ParseScreenshot(int argc, const char* const* argv) {
             line.presses = presses.value_or(0);
             return pressed;
         }
+        if (option == "--seed" && !line.seed) {
+            line.seed = ParseSeed(argv[++i]);
+            return line.seed.has_value();
+        }
         return false;
     });
     return ok && !line.lesson.empty() ? line : UsageError();
@@ -134,7 +150,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string UsageText() {
     return "usage: taldoru [--no-splash] [LESSON]\n"
-           "       taldoru --screenshot FILE [--size WIDTHxHEIGHT] [--press N] LESSON\n"
+           "       taldoru --screenshot FILE [--size WIDTHxHEIGHT] [--press N] [--seed N]\n"
+           "                            LESSON\n"
            "       taldoru --layout WIDTHxHEIGHT [--no-canvas] [LESSON]\n"
            "       taldoru --help | --version\n";
 }
@@ -153,7 +170,8 @@ std::string HelpText() {
            "  --screenshot FILE   open LESSON with your settings, lay the window out at\n"
            "                      --size (default 380x550), press the down arrow --press\n"
            "                      times (0: the question, 1: the answer, ...), save the\n"
-           "                      window with its menu as a PNG picture and exit\n"
+           "                      window with its menu as a PNG picture and exit;\n"
+           "                      --seed N draws the same cards for the same N\n"
            "  --layout WxH        print where each part of the drill window goes in a\n"
            "                      client area of W x H pixels and exit; --no-canvas lays\n"
            "                      it out with the canvas switched off\n"

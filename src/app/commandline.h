@@ -2,13 +2,14 @@
 // The desktop program's command line. Qt-free.
 //
 //   taldoru [--no-splash] [--quit-when-painted] [--] [LESSON]
-//   taldoru --screenshot FILE [--size WIDTHxHEIGHT] [--press N] [--] LESSON
+//   taldoru --screenshot FILE [--size WIDTHxHEIGHT] [--press N] [--seed N] [--] LESSON
 //   taldoru --layout WIDTHxHEIGHT [--no-canvas] [--] [LESSON]
 //   taldoru --help | --version
 //
 // Paths stay the bytes they were given. "--" ends the options, so a lesson
 // whose name starts with "--" can still be named.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,9 @@ struct CommandLine {
     std::string screenshotFile;
     LayoutSize screenshotSize = kDefaultScreenshotSize;
     int presses = 0;
+    // Every seeding of the drill takes this instead of the clock: the same
+    // cards for the same seed. Empty: the clock.
+    std::optional<std::uint32_t> seed;
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -15,6 +15,7 @@
 #include "app/settingsio.h"
 #include "app/singleinstance.h"
 #include "app/splash.h"
+#include "common/random.h"
 #include "display/fontchoice.h"
 #include "lesson/lessontype.h"
 #include "platform/settingsstore.h"
@@ -181,6 +182,7 @@ int RunScreenshot(const CommandLine& line) {
     window.show();
     window.LayOutClient();
     CVelmora& drill = *window.Drill();
+    taldoru::SetFixedSeed(line.seed);
     drill.OpenLesson(Decoded(line.lesson));
     for (int i = 0; i < line.presses; ++i) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);

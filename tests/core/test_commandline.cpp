@@ -29,13 +29,14 @@ CommandLine Start(std::string lesson, bool splash = true, bool quitWhenPainted =
 }
 
 CommandLine Screenshot(std::string file, std::string lesson, LayoutSize size = {380, 550},
-                       int presses = 0) {
+                       int presses = 0, std::optional<std::uint32_t> seed = std::nullopt) {
     CommandLine line;
     line.mode = ProgramMode::kScreenshot;
     line.screenshotFile = std::move(file);
     line.lesson = std::move(lesson);
     line.screenshotSize = size;
     line.presses = presses;
+    line.seed = seed;
     return line;
 }
 
@@ -64,6 +65,7 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.screenshotFile, expected.screenshotFile);
     EXPECT_EQ(actual.screenshotSize, expected.screenshotSize);
     EXPECT_EQ(actual.presses, expected.presses);
+    EXPECT_EQ(actual.seed, expected.seed);
 }
 
 }  // namespace
@@ -88,6 +90,10 @@ TEST(CommandLine, EachFormWithItsOptions) {
          Screenshot("q.png", "a.b5", {1, 1}, 0)},
         {{"--screenshot", "q.png", "--press", "10000", "--", "--a.b5"},
          Screenshot("q.png", "--a.b5", {380, 550}, 10000)},
+        {{"--screenshot", "q.png", "--seed", "0", "a.b5"},
+         Screenshot("q.png", "a.b5", {380, 550}, 0, 0u)},
+        {{"--screenshot", "q.png", "--seed", "4294967295", "--press", "1", "a.b5"},
+         Screenshot("q.png", "a.b5", {380, 550}, 1, 4294967295u)},
         {{"--layout", "372x496"}, Layout({372, 496}, false, "")},
         {{"--layout", "800x500", "--no-canvas", "a.b5"}, Layout({800, 500}, true, "a.b5")},
         {{"--layout", "800x500", "a.b5", "--no-canvas"}, Layout({800, 500}, true, "a.b5")},
@@ -122,6 +128,10 @@ TEST(CommandLine, WhatFitsNoFormIsAUsageError) {
         {"--screenshot", "q.png", "--press", "1x", "a.b5"},
         {"--screenshot", "q.png", "--no-splash", "a.b5"},
         {"--screenshot", "q.png", "a.b5", "b.b5"},
+        {"--screenshot", "q.png", "--seed", "4294967296", "a.b5"},
+        {"--screenshot", "q.png", "--seed", "-1", "a.b5"},
+        {"--screenshot", "q.png", "--seed", "1", "--seed", "1", "a.b5"},
+        {"--seed", "1", "a.b5"},
         {"--layout"},
         {"--layout", "372X496"},
         {"--layout", "0x496"},

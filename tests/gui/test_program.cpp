@@ -175,6 +175,32 @@ TEST_F(ProgramTest, AScreenshotIsAPictureOfTheSizeAskedForAndLeavesNoTrace) {
     EXPECT_FALSE(std::filesystem::exists(dir_.File("x.png")));
 }
 
+// In random order the first card comes from the seed: the same seed gives the
+// same picture, and the seeds do not all give the same card.
+TEST_F(ProgramTest, ScreenshotsWithTheSameSeedShowTheSameCard) {
+    std::string cards;
+    for (int i = 1; i <= 16; ++i) {
+        cards += "\xA4\x40 [yi1]\r\ncard " + std::to_string(i) + "\r\n";
+    }
+    dir_.Write("many.b5", cards);
+    Store(QStringLiteral("random"), 1);
+    const auto picture = [this](const std::string& seed, const std::string& file) {
+        const ProgramRun run = RunToEnd({"--screenshot", QString::fromStdString(file), "--seed",
+                                         QString::fromStdString(seed), "many.b5"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return QImage(QString::fromStdString(dir_.File(file)));
+    };
+    const QImage first = picture("7", "a.png");
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(picture("7", "b.png"), first);
+    bool another = false;
+    // The first draw moves slowly with the seed: seeds far apart.
+    for (const char* seed : {"2500", "5000", "7500", "10000"}) {
+        another = another || picture(seed, std::string("s") + seed + ".png") != first;
+    }
+    EXPECT_TRUE(another);
+}
+
 TEST_F(ProgramTest, AStartAndCloseStoreThePlacementAndTheProgress) {
     const std::string lesson = Lesson("two.b5");
     Store(QStringLiteral("tips"), 0);
