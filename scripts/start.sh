@@ -12,9 +12,16 @@ lesson="${1:-$root/cards/beginner.b5}"
 bin="$taldoru_build/bin"
 if [ -x "$bin/taldoru" ]; then
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+        # Without a display Qt would abort; a picture shows the build works.
+        picture="$taldoru_build/start-screenshot.png"
         echo "no display: start it in a desktop session, in a virtual one with" \
             "\`xvfb-run scripts/start.sh\`, or take a picture of it with" \
             "\`$(taldoru_shown_path "$bin/taldoru") --screenshot FILE.png LESSON\`" >&2
+        if "$bin/taldoru" --screenshot "$picture" "$lesson"; then
+            echo "a picture of taldoru on $(taldoru_shown_path "$lesson"):" \
+                "$(taldoru_shown_path "$picture")" >&2
+        fi
+        exit 1
     fi
     echo "starting taldoru on $(taldoru_shown_path "$lesson")"
     exec "$bin/taldoru" "$lesson"
