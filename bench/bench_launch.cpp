@@ -24,35 +24,23 @@
 #include <string_view>
 #include <vector>
 
+#include "support/tempdir.h"
+
 extern char** environ;
 
 namespace {
 
 // A folder of its own (mode 0700), in memory where there can be one, removed
 // with its contents at the end.
-class ScratchDir {
+class ScratchDir : public TempDir {
   public:
-    ScratchDir() {
-        std::error_code error;
-        std::string pattern = std::filesystem::is_directory("/dev/shm", error)
-                                  ? "/dev/shm/taldoru-bench-XXXXXX"
-                                  : "/tmp/taldoru-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    ScratchDir() : TempDir(InMemory() ? "/dev/shm" : "/tmp") {}
 
   private:
-    std::string path_;
+    static bool InMemory() {
+        std::error_code error;
+        return std::filesystem::is_directory("/dev/shm", error);
+    }
 };
 
 // The sandbox of every run: private config and runtime folders, a copy of the

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lesson/jpnchar.h"
 #include "platform/colors.h"
 
 namespace guitest {
@@ -166,6 +167,15 @@ inline QString WriteHbfFont(const QString& dir, const QString& name, int width, 
     }
     hbf.write(definition.toLatin1());
     return path;
+}
+
+// One single-byte cell for each letter of an ASCII text.
+inline JpnCharList AsciiCells(const char* text) {
+    JpnCharList cells;
+    for (const char* c = text; *c != '\0'; ++c) {
+        cells.Add(JpnChar::Single(static_cast<std::uint8_t>(*c)));
+    }
+    return cells;
 }
 
 }  // namespace guitest

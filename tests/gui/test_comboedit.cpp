@@ -12,6 +12,7 @@
 #include "display/comboeditdisplay.h"
 #include "display/euctextdlg.h"
 #include "fonts/hbftouchablefont.h"
+#include "gui/fulltextgrab.h"
 #include "gui/guitestsupport.h"
 #include "platform/devicecontext.h"
 #include "platform/screendevicecontext.h"
@@ -188,15 +189,7 @@ TEST(ComboEditSnapshot, ALongMeaningInItsRowAndInTheViewer) {
     ASSERT_FALSE(row.Button()->isHidden());
     guitest::SaveSnapshot(guitest::Grab(&top), QStringLiteral("meaning-row"));
 
-    QImage viewerImage;
-    QTimer::singleShot(0, [&viewerImage] {
-        CEUCTextDlg* viewer = CEUCTextDlg::Current();
-        ASSERT_NE(viewer, nullptr);
-        viewerImage = guitest::Grab(viewer->Dialog());
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(viewer->Dialog(), &escape);
-    });
-    static_cast<CButtonControl*>(row.Button())->click();
+    const QImage viewerImage = guitest::GrabFullTextViewer(row.Button());
     ASSERT_FALSE(viewerImage.isNull());
     guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-meaning"));
 }

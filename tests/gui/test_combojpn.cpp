@@ -19,6 +19,7 @@
 #include "display/flaggedjpndisplay.h"
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
+#include "gui/fulltextgrab.h"
 #include "gui/guitestsupport.h"
 #include "lesson/card.h"
 #include "lesson/lessontype.h"
@@ -39,14 +40,6 @@ JpnCharList Glyphs(int count) {
     JpnCharList cells;
     for (int i = 0; i < count; ++i) {
         cells.Add(JpnChar::Double(0xA4, static_cast<std::uint8_t>(0xA1 + i % 4)));
-    }
-    return cells;
-}
-
-JpnCharList Text(const char* text) {
-    JpnCharList cells;
-    for (const char* c = text; *c != '\0'; ++c) {
-        cells.Add(JpnChar::Single(static_cast<std::uint8_t>(*c)));
     }
     return cells;
 }
@@ -120,7 +113,7 @@ TEST_F(ComboJpnTest, ARowWhoseWidthPlusFourIsTheClientWidthDoesNotFit) {
 
 TEST_F(ComboJpnTest, ARowOfTextIsMeasuredAsTheTextItIsDrawnAs) {
     // Pinyin: one-byte cells, drawn as one line of text.
-    const JpnCharList reading = Text("xiao3 peng2 you5");
+    const JpnCharList reading = guitest::AsciiCells("xiao3 peng2 you5");
     CScreenDeviceContext screen;
     Rect text{0, 0, 1, 1};
     screen.DrawTextW(QStringLiteral("xiao3 peng2 you5"), text, DT_CALCRECT);
@@ -278,15 +271,7 @@ TEST(ComboJpnSnapshot, ALongHanziRowAndTheViewerOnIt) {
     ASSERT_FALSE(row.Button()->isHidden());
     guitest::SaveSnapshot(guitest::Grab(&top), QStringLiteral("hanzi-row"));
 
-    QImage viewerImage;
-    QTimer::singleShot(0, [&viewerImage] {
-        CEUCTextDlg* viewer = CEUCTextDlg::Current();
-        ASSERT_NE(viewer, nullptr);
-        viewerImage = guitest::Grab(viewer->Dialog());
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(viewer->Dialog(), &escape);
-    });
-    static_cast<CButtonControl*>(row.Button())->click();
+    const QImage viewerImage = guitest::GrabFullTextViewer(row.Button());
     ASSERT_FALSE(viewerImage.isNull());
     guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-hanzi"));
 }

@@ -39,14 +39,6 @@ JpnCharList Glyphs(int count) {
     return cells;
 }
 
-JpnCharList Text(const char* text) {
-    JpnCharList cells;
-    for (const char* c = text; *c != '\0'; ++c) {
-        cells.Add(JpnChar::Single(static_cast<std::uint8_t>(*c)));
-    }
-    return cells;
-}
-
 QImage Draw(const std::function<void(CDeviceContext&)>& draw, int width = 400, int height = 200,
             COLORREF background = kWhite) {
     QImage image = guitest::BlankImage(width, height, background);
@@ -169,8 +161,8 @@ TEST_F(GlyphFontTest, OneByteRowsAreOneLineOfTextAtTheTopOfTheBox) {
     };
     for (const Case& c : cases) {
         const QImage image = Draw([&](CDeviceContext& dc) {
-            solid_->DrawCharsFitted(dc, box.x(), box.y(), box.width(), box.height(), Text("Ab"),
-                                    c.alignment, 0);
+            solid_->DrawCharsFitted(dc, box.x(), box.y(), box.width(), box.height(),
+                                    guitest::AsciiCells("Ab"), c.alignment, 0);
         });
         const QRect ink = InkBounds(image, image.rect(), kWhite);
         ASSERT_FALSE(ink.isNull()) << c.alignment;
@@ -190,7 +182,7 @@ TEST_F(GlyphFontTest, OneByteTextFollowsTheFontsBackgroundMode) {
         solid_->SetBackgroundMode(mode);
         const QImage image = Draw(
             [&](CDeviceContext& dc) {
-                solid_->DrawCharsFitted(dc, 0, 0, 100, 40, Text("W"), kAlignLeft, 0);
+                solid_->DrawCharsFitted(dc, 0, 0, 100, 40, guitest::AsciiCells("W"), kAlignLeft, 0);
                 EXPECT_EQ(dc.GetBkMode(), OPAQUE);  // restored
             },
             120, 50, kPaleCyan);
@@ -206,7 +198,7 @@ TEST_F(GlyphFontTest, OneByteTextFollowsTheFontsBackgroundMode) {
 }
 
 TEST_F(GlyphFontTest, AOneByteCellInAGlyphRowStandsCentredAtTheTopOfItsSlot) {
-    JpnCharList cells = Text("I");
+    JpnCharList cells = guitest::AsciiCells("I");
     cells.Add(JpnChar::Double(0x21, 0x21));
     // As "120 x 50 centred" above: slots at 44 and 69, top 33.
     const QImage image = Draw([&](CDeviceContext& dc) {
@@ -257,7 +249,8 @@ TEST_F(GlyphFontTest, MarksShowWhatDataACharacterLacks) {
     CByteArray none;
     none.Add(0);
     const QImage text = Draw([&](CDeviceContext& dc) {
-        solid_->DrawFlaggedChars(dc, 0, 0, 100, 60, Text("a"), none, kAlignLeft, 11, 0);
+        solid_->DrawFlaggedChars(dc, 0, 0, 100, 60, guitest::AsciiCells("a"), none, kAlignLeft, 11,
+                                 0);
         solid_->DrawFlaggedChars(dc, 200, 0, 100, 60, Glyphs(1), CByteArray(), kAlignLeft, 11, 200);
     });
     for (int x = 0; x < text.width(); ++x) {
@@ -383,7 +376,7 @@ TEST_F(GlyphFontTest, SnapshotOfARowOfRealGlyphs) {
     for (const std::uint8_t flag : {0, 1, 2, 3}) {
         flags.Add(flag);
     }
-    JpnCharList reading = Text("han4 zi4 bi3 shun4");
+    JpnCharList reading = guitest::AsciiCells("han4 zi4 bi3 shun4");
     const QImage image = Draw(
         [&](CDeviceContext& dc) {
             for (int y = 0; y < 200; y += 10) {

@@ -16,10 +16,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 class TempDir {
   public:
-    TempDir() {
-        char pattern[] = "/tmp/taldoru-test-XXXXXX";
-        if (const char* made = ::mkdtemp(pattern)) {
-            path_ = made;
+    // Made in `parent` (an existing folder), mode 0700.
+    explicit TempDir(const std::string& parent = "/tmp") {
+        std::string pattern = parent + "/taldoru-test-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
         }
     }
     ~TempDir() {
