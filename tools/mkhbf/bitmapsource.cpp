@@ -101,10 +101,12 @@ std::unique_ptr<CBitmapSource> CBitmapSource::Open(const std::string& path,
     }
     std::unique_ptr<CBitmapSource> source(new CBitmapSource(std::move(impl)));
     source->codeOffset_ = encoding.bitmapCodeOffset;
+    // The cell's ascent and descent as the font's accelerators give them (a
+    // PCF file need not have them as properties).
     const int height = face->available_sizes[0].height;
     source->pixelSize_ = IntegerProperty(face, "PIXEL_SIZE", height);
-    source->ascent_ = IntegerProperty(face, "FONT_ASCENT", height);
-    source->cellHeight_ = source->ascent_ + IntegerProperty(face, "FONT_DESCENT", 0);
+    source->ascent_ = static_cast<int>(face->size->metrics.ascender >> 6);
+    source->cellHeight_ = source->ascent_ - static_cast<int>(face->size->metrics.descender >> 6);
     source->name_ = path.substr(path.find_last_of('/') + 1);
     if (source->pixelSize_ <= 0 || source->cellHeight_ <= 0 ||
         source->cellHeight_ > source->pixelSize_) {
