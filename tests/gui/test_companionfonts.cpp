@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "display/euctextblitter.h"
 #include "fonts/companionfonts.h"
 #include "fonts/hbftouchablefont.h"
 #include "gui/guitestsupport.h"
@@ -204,6 +205,31 @@ TEST_F(CompanionFontTest, AWideRowOnARatioTwoScreenDrawsFromTheCompanion) {
                 ASSERT_EQ(IsInk(image, centreX, centreY), QuadrupleInk(x, y))
                     << "cell " << cell << " " << x << "," << y;
             }
+        }
+    }
+}
+
+// The full-text viewer draws its glyph words at natural size: on a screen of
+// ratio 2 they come from the companion of twice the size.
+TEST_F(CompanionFontTest, TheFullTextViewerOnARatioTwoScreenDrawsFromTheCompanion) {
+    CEUCTextBlitter blitter;
+    blitter.SetFont(withCompanions_.get());
+    JpnCharList cells;
+    cells.Add(kCell);
+    const QImage image = DrawOnDevice(2, 100, 40, [&](CDeviceContext& dc) {
+        blitter.SplitCells(cells);
+        blitter.MeasureWords(dc);
+        Rect rect{0, 0, 100, 40};
+        blitter.LayoutWords(rect);
+        blitter.DrawTextLine(dc);
+    });
+    // The glyph's top left pixel is ink in the companion's pattern.
+    const QRect ink = guitest::InkBounds(image, image.rect(), RGB(255, 255, 255));
+    ASSERT_EQ(ink.size(), QSize(16, 16));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(IsInk(image, ink.left() + x, ink.top() + y), DoubleInk(x, y))
+                << x << "," << y;
         }
     }
 }
