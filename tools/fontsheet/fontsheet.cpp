@@ -251,10 +251,17 @@ int main(int argc, char** argv) {
                 status = 1;
                 continue;
             }
-            const QString title = QStringLiteral("%1   %2, %3 x %4")
-                                      .arg(fileName, QString::fromUtf8(sample.encodingTitle))
-                                      .arg(font->GlyphWidth())
-                                      .arg(font->GlyphHeight());
+            QString title = QStringLiteral("%1   %2, %3 x %4")
+                                .arg(fileName, QString::fromUtf8(sample.encodingTitle))
+                                .arg(font->GlyphWidth())
+                                .arg(font->GlyphHeight());
+            QStringList companions;
+            for (const int height : font->CompanionHeights()) {
+                companions.append(QString::number(height));
+            }
+            title += companions.isEmpty() ? QStringLiteral("   no companions")
+                                          : QStringLiteral("   companions: ") +
+                                                companions.join(QStringLiteral(", "));
             if (wanted && !Save(DrawSheet(*font, title, cells),
                                 outDir + "/" + prefix + name + QStringLiteral(".png"))) {
                 status = 1;
