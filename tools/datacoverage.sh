@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the generated data of a build through the program's own readers:
-# glyphs with ink in each font over the codes its encoding assigns, stroke
+# glyphs with ink in each font and its companions over the codes its encoding
+# assigns, stroke
 # order and feedback data over the Big5 level-1 characters, and the sample
 # lessons' characters without data.
 #   tools/datacoverage.sh [BUILD_DIR]      (default: build)
@@ -16,12 +17,12 @@ for tool in mkhbf mkstrokes taldoru-tool; do
     fi
 done
 
-echo "== fonts"
-"$bin/mkhbf" --measure "$data/dxib5p.hbf" --encoding big5
-"$bin/mkhbf" --measure "$data/dxi24.hbf" --encoding gb2312
-"$bin/mkhbf" --measure "$data/uwksc-16.hbf" --encoding euc-kr
-"$bin/mkhbf" --measure "$data/kanji24.hbf" --encoding jisx0208
-"$bin/mkhbf" --measure "$data/jis16.hbf" --encoding jisx0208
+echo "== fonts (and their companions at two and four times the size)"
+for font in dxib5p:big5 dxi24:gb2312 uwksc-16:euc-kr kanji24:jisx0208 jis16:jisx0208; do
+    for file in "${font%%:*}" "${font%%:*}@2x" "${font%%:*}@4x"; do
+        "$bin/mkhbf" --measure "$data/$file.hbf" --encoding "${font#*:}"
+    done
+done
 echo "== stroke data"
 "$bin/mkstrokes" --measure "$data"
 echo "== sample lessons"

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "fonts/companionfonts.h"
 #include "lesson/card.h"
 #include "platform/colors.h"
 
@@ -132,15 +133,74 @@ void CHBFBitmapFont::DrawChar(CDeviceContext& dc, int x, int y, int width, int h
         dc.SetBkMode(formerMode);
         return;
     }
+    const qreal deviceHeight = height * dc.DeviceScale();
+    if (CHBFBitmapFont* companion = CompanionFor(deviceHeight)) {
+        if (companion->LoadGlyphImage(cell)) {
+            dc.StretchBlt(x, y, width, height, companion->glyphImage_, rasterOperation_,
+                          deviceHeight < companion->glyphHeight_);
+            return;
+        }
+    }
     if (GetGlyphBits(cell) == nullptr) {
         return;
     }
+    CopyGlyphToImage();
+    dc.StretchBlt(x, y, width, height, glyphImage_, rasterOperation_);
+}
+
+void CHBFBitmapFont::CopyGlyphToImage() {
     const std::size_t rowBytes = static_cast<std::size_t>((glyphWidth_ + 7) / 8);
     for (int row = 0; row < glyphHeight_; ++row) {
         std::memcpy(glyphImage_.scanLine(row),
                     &glyphBuffer_[static_cast<std::size_t>(row) * rowBytes], rowBytes);
     }
-    dc.StretchBlt(x, y, width, height, glyphImage_, rasterOperation_);
+}
+
+bool CHBFBitmapFont::LoadGlyphImage(JpnChar cell) {
+    if (!font_ || ReadGlyphBitmap(*font_, cell.Code(), glyphBuffer_.data()) == nullptr) {
+        return false;
+    }
+    CopyGlyphToImage();
+    return true;
+}
+
+CHBFBitmapFont* CHBFBitmapFont::CompanionFor(qreal deviceHeight) {
+    if (companions_.empty() || deviceHeight < companionfonts::kThreshold * glyphHeight_) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<CHBFBitmapFont>& companion : companions_) {
+        if (companion->glyphHeight_ >= deviceHeight) {
+            return companion.get();
+        }
+    }
+    return companions_.back().get();
+}
+
+bool CHBFBitmapFont::AddCompanion(std::unique_ptr<CHBFBitmapFont> companion) {
+    if (!open_ || !companion || !companion->IsOpen() ||
+        companion->glyphHeight_ % glyphHeight_ != 0) {
+        return false;
+    }
+    const int factor = companion->glyphHeight_ / glyphHeight_;
+    if (factor < 2 || companion->glyphWidth_ != factor * glyphWidth_) {
+        return false;
+    }
+    const auto place = std::find_if(companions_.begin(), companions_.end(), [&](const auto& other) {
+        return other->glyphHeight_ >= companion->glyphHeight_;
+    });
+    if (place != companions_.end() && (*place)->glyphHeight_ == companion->glyphHeight_) {
+        return false;
+    }
+    companions_.insert(place, std::move(companion));
+    return true;
+}
+
+std::vector<int> CHBFBitmapFont::CompanionHeights() const {
+    std::vector<int> heights;
+    for (const std::unique_ptr<CHBFBitmapFont>& companion : companions_) {
+        heights.push_back(companion->glyphHeight_);
+    }
+    return heights;
 }
 
 void CHBFBitmapFont::DrawCharNatural(CDeviceContext& dc, int x, int y, JpnChar cell) {

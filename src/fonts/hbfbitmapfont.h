@@ -6,6 +6,14 @@
 // one font must not overlap). In the image ink is COLOR_WINDOWTEXT and the rest
 // COLOR_WINDOW, fixed at construction: SetColors does not recolour glyphs.
 // A glyph that cannot be read is drawn as the outline of an empty glyph box.
+//
+// A font may own companions (fonts/companionfonts.h): the same glyphs at a
+// whole multiple of its size. A two-byte cell whose height on the device
+// (its drawn height times CDeviceContext::DeviceScale) is at least 1.5 times
+// the glyph height is drawn from the smallest companion at least that high
+// (else the largest) into the same rectangle, blended down when the companion
+// is the larger; the font's own bitmap serves when the companion cannot read
+// the glyph. Every size, layout and hit box stays that of this font.
 
 #include <QImage>
 #include <QString>
@@ -42,6 +50,14 @@ class CHBFBitmapFont : public CBitmapFont {
     void DrawCharsNaturalAt(CDeviceContext& dc, int x, int y, const JpnCharList& cells,
                             int alignment, int leftOffset) override;
 
+    // Takes `companion` when it is open and its glyphs are this font's scaled
+    // by the same whole factor of 2 or more (one companion per factor); false,
+    // destroying it, otherwise. Companions are owned and live as long as this
+    // font; they draw with this font's raster operation.
+    bool AddCompanion(std::unique_ptr<CHBFBitmapFont> companion);
+    // The glyph heights of the companions, smallest first.
+    std::vector<int> CompanionHeights() const;
+
   private:
     // A row laid out by LayOutRow (fonts/rowlayout.h), for DrawCharsFitted and
     // DrawFlaggedChars; marks are drawn when `flags` is given. `innerHeight` is
@@ -53,10 +69,19 @@ class CHBFBitmapFont : public CBitmapFont {
     void DrawTextRow(CDeviceContext& dc, int x, int y, int width, int height,
                      const JpnCharList& cells, int alignment);
     void FillMissingGlyph();
+    // The companion to draw a glyph `deviceHeight` device pixels high from;
+    // null when this font's own bitmap is to be drawn.
+    CHBFBitmapFont* CompanionFor(qreal deviceHeight);
+    // Reads the glyph of `cell` into the glyph image; false when it cannot
+    // be read.
+    bool LoadGlyphImage(JpnChar cell);
+    // The glyph buffer into the glyph image.
+    void CopyGlyphToImage();
 
     int glyphWidth_ = 0;
     int glyphHeight_ = 0;
     std::unique_ptr<HbfFontDef> font_;
-    std::vector<std::uint8_t> glyphBuffer_;  // HbfGlyphBytes(*font_) bytes
-    QImage glyphImage_;                      // 1 bit per pixel, colour 0 = ink
+    std::vector<std::uint8_t> glyphBuffer_;                    // HbfGlyphBytes(*font_) bytes
+    QImage glyphImage_;                                        // 1 bit per pixel, colour 0 = ink
+    std::vector<std::unique_ptr<CHBFBitmapFont>> companions_;  // by glyph height
 };

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPixmap>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -178,15 +179,27 @@ void CDeviceContext::SelectClipRgn(const QRegion* region) {
 }
 
 void CDeviceContext::StretchBlt(int x, int y, int width, int height, const QImage& source,
-                                std::uint32_t rop) {
+                                std::uint32_t rop, bool smooth) {
     if (width <= 0 || height <= 0 || source.isNull()) {
         return;
     }
     const QPainter::CompositionMode former = painter_.compositionMode();
+    const bool formerSmooth = painter_.testRenderHint(QPainter::SmoothPixmapTransform);
     painter_.setCompositionMode(rop == SRCAND ? QPainter::RasterOp_SourceAndDestination
                                               : QPainter::CompositionMode_Source);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter_.drawImage(QRect(x, y, width, height), source);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, formerSmooth);
     painter_.setCompositionMode(former);
+}
+
+qreal CDeviceContext::DeviceScale() const {
+    // The device transform holds the device pixel ratio and the painter's
+    // own transformation.
+    const QTransform transform = painter_.deviceTransform();
+    const qreal scale =
+        std::sqrt(transform.m12() * transform.m12() + transform.m22() * transform.m22());
+    return scale > 0 ? scale : 1;
 }
 
 void CDeviceContext::DrawImage(int x, int y, const QImage& image) {

@@ -106,8 +106,16 @@ class CDeviceContext {
 
     // Transfers the whole of `source` scaled into (x, y, width, height) with the
     // raster operation: SRCCOPY replaces the target, SRCAND keeps the target
-    // where the source is white and darkens it by the source elsewhere.
-    void StretchBlt(int x, int y, int width, int height, const QImage& source, std::uint32_t rop);
+    // where the source is white and darkens it by the source elsewhere. Each
+    // device pixel takes the nearest source pixel, or, with `smooth`, a blend
+    // of the source pixels it covers (for a source larger than the target,
+    // whose thin lines would otherwise be dropped).
+    void StretchBlt(int x, int y, int width, int height, const QImage& source, std::uint32_t rop,
+                    bool smooth = false);
+
+    // Device pixels to one logical pixel, vertically: the device pixel ratio
+    // of the target (2 on most laptop screens) times the painter's own scale.
+    qreal DeviceScale() const;
 
     // Draws `image` unscaled with its top left at (x, y), over the target by
     // the image's alpha (transparent pixels leave the target as it was), as

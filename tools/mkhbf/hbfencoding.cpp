@@ -7,10 +7,18 @@ namespace {
 // encodings leave partly unassigned.
 const std::vector<HbfEncoding>& Encodings() {
     static const std::vector<HbfEncoding> encodings = {
-        {"big5", "BIG5", "Big5", 0xA1, 0xF9, {{0x40, 0x7E}, {0xA1, 0xFE}}, false},
-        {"gb2312", "GB2312", "GB2312-1980", 0xA1, 0xFE, {{0xA1, 0xFE}}, false},
-        {"euc-kr", "EUC-KR", "KSC5601-1987", 0xA1, 0xFE, {{0xA1, 0xFE}}, false},
-        {"jisx0208", "EUC-JP", "JISX0208-1990", 0xA1, 0xFE, {{0xA1, 0xFE}}, true},
+        {"big5", "BIG5", "Big5", 0xA1, 0xF9, {{0x40, 0x7E}, {0xA1, 0xFE}}, false, "BIG5", 0},
+        {"gb2312", "GB2312", "GB2312-1980", 0xA1, 0xFE, {{0xA1, 0xFE}}, false, "GB2312", 0x8080},
+        {"euc-kr", "EUC-KR", "KSC5601-1987", 0xA1, 0xFE, {{0xA1, 0xFE}}, false, "KSC5601", 0x8080},
+        {"jisx0208",
+         "EUC-JP",
+         "JISX0208-1990",
+         0xA1,
+         0xFE,
+         {{0xA1, 0xFE}},
+         true,
+         "JISX0208",
+         0x8080},
     };
     return encodings;
 }

@@ -27,6 +27,11 @@ struct HbfEncoding {
     // JIS X 0208 in EUC form also serves 7-bit JIS codes (both bytes - 0x80):
     // every row gets a second code range over the same glyphs.
     bool jisMirror = false;
+    // Bitmap fonts of the encoding (CBitmapSource): the start of their charset
+    // registry, and what to subtract from a code to give theirs (0x8080 for the
+    // GL form of a 94 x 94 set).
+    std::string bitmapRegistry;
+    std::uint16_t bitmapCodeOffset = 0;
 
     int SlotsPerRow() const;
     int RowCount() const { return lastLead - firstLead + 1; }

@@ -1,10 +1,15 @@
-// mkhbf: renders an outline font into an HBF font for one double-byte encoding
-// and one glyph size, and measures the glyph coverage of HBF fonts.
+// mkhbf: makes an HBF font for one double-byte encoding and one glyph size from
+// a font drawn as bitmaps of that size and an outline font, and measures the
+// glyph coverage of HBF fonts.
 //
-//   mkhbf --font FILE [--face N] --encoding ENC --size PIXELS [--em PIXELS]
+//   mkhbf [--bitmap FILE] [--font FILE [--face N]] [--fallback-bitmap FILE]
+//         --encoding ENC --size PIXELS [--em PIXELS]
 //         [--hinting native|auto|gray] [--threshold 0-255] [--no-embedded]
 //         [--source-note TEXT] --name NAME --out DIR
-//     writes DIR/NAME.hbf and its bitmap file DIR/NAME.bin.
+//     writes DIR/NAME.hbf and its bitmap file DIR/NAME.bin. Each code takes
+//     its glyph from the first source that has one: the bitmap font (PCF or
+//     BDF, of PIXELS size), the outline font rendered at PIXELS, then the
+//     fallback bitmap font, a smaller one enlarged by a whole factor.
 //   mkhbf --measure FILE.hbf --encoding ENC
 //     reads every assigned code of ENC through the program's HBF reader and
 //     prints how many glyphs have ink.
@@ -12,9 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bitmapsource.h"
 #include "common/encodingconverter.h"
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
@@ -24,10 +31,14 @@
 namespace {
 
 const char kUsage[] =
-    "usage: mkhbf --font FILE [--face N] --encoding ENC --size PIXELS [--em PIXELS]\n"
+    "usage: mkhbf [--bitmap FILE] [--font FILE [--face N]] [--fallback-bitmap FILE]\n"
+    "             --encoding ENC --size PIXELS [--em PIXELS]\n"
     "             [--hinting native|auto|gray] [--threshold 0-255] [--no-embedded]\n"
     "             [--source-note TEXT] --name NAME --out DIR\n"
     "       mkhbf --measure FILE.hbf --encoding ENC\n";
+
+// The largest glyph box: four times the 24-pixel fonts.
+constexpr int kLargestBox = 128;
 
 struct Arguments {
     std::map<std::string, std::string> values;
@@ -59,22 +70,38 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+// The glyph sources of one font, in the order they are asked.
+struct Sources {
+    std::unique_ptr<CBitmapSource> bitmap;
+    std::unique_ptr<CGlyphRenderer> outline;
+    std::unique_ptr<CBitmapSource> fallback;
+};
+
+std::string Percent(int part, int whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", whole ? 100.0 * part / whole : 0.0);
+    return text;
+}
+
 int Generate(const Arguments& args, const HbfEncoding& encoding) {
     auto value = [&](const char* name) {
         auto it = args.values.find(name);
         return it == args.values.end() ? std::string() : it->second;
     };
     const std::string fontPath = value("font");
+    const std::string bitmapPath = value("bitmap");
+    const std::string fallbackPath = value("fallback-bitmap");
     const std::string name = value("name");
     const std::string outDir = value("out");
-    if (fontPath.empty() || name.empty() || outDir.empty() || value("size").empty()) {
+    if ((fontPath.empty() && bitmapPath.empty()) || name.empty() || outDir.empty() ||
+        value("size").empty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     RenderOptions options;
     int face = 0;
-    if (!ParseInt(value("size"), 8, 64, options.box) || options.box % 8 != 0) {
-        std::fprintf(stderr, "mkhbf: --size must be a multiple of 8 from 8 to 64\n");
+    if (!ParseInt(value("size"), 8, kLargestBox, options.box) || options.box % 8 != 0) {
+        std::fprintf(stderr, "mkhbf: --size must be a multiple of 8 from 8 to %d\n", kLargestBox);
         return 2;
     }
     options.em = options.box - options.box / 12;  // about a pixel of margin on each side
@@ -103,7 +130,7 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
         return 1;
     }
     // The characters of every slot (0 when unassigned), and every 13th of them
-    // as the sample that places the glyphs.
+    // as the sample that places the outline glyphs.
     std::vector<char32_t> characters(static_cast<std::size_t>(encoding.SlotCount()), 0);
     std::vector<char32_t> sample;
     for (int slot = 0; slot < encoding.SlotCount(); ++slot) {
@@ -116,27 +143,79 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
     }
 
     std::string error;
-    std::unique_ptr<CGlyphRenderer> renderer =
-        CGlyphRenderer::Open(fontPath, face, options, sample, error);
-    if (!renderer) {
-        std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
-        return 1;
+    Sources sources;
+    if (!bitmapPath.empty()) {
+        sources.bitmap = CBitmapSource::Open(bitmapPath, encoding, error);
+        if (sources.bitmap && sources.bitmap->PixelSize() != options.box) {
+            error = "'" + bitmapPath + "' is a font of " +
+                    std::to_string(sources.bitmap->PixelSize()) + " pixels, not " +
+                    std::to_string(options.box);
+            sources.bitmap.reset();
+        }
+        if (!sources.bitmap) {
+            std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!fontPath.empty()) {
+        sources.outline = CGlyphRenderer::Open(fontPath, face, options, sample, error);
+        if (!sources.outline) {
+            std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!fallbackPath.empty()) {
+        sources.fallback = CBitmapSource::Open(fallbackPath, encoding, error);
+        if (sources.fallback && options.box % sources.fallback->PixelSize() != 0) {
+            error = "'" + fallbackPath + "' is a font of " +
+                    std::to_string(sources.fallback->PixelSize()) +
+                    " pixels, which does not divide " + std::to_string(options.box);
+            sources.fallback.reset();
+        }
+        if (!sources.fallback) {
+            std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
+            return 1;
+        }
     }
 
-    const int glyphBytes = renderer->BytesPerGlyph();
+    const int glyphBytes = options.box * ((options.box + 7) / 8);
     std::string bitmap(static_cast<std::size_t>(encoding.SlotCount()) * glyphBytes, '\0');
     int assigned = 0;
-    int present = 0;
+    int fromBitmap = 0;
+    int fromOutline = 0;
+    int fromFallback = 0;
     for (int slot = 0; slot < encoding.SlotCount(); ++slot) {
         if (characters[slot] == 0) {
             continue;  // unassigned: a blank slot
         }
         ++assigned;
+        const std::uint16_t code = encoding.CodeOfSlot(slot);
         auto* bits =
             reinterpret_cast<std::uint8_t*>(&bitmap[static_cast<std::size_t>(slot) * glyphBytes]);
-        if (renderer->Render(characters[slot], bits)) {
-            ++present;
+        if (sources.bitmap && sources.bitmap->Render(code, options.box, bits)) {
+            ++fromBitmap;
+        } else if (sources.outline && sources.outline->Render(characters[slot], bits)) {
+            ++fromOutline;
+        } else if (sources.fallback && sources.fallback->Render(code, options.box, bits)) {
+            ++fromFallback;
         }
+    }
+    const int present = fromBitmap + fromOutline + fromFallback;
+
+    // Where the glyphs come from, for the definition's comments and the report.
+    std::vector<std::string> origins;
+    if (sources.bitmap) {
+        origins.push_back(std::to_string(fromBitmap) + " from " + sources.bitmap->Name() +
+                          " (bitmap, " + std::to_string(options.box) + " px)");
+    }
+    if (sources.outline) {
+        origins.push_back(std::to_string(fromOutline) + " from " + sources.outline->FamilyName() +
+                          " (outline)");
+    }
+    if (sources.fallback) {
+        origins.push_back(std::to_string(fromFallback) + " from " + sources.fallback->Name() +
+                          " (bitmap, " + std::to_string(sources.fallback->PixelSize()) +
+                          " px, enlarged)");
     }
 
     HbfDefinition definition;
@@ -145,25 +224,34 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
     definition.encoding = encoding;
     definition.bitmapFile = name + ".bin";
     definition.glyphCount = present;
-    definition.comments = {"Rendered by mkhbf (Taldoru CHT) from " + renderer->FamilyName() + ".",
-                           "See NOTICE for the source font and its licence."};
+    definition.comments = {"Made by mkhbf (Taldoru CHT). Glyphs of the assigned codes:"};
+    for (const std::string& origin : origins) {
+        definition.comments.push_back("  " + origin);
+    }
+    definition.comments.push_back("See NOTICE for the source fonts and their licences.");
     if (!value("source-note").empty()) {
         definition.comments.push_back(value("source-note"));
     }
-    definition.properties = {"FAMILY_NAME \"" + renderer->FamilyName() + "\"",
+    const std::string family = sources.bitmap    ? sources.bitmap->Name()
+                               : sources.outline ? sources.outline->FamilyName()
+                                                 : std::string();
+    definition.properties = {"FAMILY_NAME \"" + family + "\"",
                              "PIXEL_SIZE " + std::to_string(options.box)};
 
-    const std::string bitmapPath = outDir + "/" + definition.bitmapFile;
+    const std::string binPath = outDir + "/" + definition.bitmapFile;
     const std::string definitionPath = outDir + "/" + name + ".hbf";
-    if (!WriteWholeFile(bitmapPath, bitmap, error) ||
+    if (!WriteWholeFile(binPath, bitmap, error) ||
         !WriteWholeFile(definitionPath, FormatHbfDefinition(definition), error)) {
         std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s.hbf: %d of %d assigned %s codes have a glyph in %s (%.1f %%), %dx%d\n",
-                name.c_str(), present, assigned, encoding.name.c_str(),
-                renderer->FamilyName().c_str(), assigned ? 100.0 * present / assigned : 0.0,
-                options.box, options.box);
+    std::printf("%s.hbf: %dx%d, %d of %d assigned %s codes have a glyph (%s):", name.c_str(),
+                options.box, options.box, present, assigned, encoding.name.c_str(),
+                Percent(present, assigned).c_str());
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        std::printf("%s %s", i ? "," : "", origins[i].c_str());
+    }
+    std::printf("\n");
     return 0;
 }
 

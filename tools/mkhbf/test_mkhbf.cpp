@@ -1,12 +1,18 @@
 // Tests of the font generator: the definition and bitmap layout it writes,
 // read back through the program's own HBF reader, and the glyph placement.
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "bitmapsource.h"
 #include "common/encodingconverter.h"
+#include "fonts/companionfonts.h"
 #include "fonts/hbfreader.h"
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
@@ -168,3 +174,168 @@ TEST(GlyphRenderer, MissingFontIsAnError) {
     EXPECT_FALSE(CGlyphRenderer::Open("/nonexistent.ttf", 0, RenderOptions{}, {}, error));
     EXPECT_FALSE(error.empty());
 }
+
+namespace {
+
+const char kBitmapFonts[] = "/usr/share/fonts/X11";
+
+// A glyph of a bitmap font as FreeType reads it, placed in a box of the
+// font's size on its baseline (the size's ascender): rows of '#' and '.'.
+std::vector<std::string> FreeTypeGlyph(const std::string& path, unsigned long sourceCode) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::vector<std::string> rows;
+    if (FT_Init_FreeType(&library) != 0) {
+        return rows;
+    }
+    if (FT_New_Face(library, path.c_str(), 0, &face) == 0 && FT_Select_Size(face, 0) == 0 &&
+        FT_Set_Charmap(face, face->charmaps[0]) == 0 &&
+        FT_Load_Char(face, sourceCode, FT_LOAD_DEFAULT) == 0) {
+        const int box = face->available_sizes[0].height;
+        const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+        const FT_GlyphSlot slot = face->glyph;
+        rows.assign(static_cast<std::size_t>(box), std::string(static_cast<std::size_t>(box), '.'));
+        for (int y = 0; y < static_cast<int>(slot->bitmap.rows); ++y) {
+            for (int x = 0; x < static_cast<int>(slot->bitmap.width); ++x) {
+                const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
+                const int boxX = slot->bitmap_left + x;
+                const int boxY = ascent - slot->bitmap_top + y;
+                if (((row[x / 8] >> (7 - x % 8)) & 1) && boxX >= 0 && boxX < box && boxY >= 0 &&
+                    boxY < box) {
+                    rows[boxY][boxX] = '#';
+                }
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return rows;
+}
+
+// A glyph of an HBF font through the program's reader, as rows of '#' and '.'.
+std::vector<std::string> HbfGlyph(HbfFontDef& font, std::uint16_t code) {
+    std::vector<std::uint8_t> bits(HbfGlyphBytes(font));
+    if (!ReadGlyphBitmap(font, code, bits.data())) {
+        return {};
+    }
+    const int width = font.bitmapBox.width;
+    const int rowBytes = (width + 7) / 8;
+    std::vector<std::string> rows;
+    for (int y = 0; y < font.bitmapBox.height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            row += (bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? '.' : '#';  // 0 is ink
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+struct DesignedFont {
+    const char* hbf;             // in the build's data folder
+    const char* source;          // under kBitmapFonts
+    const char* iconvName;       // the lesson's encoding
+    std::uint16_t sourceOffset;  // lesson code - source code
+    const char* characters;      // UTF-8
+};
+
+void PrintTo(const DesignedFont& font, std::ostream* out) {
+    *out << font.hbf;
+}
+
+class DesignedGlyphs : public testing::TestWithParam<DesignedFont> {};
+
+// The fonts the build made hold the bitmap font's own glyphs, as FreeType
+// reads them from the Debian package's file.
+TEST_P(DesignedGlyphs, AreTheSourcesBitmaps) {
+    const DesignedFont& param = GetParam();
+    const std::string source = std::string(kBitmapFonts) + "/" + param.source;
+    const std::string hbf = std::string(TALDORU_DATA_DIR) + "/" + param.hbf;
+    if (!fs::exists(source)) {
+        GTEST_SKIP() << source << " is not installed";
+    }
+    std::unique_ptr<HbfFontDef> font = OpenHbfFont(hbf);
+    ASSERT_TRUE(font) << hbf;
+    CEncodingConverter toLesson("UTF-8", param.iconvName);
+    const std::optional<std::string> bytes = toLesson.Convert(param.characters);
+    ASSERT_TRUE(bytes);
+    for (std::size_t i = 0; i + 1 < bytes->size(); i += 2) {
+        const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>((*bytes)[i]) << 8 |
+                                                     static_cast<std::uint8_t>((*bytes)[i + 1]));
+        const std::vector<std::string> expected =
+            FreeTypeGlyph(source, static_cast<std::uint16_t>(code - param.sourceOffset));
+        ASSERT_EQ(expected.size(), font->bitmapBox.height) << std::hex << code;
+        EXPECT_TRUE(
+            std::any_of(expected.begin(), expected.end(),
+                        [](const std::string& row) { return row.find('#') != std::string::npos; }))
+            << std::hex << code;
+        EXPECT_EQ(HbfGlyph(*font, code), expected) << std::hex << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, DesignedGlyphs,
+    testing::Values(
+        DesignedFont{"dxib5p.hbf", "misc/taipei24.pcf.gz", "BIG5", 0, "零學國龍體藝"},
+        DesignedFont{"dxi24.hbf", "misc/gb24st.pcf.gz", "GB2312", 0x8080, "零学国龙"},
+        DesignedFont{"dxi24@2x.hbf", "misc/cc48s.pcf.gz", "GB2312", 0x8080, "学国"},
+        DesignedFont{"uwksc-16.hbf", "75dpi/gulim16.pcf.gz", "EUC-KR", 0x8080, "學國읽닭"},
+        DesignedFont{"kanji24.hbf", "misc/jiskan24.pcf.gz", "EUC-JP", 0x8080, "零学国竜"},
+        DesignedFont{"jis16.hbf", "misc/jiskan16.pcf.gz", "EUC-JP", 0x8080, "零学国竜"}),
+    [](const testing::TestParamInfo<DesignedFont>& info) {
+        std::string name = info.param.hbf;
+        name = name.substr(0, name.find('.'));
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
+
+// Every font has its two companions, of two and four times its size, with a
+// glyph wherever the font has one.
+TEST(Companions, EveryFontHasThemWithTheSameCoverage) {
+    for (const char* name :
+         {"dxib5p.hbf", "dxi24.hbf", "uwksc-16.hbf", "kanji24.hbf", "jis16.hbf"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<HbfFontDef> font = OpenHbfFont(std::string(TALDORU_DATA_DIR) + "/" + name);
+        ASSERT_TRUE(font);
+        for (const int factor : companionfonts::kFactors) {
+            std::unique_ptr<HbfFontDef> companion = OpenHbfFont(companionfonts::CompanionFileName(
+                std::string(TALDORU_DATA_DIR) + "/" + name, factor));
+            ASSERT_TRUE(companion) << factor;
+            EXPECT_EQ(companion->bitmapBox.width, factor * font->bitmapBox.width);
+            EXPECT_EQ(companion->bitmapBox.height, factor * font->bitmapBox.height);
+        }
+    }
+}
+
+TEST(BitmapSource, RefusesAFontOfAnotherCodeSetOrSize) {
+    const std::string gb24 = std::string(kBitmapFonts) + "/misc/gb24st.pcf.gz";
+    if (!fs::exists(gb24)) {
+        GTEST_SKIP() << gb24 << " is not installed";
+    }
+    std::string error;
+    EXPECT_FALSE(CBitmapSource::Open(gb24, *FindHbfEncoding("big5"), error));
+    EXPECT_NE(error.find("GB2312"), std::string::npos) << error;
+    EXPECT_FALSE(CBitmapSource::Open(kUming, *FindHbfEncoding("gb2312"), error));
+    std::unique_ptr<CBitmapSource> source =
+        CBitmapSource::Open(gb24, *FindHbfEncoding("gb2312"), error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_EQ(source->PixelSize(), 24);
+
+    // Enlarged by a whole factor, each pixel a square; no other size.
+    std::vector<std::uint8_t> small(24 * 3);
+    std::vector<std::uint8_t> large(48 * 6);
+    ASSERT_TRUE(source->Render(0xB9FA, 24, small.data()));  // 国
+    ASSERT_TRUE(source->Render(0xB9FA, 48, large.data()));
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            ASSERT_EQ((large[y * 6 + x / 8] >> (7 - x % 8)) & 1,
+                      (small[y / 2 * 3 + x / 16] >> (7 - x / 2 % 8)) & 1)
+                << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(source->Render(0xB9FA, 40, large.data()));
+    EXPECT_FALSE(source->Render(0xA1A0, 24, small.data()));  // not a GB2312 code
+}
+
+}  // namespace

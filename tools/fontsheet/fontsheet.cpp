@@ -1,0 +1,282 @@
+// fontsheet [--data-dir DIR] [--only NAME] [--prefix TEXT] OUTDIR
+//
+// Draws the five fonts as the program draws them, through the program's own
+// font classes, into PNG pictures:
+//   OUTDIR/<prefix><font>.png  40 characters that are hard to draw small, at
+//                              1x and 2x (the size a screen of device pixel
+//                              ratio 2 shows), one picture per font;
+//   OUTDIR/<prefix>ratios.png  a few of them at their natural size on screens
+//                              of device pixel ratio 1, 1.25, 1.5, 1.75 and 2.
+// --only NAME makes only the picture NAME (a font's name such as dxib5p, or
+// "ratios"). Fonts are found along the data-file search path, with DIR at its
+// head (default prefix: "glyphs-").
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/searchpath.h"
+#include "common/encodingconverter.h"
+#include "display/fontchoice.h"
+#include "fonts/hbftouchablefont.h"
+#include "lesson/lessontype.h"
+#include "resources/stringtable.h"
+
+namespace {
+
+// Characters of many strokes, close together, in each lesson type's encoding.
+struct Sample {
+    int lessonType;
+    const char* encodingTitle;
+    const char* characters;  // UTF-8, 40 characters
+};
+
+const Sample kSamples[] = {
+    {kLessonTypeBig5, "Big5",
+     "零學國龍體藝識變讀聽鐵醫麗灣臺總廳癮鬱觀讓驚顯攤戀響鑰權鷹襲囑籲齡爐瓣櫃贏蠶轟纖"},
+    {kLessonTypeGb, "GB2312",
+     "零学国龙体艺识变读听铁医鼻嚷疆镶攀警鳞囊嚼藻瓣黯蘸鬓癫躁罐霸颤戴壤衢爆馨翼蠢魔矗"},
+    {kLessonTypeEucKr, "KS X 1001 (EUC-KR)",
+     "읽없닭값삶붉밝젊흙짧많않앉얹읊됐왜훼쐐뚫學國龍體藝識變讀聽鐵醫麗灣臺總廳觀讓驚顯"},
+    {kLessonTypeEuc, "JIS X 0208 (EUC-JP)",
+     "零学国竜体芸識変読聴鉄医鬱薔薇魔麗襲議纏響驚露臓鷲顧蹴艦欄護躍灘曜競瀬藤騰鑑嚢鼈"},
+};
+
+constexpr int kMargin = 12;
+constexpr double kRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0};
+constexpr int kRatioSampleCount = 8;
+
+// The cells of `text` in the encoding of `lessonType`; empty when a character
+// does not convert.
+std::vector<JpnChar> CellsOf(const std::string& text, int lessonType) {
+    CEncodingConverter converter("UTF-8", EncodingNameFor(lessonType));
+    const std::optional<std::string> converted = converter.Convert(text);
+    if (!converted) {
+        return {};
+    }
+    const std::string& bytes = *converted;
+    std::vector<JpnChar> cells;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        cells.push_back(JpnChar::Double(static_cast<std::uint8_t>(bytes[i]),
+                                        static_cast<std::uint8_t>(bytes[i + 1])));
+    }
+    return cells;
+}
+
+QImage WhiteImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void Caption(QPainter& painter, int x, int y, const QString& text) {
+    painter.setPen(QColor(0x50, 0x50, 0x50));
+    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+}
+
+// 1x: two rows of 20 glyphs; 2x: four rows of 10, below.
+QImage DrawSheet(CHBFTouchableFont& font, const QString& title, const std::vector<JpnChar>& cells) {
+    const int gw = font.GlyphWidth();
+    const int gh = font.GlyphHeight();
+    const int line = QFontMetrics(QApplication::font()).height();
+    const int perRow1 = 20;
+    const int perRow2 = 10;
+    const int rows1 = (static_cast<int>(cells.size()) + perRow1 - 1) / perRow1;
+    const int rows2 = (static_cast<int>(cells.size()) + perRow2 - 1) / perRow2;
+    const int step1 = gw + gw / 2;
+    const int step2 = 2 * gw + gw / 2;
+    const int width = std::max(perRow1 * step1, perRow2 * step2) + 2 * kMargin + 3 * line;
+    const int height = kMargin + line + kMargin + rows1 * (gh + gh / 2) + kMargin +
+                       rows2 * (2 * gh + gh / 2) + kMargin;
+    QImage image = WhiteImage(width, height);
+    QPainter painter(&image);
+    CDeviceContext dc(painter);
+    int y = kMargin;
+    Caption(painter, kMargin, y, title);
+    y += line + kMargin;
+    const int left = kMargin + 3 * line;
+    Caption(painter, kMargin, y + (gh - line) / 2, QStringLiteral("1x"));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int column = static_cast<int>(i) % perRow1;
+        const int row = static_cast<int>(i) / perRow1;
+        font.DrawChar(dc, left + column * step1, y + row * (gh + gh / 2), gw, gh, cells[i]);
+    }
+    y += rows1 * (gh + gh / 2) + kMargin;
+    Caption(painter, kMargin, y + (2 * gh - line) / 2, QStringLiteral("2x"));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int column = static_cast<int>(i) % perRow2;
+        const int row = static_cast<int>(i) / perRow2;
+        font.DrawChar(dc, left + column * step2, y + row * (2 * gh + gh / 2), 2 * gw, 2 * gh,
+                      cells[i]);
+    }
+    return image;
+}
+
+// A row of glyphs at natural size, painted on a device of `ratio`; the
+// returned picture holds its device pixels.
+QImage DrawAtRatio(CHBFTouchableFont& font, const std::vector<JpnChar>& cells, double ratio) {
+    const int gw = font.GlyphWidth();
+    const int gh = font.GlyphHeight();
+    const int step = gw + gw / 2;
+    const int count = static_cast<int>(cells.size());
+    QImage image = WhiteImage(static_cast<int>(std::ceil(count * step * ratio)),
+                              static_cast<int>(std::ceil(gh * ratio)));
+    image.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&image);
+        CDeviceContext dc(painter);
+        for (int i = 0; i < count; ++i) {
+            font.DrawCharNatural(dc, i * step, 0, cells[static_cast<std::size_t>(i)]);
+        }
+    }
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+QImage DrawRatios(const std::vector<std::pair<CHBFTouchableFont*, std::vector<JpnChar>>>& rows) {
+    const int line = QFontMetrics(QApplication::font()).height();
+    const int label = 5 * line;
+    std::vector<QImage> pictures;
+    int width = 0;
+    int height = kMargin + line + kMargin;
+    for (const double ratio : kRatios) {
+        int rowWidth = label;
+        int rowHeight = line;
+        for (const auto& [font, cells] : rows) {
+            pictures.push_back(DrawAtRatio(*font, cells, ratio));
+            rowWidth += pictures.back().width() + kMargin;
+            rowHeight = std::max(rowHeight, pictures.back().height());
+        }
+        width = std::max(width, rowWidth);
+        height += rowHeight + kMargin;
+    }
+    QImage image = WhiteImage(width + 2 * kMargin, height);
+    QPainter painter(&image);
+    Caption(painter, kMargin, kMargin,
+            QStringLiteral("device pixel ratio: glyphs at natural size, in device pixels"));
+    int y = kMargin + line + kMargin;
+    std::size_t next = 0;
+    for (const double ratio : kRatios) {
+        Caption(painter, kMargin, y, QString::number(ratio));
+        int x = kMargin + label;
+        int rowHeight = line;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const QImage& picture = pictures[next++];
+            painter.drawImage(x, y, picture);
+            x += picture.width() + kMargin;
+            rowHeight = std::max(rowHeight, picture.height());
+        }
+        y += rowHeight + kMargin;
+    }
+    return image;
+}
+
+bool Save(const QImage& image, const QString& path) {
+    if (!image.save(path)) {
+        std::fprintf(stderr, "fontsheet: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    std::optional<std::string> dataDir;
+    QString only;
+    QString prefix = QStringLiteral("glyphs-");
+    QString outDir;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--data-dir") && i + 1 < args.size()) {
+            dataDir = QFile::encodeName(args[++i]).toStdString();
+        } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
+            only = args[++i];
+        } else if (args[i] == QLatin1String("--prefix") && i + 1 < args.size()) {
+            prefix = args[++i];
+        } else if (outDir.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            outDir = args[i];
+        } else {
+            outDir.clear();
+            break;
+        }
+    }
+    if (outDir.isEmpty()) {
+        std::fprintf(stderr,
+                     "usage: fontsheet [--data-dir DIR] [--only NAME] [--prefix TEXT] OUTDIR\n");
+        return 2;
+    }
+    if (!QDir().mkpath(outDir)) {
+        std::fprintf(stderr, "fontsheet: cannot make %s\n", qPrintable(outDir));
+        return 1;
+    }
+    const SearchPath path = BuildSearchPath(dataDir);
+
+    std::vector<std::unique_ptr<CHBFTouchableFont>> fonts;
+    std::vector<std::pair<CHBFTouchableFont*, std::vector<JpnChar>>> ratioRows;
+    int status = 0;
+    for (const Sample& sample : kSamples) {
+        const std::vector<JpnChar> cells = CellsOf(sample.characters, sample.lessonType);
+        if (cells.empty()) {
+            std::fprintf(stderr, "fontsheet: the %s sample does not convert\n",
+                         sample.encodingTitle);
+            return 1;
+        }
+        const FontFileIds ids = FontFilesFor(sample.lessonType);
+        QStringList fileNames = {LoadString(ids.large)};
+        if (LoadString(ids.small) != fileNames.front()) {
+            fileNames.append(LoadString(ids.small));
+        }
+        for (const QString& fileName : fileNames) {
+            const QString name = fileName.section(QLatin1Char('.'), 0, 0);
+            const bool wanted = only.isEmpty() || only == name;
+            std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(fileName, path);
+            if (!font) {
+                std::fprintf(stderr, "fontsheet: %s is not found along the search path\n",
+                             qPrintable(fileName));
+                status = 1;
+                continue;
+            }
+            QString title = QStringLiteral("%1   %2, %3 x %4")
+                                .arg(fileName, QString::fromUtf8(sample.encodingTitle))
+                                .arg(font->GlyphWidth())
+                                .arg(font->GlyphHeight());
+            QStringList companions;
+            for (const int height : font->CompanionHeights()) {
+                companions.append(QString::number(height));
+            }
+            title += companions.isEmpty() ? QStringLiteral("   no companions")
+                                          : QStringLiteral("   companions: ") +
+                                                companions.join(QStringLiteral(", "));
+            if (wanted && !Save(DrawSheet(*font, title, cells),
+                                outDir + "/" + prefix + name + QStringLiteral(".png"))) {
+                status = 1;
+            }
+            if (sample.lessonType == kLessonTypeBig5 || name == QLatin1String("uwksc-16")) {
+                ratioRows.emplace_back(
+                    font.get(),
+                    std::vector<JpnChar>(cells.begin(), cells.begin() + kRatioSampleCount));
+            }
+            fonts.push_back(std::move(font));
+        }
+    }
+    if ((only.isEmpty() || only == QLatin1String("ratios")) && !ratioRows.empty() &&
+        !Save(DrawRatios(ratioRows), outDir + "/" + prefix + QStringLiteral("ratios.png"))) {
+        status = 1;
+    }
+    return status;
+}
