@@ -14,7 +14,7 @@
 
 #include "command.h"
 #include "common/atomicfile.h"
-#include "common/file.h"
+#include "common/chineseconverter.h"
 #include "lesson/lessonimport.h"
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
@@ -24,7 +24,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: taldoru-tool import [--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] "
-    "[--force] INPUT OUTPUT\n";
+    "[--to-traditional|--to-simplified] [--force] INPUT OUTPUT\n";
 constexpr int kHighestColumn = 1000;
 
 int Usage(const char* problem = nullptr) {
@@ -73,49 +73,6 @@ bool ParseDelimiter(const std::string& name, char& delimiter) {
     return false;
 }
 
-// The whole input; "-" is standard input.
-bool ReadInput(const std::string& path, std::string& text) {
-    if (path == "-") {
-        char buffer[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-            text.append(buffer, got);
-        }
-        return !std::ferror(stdin);
-    }
-    CFile file = CFile::OpenRead(path);
-    if (!file.IsOpen()) {
-        return false;
-    }
-    const std::vector<unsigned char> bytes = ReadAll(file);
-    text.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-// The lesson in the temporary file of an atomic write to `path`, read back as
-// the program reads it; every card that does not come back as itself is left
-// out and the file written again. nullptr when it cannot be written.
-std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
-                                                ImportResult& result) {
-    for (;;) {
-        auto out = std::make_unique<CAtomicFile>(path);
-        const std::string bytes = result.LessonBytes();
-        if (!out->IsOpen() || !out->Write(bytes.data(), bytes.size())) {
-            return nullptr;
-        }
-        const long mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
-        if (mismatch == kLessonMatches) {
-            return out;
-        }
-        out->Abandon();
-        if (mismatch < 0 || static_cast<std::size_t>(mismatch) >= result.cards.size()) {
-            return nullptr;  // unreadable, or more came back than was written
-        }
-        result.LeaveOut(static_cast<std::size_t>(mismatch),
-                        "it would not read back as itself from the lesson");
-    }
-}
-
 int RunImport(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     ImportOptions options;
@@ -132,6 +89,10 @@ int RunImport(const std::vector<std::string>& argsIn) {
     }
     options.header = TakeFlag(args, "--header");
     const bool force = TakeFlag(args, "--force");
+    std::optional<ChineseScript> script;
+    if (!TakeScriptOption(args, "import", script)) {
+        return Usage();
+    }
     for (const std::string& a : args) {
         if (a.size() > 1 && a[0] == '-') {
             return Usage(("unknown option " + a).c_str());
@@ -164,6 +125,15 @@ int RunImport(const std::vector<std::string>& argsIn) {
         return 2;
     }
 
+    std::unique_ptr<CChineseConverter> converter;
+    if (script) {
+        converter = std::make_unique<CChineseConverter>(*script);
+        if (!converter->IsOpen()) {
+            std::fprintf(stderr, "taldoru-tool import: %s\n", converter->Problem().c_str());
+            return 2;
+        }
+        options.converter = converter.get();
+    }
     ImportResult result = ImportLesson(text, writer, options);
     if (!result.error.empty()) {
         std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(), result.error.c_str());
@@ -200,8 +170,9 @@ int RunImport(const std::vector<std::string>& argsIn) {
 }  // namespace
 
 TALDORU_TOOL_COMMAND(import, "import",
-                     "[--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] [--force] "
-                     "INPUT OUTPUT",
+                     "[--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] "
+                     "[--to-traditional|--to-simplified] [--force] INPUT OUTPUT",
                      "make a lesson from the tab- or comma-separated UTF-8 text of a flash-card "
-                     "app; the extension of OUTPUT picks the encoding",
+                     "app; the extension of OUTPUT picks the encoding; --to-traditional (Taiwan "
+                     "forms and phrases) and --to-simplified convert the characters through OpenCC",
                      RunImport);

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/searchpath.h"
+#include "lesson/dictionaryformat.h"
 #include "lesson/lessontype.h"
+#include "lesson/lessonwriter.h"
 #include "strokes/datafile.h"
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
@@ -147,4 +149,81 @@ bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from) 
                            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
                                   c == '\v';
                        });
+}
+
+bool ReadInput(const std::string& path, std::string& text) {
+    if (path == "-") {
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+            text.append(buffer, got);
+        }
+        return !std::ferror(stdin);
+    }
+    CFile file = CFile::OpenRead(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    const std::vector<unsigned char> bytes = ReadAll(file);
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
+                                                ImportResult& result) {
+    for (;;) {
+        auto out = std::make_unique<CAtomicFile>(path);
+        const std::string bytes = result.LessonBytes();
+        if (!out->IsOpen() || !out->Write(bytes.data(), bytes.size())) {
+            return nullptr;
+        }
+        const long mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
+        if (mismatch == kLessonMatches) {
+            return out;
+        }
+        out->Abandon();
+        if (mismatch < 0 || static_cast<std::size_t>(mismatch) >= result.cards.size()) {
+            return nullptr;  // unreadable, or more came back than was written
+        }
+        result.LeaveOut(static_cast<std::size_t>(mismatch),
+                        "it would not read back as itself from the lesson");
+    }
+}
+
+bool TakeScriptOption(std::vector<std::string>& args, const char* command,
+                      std::optional<ChineseScript>& script) {
+    const bool traditional = TakeFlag(args, "--to-traditional");
+    const bool simplified = TakeFlag(args, "--to-simplified");
+    if (traditional && simplified) {
+        std::fprintf(stderr,
+                     "taldoru-tool %s: give --to-traditional or --to-simplified, not both\n",
+                     command);
+        return false;
+    }
+    if (traditional || simplified) {
+        script = traditional ? ChineseScript::Traditional : ChineseScript::Simplified;
+    }
+    return true;
+}
+
+std::optional<CDictionary> LoadDictionary(std::string* problem) {
+    std::optional<CDictionary> dictionary;
+    std::string firstProblem;
+    const auto found =
+        FindAlongSearchPath(dictionaryformat::kFileName, [&](const std::string& path) {
+            std::string why;
+            dictionary = CDictionary::Load(path, &why);
+            if (!dictionary && firstProblem.empty() && why != "cannot be opened") {
+                firstProblem = path + " " + why;
+            }
+            return dictionary.has_value();
+        });
+    if (!found) {
+        *problem = !firstProblem.empty()
+                       ? firstProblem
+                       : std::string("no ") + dictionaryformat::kFileName +
+                             " along the data search path (build the data, or give --data-dir)";
+        return std::nullopt;
+    }
+    return dictionary;
 }

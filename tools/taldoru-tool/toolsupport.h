@@ -2,11 +2,16 @@
 // Helpers shared by the taldoru-tool commands.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/atomicfile.h"
+#include "common/chineseconverter.h"
 #include "common/file.h"
+#include "lesson/dictionary.h"
+#include "lesson/lessonimport.h"
 
 // Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
 // process search path with DIR in the place of InstallDir. Returns false (with a
@@ -40,3 +45,22 @@ long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset);
 
 // Whether bytes from `from` on are only white space (or none).
 bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from);
+
+// The whole of a file, or of standard input for "-"; false when it cannot be read.
+bool ReadInput(const std::string& path, std::string& text);
+
+// The lesson of `result` in the temporary file of an atomic write to `path`,
+// read back as the program reads it; every card that does not come back as
+// itself is left out (noted in `result`) and the file written again. The
+// caller commits it. nullptr when it cannot be written.
+std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
+                                                ImportResult& result);
+
+// Removes "--to-traditional" or "--to-simplified" from args into `script`.
+// Returns false (with a message naming `command`) when both are given.
+bool TakeScriptOption(std::vector<std::string>& args, const char* command,
+                      std::optional<ChineseScript>& script);
+
+// The dictionary (dictionaryformat::kFileName) from the first entry of the
+// search path that has a readable one; nullopt with *problem saying why not.
+std::optional<CDictionary> LoadDictionary(std::string* problem);
