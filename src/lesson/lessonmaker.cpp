@@ -110,10 +110,16 @@ std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries) {
     return meaning;
 }
 
-std::u32string WithoutReferences(std::u32string_view meaning) {
+std::u32string WithoutReferences(std::u32string_view meaning, const CDictionary& dictionary) {
+    constexpr char32_t kFractionSlash = 0x2044;
     std::u32string out;
     std::size_t i = 0;
     while (i < meaning.size()) {
+        if (meaning[i] == kFractionSlash) {
+            out += U" over ";
+            ++i;
+            continue;
+        }
         if (!IsCjk(meaning[i])) {
             out += meaning[i++];
             continue;
@@ -127,7 +133,15 @@ std::u32string WithoutReferences(std::u32string_view meaning) {
                                       ? meaning.find(U']', end)
                                       : std::u32string_view::npos;
         if (close == std::u32string_view::npos) {
-            out += meaning.substr(i, end - i);  // no pinyin to keep: left to the ASCII folding
+            const std::u32string_view run = meaning.substr(i, end - i);
+            const std::string word = Utf32ToUtf8(std::u32string(run.substr(0, run.find(U'|'))));
+            std::vector<DictionaryEntry> found = dictionary.ByTraditional(word);
+            if (found.empty()) {
+                found = dictionary.BySimplified(word);
+            }
+            // Without an entry the characters are left to the ASCII folding.
+            out += found.empty() ? std::u32string(run)
+                                 : Utf8ToUtf32(found[0].reading).value_or(std::u32string(run));
             i = end;
             continue;
         }
@@ -205,7 +219,8 @@ void CLessonMaker::Add(std::string_view given, long line) {
     }
 
     const std::optional<std::u32string> meaning32 = Utf8ToUtf32(MeaningOfEntries(entries));
-    const CleanMeaning meaning = CleanMeaningField(WithoutReferences(meaning32.value_or(U"")));
+    const CleanMeaning meaning =
+        CleanMeaningField(WithoutReferences(meaning32.value_or(U""), dictionary_));
     std::vector<std::string> unknown;
     for (const std::string& change : meaning.changes) {
         if (change.ends_with("'?'")) {

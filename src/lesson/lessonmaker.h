@@ -10,7 +10,7 @@
 // Zhuyin); its meaning is the senses of each reading, labelled with the
 // pinyin when there are several readings ("hao3: good/.../hao4: to be fond
 // of"). References to other words in a meaning ("variant of 乾|干[gan1]")
-// keep only their pinyin; other characters become ASCII as in import.
+// become their pinyin; other characters become ASCII as in import.
 //
 // A word the dictionary lacks, one already in the lesson, or one the lesson's
 // encoding cannot hold is left out and noted with the reason; a syllable with
@@ -64,5 +64,9 @@ std::vector<DictionaryEntry> EntriesForWord(const CDictionary& dictionary, std::
 std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries);
 
 // A meaning with its references to other words reduced to their pinyin:
-// "variant of 乾|干[gan1]" -> "variant of gan1".
-std::u32string WithoutReferences(std::u32string_view meaning);
+// "variant of 乾|干[gan1]" -> "variant of gan1"; a word without its pinyin
+// gets the first reading the dictionary has for it ("opposite: new 新" ->
+// "opposite: new xin1") and stays as it is when there is none. A fraction
+// slash reads "over" ("1⁄16" -> "1 over 16"), as the lesson's '/' separates
+// senses.
+std::u32string WithoutReferences(std::u32string_view meaning, const CDictionary& dictionary);

@@ -33,6 +33,9 @@ void WriteDictionary(const TempDir& dir) {
         {"干", "干", "gan1", "shield"},
         {"咖啡", "咖啡", "ka1 fei1", "coffee/caf\u00e9 \u03a9"},
         {"碁", "碁", "qi2", "variant of 棋[qi2]"},
+        {"舊", "旧", "jiu4", "old/opposite: new 新"},
+        {"新", "新", "xin1", "new"},
+        {"兩", "两", "liang3", "two/1⁄16 of a catty 斤[jin1]"},
     };
     for (const auto& e : entries) {
         EXPECT_TRUE(w.Add(e[0], e[1], e[2], e[3]));
@@ -74,6 +77,12 @@ const MakeCase kCases[] = {
      "好 [hao3/hao4]\r\nhao3: good/appropriate/proper/hao4: to be fond of\r\n",
      ""},
     {"OnlyAVariantStays", {"out.b5", "碁"}, "", 0, "碁 [qi2]\r\nvariant of qi2\r\n", ""},
+    {"ReferencesBecomePinyin",
+     {"out.b5", "舊", "兩"},
+     "",
+     0,
+     "舊 [jiu4]\r\nold/opposite: new xin1\r\n兩 [liang3]\r\ntwo/1 over 16 of a catty jin1\r\n",
+     ""},
     {"ZhuyinReadings",
      {"--reading", "zhuyin", "out.b5", "學生", "一點兒", "綠", "好"},
      "",
