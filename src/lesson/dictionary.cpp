@@ -98,11 +98,18 @@ std::optional<CDictionary> CDictionary::FromBytes(std::vector<std::uint8_t> byte
         }
         previous = e;
     }
+    // The simplified index names every entry once, so each is found by both.
+    std::vector<bool> named(d.count_, false);
     for (std::size_t k = 0; k < d.count_; ++k) {
         if (d.SimplifiedAt(k) >= d.count_) {
             Fail(problem, "has a simplified index entry past the last entry");
             return std::nullopt;
         }
+        if (named[d.SimplifiedAt(k)]) {
+            Fail(problem, "names an entry twice in its simplified index");
+            return std::nullopt;
+        }
+        named[d.SimplifiedAt(k)] = true;
         const DictionaryEntry e = d.Entry(d.SimplifiedAt(k));
         if (k > 0 && e.simplified < previous.simplified) {
             Fail(problem, "has its simplified index out of order");

@@ -120,6 +120,12 @@ TEST(Dictionary, RefusesDamagedFiles) {
         {"simplified past the last entry",
          [&](Bytes& b) { PutU32(b, df::kHeaderSize + 4 * count, count); },
          "has a simplified index entry past the last entry"},
+        {"simplified names an entry twice",
+         [&](Bytes& b) {
+             const std::size_t at = df::kHeaderSize + 4 * count;
+             PutU32(b, at + 4, df::ReadU32(b.data() + at));
+         },
+         "names an entry twice in its simplified index"},
         {"simplified out of order",
          [&](Bytes& b) {
              const std::size_t at = df::kHeaderSize + 4 * count;
