@@ -104,7 +104,7 @@ const MakeCase kCases[] = {
      1,
      std::nullopt,
      "arguments:1: left out: 电脑: the characters hold '电' (U+7535), which Big5 cannot hold\n"
-     "taldoru-tool make: no card to write; out.b5 is not written\n"},
+     "taldoru-tool make: arguments: no card to write; out.b5 is not written\n"},
     {"SimplifiedLessonLooksUpSimplifiedHeadwords",
      {"--to-simplified", "out.gb", "學生", "干"},
      "",

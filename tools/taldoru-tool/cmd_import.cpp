@@ -126,45 +126,16 @@ int RunImport(const std::vector<std::string>& argsIn) {
     }
 
     std::unique_ptr<CChineseConverter> converter;
-    if (script) {
-        converter = std::make_unique<CChineseConverter>(*script);
-        if (!converter->IsOpen()) {
-            std::fprintf(stderr, "taldoru-tool import: %s\n", converter->Problem().c_str());
-            return 2;
-        }
-        options.converter = converter.get();
+    if (!OpenConverter(script, "import", converter)) {
+        return 2;
     }
+    options.converter = converter.get();
     ImportResult result = ImportLesson(text, writer, options);
     if (!result.error.empty()) {
         std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(), result.error.c_str());
         return 2;
     }
-    bool wrote = false;
-    if (!result.cards.empty()) {
-        const std::unique_ptr<CAtomicFile> file = WriteCheckedLesson(output, type, result);
-        wrote = file != nullptr && !result.cards.empty() && file->Commit();
-    }
-    for (const ImportNote& note : result.notes) {
-        std::fprintf(stderr, "%s:%ld: %s: %s\n", input.c_str(), note.line,
-                     note.leftOut ? "left out" : "warning", note.text.c_str());
-    }
-    if (result.cards.empty()) {
-        std::fprintf(stderr, "taldoru-tool import: %s: no card to write; %s is not written\n",
-                     input.c_str(), output.c_str());
-        return 1;
-    }
-    if (!wrote) {
-        std::fprintf(stderr, "taldoru-tool import: cannot write %s\n", output.c_str());
-        return 2;
-    }
-    const std::size_t cards = result.cards.size();
-    std::printf("%s: %zu %s (%s)", output.c_str(), cards, cards == 1 ? "card" : "cards",
-                LessonTypeName(type));
-    if (result.leftOut > 0) {
-        std::printf("; %d %s left out", result.leftOut, result.leftOut == 1 ? "row" : "rows");
-    }
-    std::printf("\n");
-    return result.leftOut > 0 ? 1 : 0;
+    return WriteLessonAndReport(LessonSource{"import", input, "row", "rows"}, output, type, result);
 }
 
 }  // namespace

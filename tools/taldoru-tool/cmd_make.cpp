@@ -7,14 +7,12 @@
 // left out (or none went in), 2 for wrong arguments, a missing dictionary or a
 // file that cannot be read or written.
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/drill.h"
 #include "command.h"
 #include "common/chineseconverter.h"
 #include "common/codepage.h"
@@ -137,14 +135,10 @@ int RunMake(const std::vector<std::string>& argsIn) {
         return 2;
     }
     std::unique_ptr<CChineseConverter> converter;
-    if (script) {
-        converter = std::make_unique<CChineseConverter>(*script);
-        if (!converter->IsOpen()) {
-            std::fprintf(stderr, "taldoru-tool make: %s\n", converter->Problem().c_str());
-            return 2;
-        }
-        options.converter = converter.get();
+    if (!OpenConverter(script, "make", converter)) {
+        return 2;
     }
+    options.converter = converter.get();
 
     CLessonMaker maker(*dictionary, writer, options);
     if (from) {
@@ -166,46 +160,10 @@ int RunMake(const std::vector<std::string>& argsIn) {
             maker.Add(words[i], static_cast<long>(i + 1));
         }
     }
-    ImportResult& result = maker.Result();
-    bool wrote = false;
-    if (!result.cards.empty()) {
-        const std::unique_ptr<CAtomicFile> file = WriteCheckedLesson(output, type, result);
-        wrote = file != nullptr && !result.cards.empty() && file->Commit();
-    }
-    for (const ImportedCard& card : result.cards) {
-        if (card.card.expected.meaning.size() > kMaxMeaningLength) {
-            result.notes.push_back(
-                ImportNote{card.line, false,
-                           "the meaning is " + std::to_string(card.card.expected.meaning.size()) +
-                               " characters long; the drill window shows its first " +
-                               std::to_string(kMaxMeaningLength)});
-        }
-    }
-    std::stable_sort(result.notes.begin(), result.notes.end(),
-                     [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
     // Words given as arguments are numbered as lines of "arguments".
     const std::string source = !from ? "arguments" : *from == "-" ? "standard input" : *from;
-    for (const ImportNote& note : result.notes) {
-        std::fprintf(stderr, "%s:%ld: %s: %s\n", source.c_str(), note.line,
-                     note.leftOut ? "left out" : "warning", note.text.c_str());
-    }
-    if (result.cards.empty()) {
-        std::fprintf(stderr, "taldoru-tool make: no card to write; %s is not written\n",
-                     output.c_str());
-        return 1;
-    }
-    if (!wrote) {
-        std::fprintf(stderr, "taldoru-tool make: cannot write %s\n", output.c_str());
-        return 2;
-    }
-    const std::size_t cards = result.cards.size();
-    std::printf("%s: %zu %s (%s)", output.c_str(), cards, cards == 1 ? "card" : "cards",
-                LessonTypeName(type));
-    if (result.leftOut > 0) {
-        std::printf("; %d %s left out", result.leftOut, result.leftOut == 1 ? "word" : "words");
-    }
-    std::printf("\n");
-    return result.leftOut > 0 ? 1 : 0;
+    return WriteLessonAndReport(LessonSource{"make", source, "word", "words"}, output, type,
+                                maker.Result());
 }
 
 }  // namespace

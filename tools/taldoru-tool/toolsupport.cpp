@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/drill.h"
 #include "app/searchpath.h"
 #include "lesson/dictionaryformat.h"
 #include "lesson/lessontype.h"
@@ -226,4 +227,59 @@ std::optional<CDictionary> LoadDictionary(std::string* problem) {
         return std::nullopt;
     }
     return dictionary;
+}
+
+bool OpenConverter(const std::optional<ChineseScript>& script, const char* command,
+                   std::unique_ptr<CChineseConverter>& converter) {
+    if (!script) {
+        return true;
+    }
+    converter = std::make_unique<CChineseConverter>(*script);
+    if (!converter->IsOpen()) {
+        std::fprintf(stderr, "taldoru-tool %s: %s\n", command, converter->Problem().c_str());
+        return false;
+    }
+    return true;
+}
+
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+                         ImportResult& result) {
+    bool wrote = false;
+    if (!result.cards.empty()) {
+        const std::unique_ptr<CAtomicFile> file = WriteCheckedLesson(output, type, result);
+        wrote = file != nullptr && !result.cards.empty() && file->Commit();
+    }
+    for (const ImportedCard& card : result.cards) {
+        if (card.card.expected.meaning.size() > kMaxMeaningLength) {
+            result.notes.push_back(
+                ImportNote{card.line, false,
+                           "the meaning is " + std::to_string(card.card.expected.meaning.size()) +
+                               " characters long; the drill window shows its first " +
+                               std::to_string(kMaxMeaningLength)});
+        }
+    }
+    std::stable_sort(result.notes.begin(), result.notes.end(),
+                     [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
+    for (const ImportNote& note : result.notes) {
+        std::fprintf(stderr, "%s:%ld: %s: %s\n", source.name.c_str(), note.line,
+                     note.leftOut ? "left out" : "warning", note.text.c_str());
+    }
+    if (result.cards.empty()) {
+        std::fprintf(stderr, "taldoru-tool %s: %s: no card to write; %s is not written\n",
+                     source.command, source.name.c_str(), output.c_str());
+        return 1;
+    }
+    if (!wrote) {
+        std::fprintf(stderr, "taldoru-tool %s: cannot write %s\n", source.command, output.c_str());
+        return 2;
+    }
+    const std::size_t cards = result.cards.size();
+    std::printf("%s: %zu %s (%s)", output.c_str(), cards, cards == 1 ? "card" : "cards",
+                LessonTypeName(type));
+    if (result.leftOut > 0) {
+        std::printf("; %d %s left out", result.leftOut,
+                    result.leftOut == 1 ? source.item : source.items);
+    }
+    std::printf("\n");
+    return result.leftOut > 0 ? 1 : 0;
 }

@@ -64,3 +64,25 @@ bool TakeScriptOption(std::vector<std::string>& args, const char* command,
 // The dictionary (dictionaryformat::kFileName) from the first entry of the
 // search path that has a readable one; nullopt with *problem saying why not.
 std::optional<CDictionary> LoadDictionary(std::string* problem);
+
+// Opens the converter into `script` (when set) for `command`; false, with a
+// message on standard error, when OpenCC cannot.
+bool OpenConverter(const std::optional<ChineseScript>& script, const char* command,
+                   std::unique_ptr<CChineseConverter>& converter);
+
+// What a lesson-writing command calls its input and the items it reads.
+struct LessonSource {
+    const char* command;  // "import"
+    std::string name;     // where the items come from: a path, "standard input", ...
+    const char* item;     // "row"
+    const char* items;    // "rows"
+};
+
+// Writes the lesson of `result` to `output` (read back before it is put in
+// place), names every note on standard error as "SOURCE:LINE: left out:
+// ..." or "... warning: ..." (a meaning longer than the drill window shows is
+// one), prints "OUTPUT: N cards (TYPE)" and returns the exit status: 0 when
+// nothing was left out, 1 when something was (or no card is left: nothing is
+// written then), 2 when the file cannot be written.
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+                         ImportResult& result);
