@@ -89,7 +89,14 @@ std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries) {
             byReading.emplace_back(e.reading, std::vector<std::string_view>());
             it = byReading.end() - 1;
         }
-        for (std::string_view sense : Senses(e.meaning)) {
+        // Minor senses go from an entry that has others ("to drink/variant of
+        // 嗬[he1]").
+        const std::vector<std::string_view> senses = Senses(e.meaning);
+        const bool allMinor = std::all_of(senses.begin(), senses.end(), IsMinorSense);
+        for (std::string_view sense : senses) {
+            if (!allMinor && IsMinorSense(sense)) {
+                continue;
+            }
             if (std::find(it->second.begin(), it->second.end(), sense) == it->second.end()) {
                 it->second.push_back(sense);
             }

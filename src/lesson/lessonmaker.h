@@ -5,7 +5,8 @@
 // given, then looked up by the headword of the lesson's script (simplified
 // for GB2312 lessons, traditional for all others), else by the other one.
 // Entries that only give a surname or only point to another form ("variant
-// of ...") are dropped when the word has others. The card's reading is the
+// of ...") are dropped when the word has others, and such senses are dropped
+// from an entry that has others. The card's reading is the
 // entries' readings, each once, as '/' alternatives (numbered pinyin, or
 // Zhuyin); its meaning is the senses of each reading, labelled with the
 // pinyin when there are several readings ("hao3: good/.../hao4: to be fond

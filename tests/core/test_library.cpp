@@ -47,7 +47,8 @@ TEST(Library, EveryLessonReadsToItsEnd) {
             continue;
         }
         const std::string stem = list.path().stem().string();
-        for (const std::string name : {stem + ".b5", stem + "-zhuyin.b5"}) {
+        const std::string names[] = {stem + ".b5", stem + "-zhuyin.b5"};
+        for (const std::string& name : names) {
             if (!fs::exists(kCards + "/" + name)) {
                 continue;
             }

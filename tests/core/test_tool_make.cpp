@@ -36,6 +36,8 @@ void WriteDictionary(const TempDir& dir) {
         {"舊", "旧", "jiu4", "old/opposite: new 新"},
         {"新", "新", "xin1", "new"},
         {"兩", "两", "liang3", "two/1⁄16 of a catty 斤[jin1]"},
+        {"喝", "喝", "he1", "to drink/variant of 嗬[he1]"},
+        {"喝", "喝", "he4", "to shout"},
     };
     for (const auto& e : entries) {
         EXPECT_TRUE(w.Add(e[0], e[1], e[2], e[3]));
@@ -75,6 +77,12 @@ const MakeCase kCases[] = {
      "",
      0,
      "好 [hao3/hao4]\r\nhao3: good/appropriate/proper/hao4: to be fond of\r\n",
+     ""},
+    {"VariantSensesGoWhenAnEntryHasOthers",
+     {"out.b5", "喝"},
+     "",
+     0,
+     "喝 [he1/he4]\r\nhe1: to drink/he4: to shout\r\n",
      ""},
     {"OnlyAVariantStays", {"out.b5", "碁"}, "", 0, "碁 [qi2]\r\nvariant of qi2\r\n", ""},
     {"ReferencesBecomePinyin",
