@@ -7,7 +7,6 @@
 // read or written.
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,17 +105,10 @@ int RunImport(const std::vector<std::string>& argsIn) {
 
     const int type = GetLessonType(output);
     CLessonWriter writer(type);
-    if (!writer.CanWrite()) {
-        std::fprintf(stderr,
-                     "taldoru-tool import: %s: lessons of type %d (%s) are not read; name the "
-                     "lesson .b5, .gb, .euk, .jis or .kf\n",
-                     output.c_str(), type, LessonTypeName(type));
+    if (!CanWriteLesson("import", output, writer)) {
         return 2;
     }
-    std::error_code error;
-    if (!force && std::filesystem::exists(std::filesystem::symlink_status(output, error))) {
-        std::fprintf(stderr, "taldoru-tool import: %s exists; give --force to replace it\n",
-                     output.c_str());
+    if (!MayWriteOutput("import", output, force)) {
         return 2;
     }
     std::string text;

@@ -8,7 +8,6 @@
 // file that cannot be read or written.
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,11 +100,7 @@ int RunMake(const std::vector<std::string>& argsIn) {
 
     const int type = GetLessonType(output);
     CLessonWriter writer(type);
-    if (!writer.CanWrite()) {
-        std::fprintf(stderr,
-                     "taldoru-tool make: %s: lessons of type %d (%s) are not read; name the "
-                     "lesson .b5, .gb, .euk, .jis or .kf\n",
-                     output.c_str(), type, LessonTypeName(type));
+    if (!CanWriteLesson("make", output, writer)) {
         return 2;
     }
     if (options.reading == ReadingForm::Zhuyin) {
@@ -117,10 +112,7 @@ int RunMake(const std::vector<std::string>& argsIn) {
             return 2;
         }
     }
-    std::error_code error;
-    if (!force && std::filesystem::exists(std::filesystem::symlink_status(output, error))) {
-        std::fprintf(stderr, "taldoru-tool make: %s exists; give --force to replace it\n",
-                     output.c_str());
+    if (!MayWriteOutput("make", output, force)) {
         return 2;
     }
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/drill.h"
 #include "app/searchpath.h"
@@ -282,4 +283,25 @@ int WriteLessonAndReport(const LessonSource& source, const std::string& output, 
     }
     std::printf("\n");
     return result.leftOut > 0 ? 1 : 0;
+}
+
+bool CanWriteLesson(const char* command, const std::string& output, const CLessonWriter& writer) {
+    if (writer.CanWrite()) {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "taldoru-tool %s: %s: lessons of type %d (%s) are not read; name the lesson "
+                 ".b5, .gb, .euk, .jis or .kf\n",
+                 command, output.c_str(), writer.Type(), LessonTypeName(writer.Type()));
+    return false;
+}
+
+bool MayWriteOutput(const char* command, const std::string& output, bool force) {
+    std::error_code error;
+    if (!force && std::filesystem::exists(std::filesystem::symlink_status(output, error))) {
+        std::fprintf(stderr, "taldoru-tool %s: %s exists; give --force to replace it\n", command,
+                     output.c_str());
+        return false;
+    }
+    return true;
 }

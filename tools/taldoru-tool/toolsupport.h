@@ -12,6 +12,7 @@
 #include "common/file.h"
 #include "lesson/dictionary.h"
 #include "lesson/lessonimport.h"
+#include "lesson/lessonwriter.h"
 
 // Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
 // process search path with DIR in the place of InstallDir. Returns false (with a
@@ -86,3 +87,11 @@ struct LessonSource {
 // written then), 2 when the file cannot be written.
 int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
                          ImportResult& result);
+
+// Whether the writer can write lessons of OUTPUT's type; a message naming
+// `command` on standard error when not (".uc", ".uni": such lessons are not read).
+bool CanWriteLesson(const char* command, const std::string& output, const CLessonWriter& writer);
+
+// Whether OUTPUT may be written: it does not exist, or `force` is given; a
+// message naming `command` on standard error when not.
+bool MayWriteOutput(const char* command, const std::string& output, bool force);
