@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/asciiform.h"
+#include "common/chineseconverter.h"
 #include "common/codepage.h"
 #include "common/csvreader.h"
 #include "common/htmltext.h"
@@ -106,6 +107,17 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
         }
         fields[f] = std::move(*text);
     }
+    if (options.converter != nullptr) {
+        std::optional<std::u32string> converted;
+        if (const auto utf8 = options.converter->Convert(Utf32ToUtf8(fields[0]))) {
+            converted = Utf8ToUtf32(*utf8);
+        }
+        if (!converted) {
+            row.problem = "the characters cannot be converted to the other script";
+            return row;
+        }
+        fields[0] = std::move(*converted);
+    }
     const std::u32string characters = CleanCharacters(fields[0]);
     const std::u32string reading = CleanReading(fields[1]);
     CleanMeaning meaning = CleanMeaningField(fields[2]);
@@ -131,7 +143,7 @@ std::u32string CleanCharacters(std::u32string_view field) {
 }
 
 std::u32string CleanReading(std::u32string_view field) {
-    return ToneMarksToNumbers(JoinLines(field));
+    return SplitNumberedPinyin(ToneMarksToNumbers(JoinLines(field)));
 }
 
 CleanMeaning CleanMeaningField(std::u32string_view field) {

@@ -6,7 +6,8 @@
 // of a field are joined with '/' (alternatives of a reading, senses of a
 // meaning). Readings get tone numbers for pinyin tone marks. A meaning keeps to
 // ASCII: other characters become their readable ASCII form ('?' when there is
-// none) and the row is noted with a warning. A row that cannot be written so
+// none) and the row is noted with a warning. Numbered pinyin written without
+// spaces is cut into its syllables ("xue2sheng1" -> "xue2 sheng1"). A row that cannot be written so
 // that it reads back as itself (a character the encoding lacks, an empty field,
 // a ']' in the reading, ...) is left out and noted with the reason.
 
@@ -16,6 +17,8 @@
 
 #include "lesson/lessonwriter.h"
 
+class CChineseConverter;
+
 struct ImportOptions {
     // Columns of the three fields, from 1.
     int charactersColumn = 1;
@@ -23,6 +26,8 @@ struct ImportOptions {
     int meaningColumn = 3;
     char delimiter = '\t';
     bool header = false;  // the first row names the columns and is no card
+    // When set, the characters are turned into its script first (borrowed).
+    const CChineseConverter* converter = nullptr;
 };
 
 struct ImportNote {

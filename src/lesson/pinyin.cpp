@@ -46,18 +46,6 @@ const std::vector<std::string_view>& Syllables() {
     return sorted;
 }
 
-// `s` in lower case with 'v' for 'ü'; after j, q, x and y the 'ü' is written
-// 'u' in the table.
-bool IsSyllable(std::string s, bool first) {
-    if (s == "r") {
-        return !first;  // the retroflex ending of the syllable before it
-    }
-    if (s[0] == 'j' || s[0] == 'q' || s[0] == 'x' || s[0] == 'y') {
-        std::replace(s.begin(), s.end(), 'v', 'u');
-    }
-    return std::binary_search(Syllables().begin(), Syllables().end(), std::string_view(s));
-}
-
 // One letter of the reading with its mark taken off.
 struct Letter {
     char32_t base = 0;  // an ASCII letter ('u' or 'U' for 'ü')
@@ -186,7 +174,7 @@ std::optional<std::vector<std::size_t>> CutSyllables(const std::vector<Letter>& 
             if (marks > 1) {
                 break;
             }
-            if (!IsSyllable(s, i == 0)) {
+            if (!IsPinyinSyllable(s, i == 0)) {
                 continue;
             }
             const int vowelStarts = best[i].vowelStarts + (i > 0 && IsVowel(word[i]) ? 1 : 0);
@@ -273,6 +261,75 @@ void AppendMarkedWord(std::u32string& out, const std::vector<Letter>& word, bool
 }
 
 }  // namespace
+
+bool IsPinyinSyllable(std::string_view syllable, bool first) {
+    std::string s;
+    for (std::size_t i = 0; i < syllable.size(); ++i) {
+        if (syllable[i] == 'u' && i + 1 < syllable.size() && syllable[i + 1] == ':') {
+            s += 'v';
+            ++i;
+        } else {
+            s += syllable[i];
+        }
+    }
+    if (s.empty()) {
+        return false;
+    }
+    if (s == "r") {
+        return !first;  // the retroflex ending of the syllable before it
+    }
+    // After j, q, x and y the 'ü' is written 'u' in the table.
+    if (s[0] == 'j' || s[0] == 'q' || s[0] == 'x' || s[0] == 'y') {
+        std::replace(s.begin(), s.end(), 'v', 'u');
+    }
+    return std::binary_search(Syllables().begin(), Syllables().end(), std::string_view(s));
+}
+
+std::u32string SplitNumberedPinyin(std::u32string_view reading) {
+    const auto inRun = [](char32_t c) {
+        return IsAsciiLetter(c) || c == U':' || (c >= U'0' && c <= U'9');
+    };
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < reading.size()) {
+        if (!inRun(reading[i])) {
+            out += reading[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < reading.size() && inRun(reading[end])) {
+            ++end;
+        }
+        const std::u32string_view run = reading.substr(i, end - i);
+        // Pieces end at each digit: letters (and ':'), then one tone digit.
+        std::vector<std::u32string_view> pieces;
+        bool cut = true;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < run.size() && cut; ++k) {
+            if (run[k] < U'0' || run[k] > U'9') {
+                continue;
+            }
+            std::string letters;
+            for (std::size_t m = start; m < k; ++m) {
+                letters += Lower(run[m]);
+            }
+            cut = run[k] >= U'1' && run[k] <= U'5' && k > start &&
+                  IsPinyinSyllable(letters, pieces.empty());
+            pieces.push_back(run.substr(start, k + 1 - start));
+            start = k + 1;
+        }
+        if (cut && start == run.size() && pieces.size() > 1) {
+            for (std::size_t p = 0; p < pieces.size(); ++p) {
+                out += p > 0 ? U" " : U"";
+                out += pieces[p];
+            }
+        } else {
+            out += run;
+        }
+        i = end;
+    }
+    return out;
+}
 
 std::u32string ToneMarksToNumbers(std::u32string_view reading) {
     const std::vector<Token> tokens = Tokenize(reading);

@@ -15,3 +15,14 @@
 #include <string_view>
 
 std::u32string ToneMarksToNumbers(std::u32string_view reading);
+
+// Numbered pinyin written without spaces, cut into its syllables:
+// "xue2sheng1" -> "xue2 sheng1", "nu:3er2" -> "nu:3 er2". A run of letters,
+// ':' and digits is cut only when each piece is a pinyin syllable followed by
+// its tone digit 1-5 (an erhua "r5" after the first); anything else stays.
+std::u32string SplitNumberedPinyin(std::u32string_view reading);
+
+// Whether `syllable` (lower case, 'v' or "u:" for u-umlaut, no tone) is one of
+// Standard Mandarin's; a lone "r", the erhua ending, only when it is not
+// `first` in its word.
+bool IsPinyinSyllable(std::string_view syllable, bool first);

@@ -51,6 +51,32 @@ TEST(Pinyin, ToneMarksBecomeNumbers) {
     }
 }
 
+TEST(Pinyin, NumberedSyllablesWrittenTogetherAreCut) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"xue2sheng1", "xue2 sheng1"},
+        {"Zhong1guo2ren2", "Zhong1 guo2 ren2"},
+        {"nu:3er2 lu:4se4", "nu:3 er2 lu:4 se4"},
+        {"yi1dian3r5", "yi1 dian3 r5"},  // erhua after a syllable
+        {"xing2/hang2hang2", "xing2/hang2 hang2"},
+        {"xue2 sheng1", "xue2 sheng1"},  // already apart
+        {"r5ma1", "r5ma1"},              // no erhua first
+        {"xue2sheng", "xue2sheng"},      // the last piece has no tone
+        {"xue2sheng6", "xue2sheng6"},    // no tone 6
+        {"abc1def2", "abc1def2"},        // not syllables
+        {"Xi1'an1", "Xi1'an1"},          // the apostrophe is no piece
+        {"ma1", "ma1"},
+        {"CD2", "CD2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf32ToUtf8(SplitNumberedPinyin(*Utf8ToUtf32(c.in))), c.out) << c.in;
+    }
+    // Import cuts what the tone marks became, too.
+    EXPECT_EQ(Utf32ToUtf8(CleanReading(*Utf8ToUtf32("Zhōngguó"))), "Zhong1 guo2");
+}
+
 TEST(HtmlText, TagsAndEntitiesGo) {
     const struct {
         const char* in;

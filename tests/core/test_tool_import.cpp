@@ -59,8 +59,8 @@ const ImportCase kImportCases[] = {
      {},
      "out.b5",
      0,
-     "\xA4\xA4\xB0\xEA [Zhong1guo2]\r\nChina\r\n\xBA\xF1 [lu:4]\r\ngreen\r\n"
-     "\xC1\xC2\xC1\xC2 [xie4xie5]\r\nthanks\r\n\xA6\xE8\xA6\x77 [Xi1'an1]\r\nXi'an\r\n",
+     "\xA4\xA4\xB0\xEA [Zhong1 guo2]\r\nChina\r\n\xBA\xF1 [lu:4]\r\ngreen\r\n"
+     "\xC1\xC2\xC1\xC2 [xie4 xie5]\r\nthanks\r\n\xA6\xE8\xA6\x77 [Xi1'an1]\r\nXi'an\r\n",
      ""},
     {"HtmlTagsAndEntitiesGo",
      "<div>中國</div>\t<span class=\"tone1\">zhōng</span> <span class=\"tone2\">guó</span>"

@@ -23,6 +23,7 @@
 #include "gui/guitestsupport.h"
 #include "lesson/card.h"
 #include "lesson/lessontype.h"
+#include "lesson/zhuyin.h"
 #include "platform/devicecontext.h"
 #include "platform/screendevicecontext.h"
 #include "resources/artwork.h"
@@ -274,4 +275,50 @@ TEST(ComboJpnSnapshot, ALongHanziRowAndTheViewerOnIt) {
     const QImage viewerImage = guitest::GrabFullTextViewer(row.Button());
     ASSERT_FALSE(viewerImage.isNull());
     guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-hanzi"));
+}
+
+// A Zhuyin reading too long for its row, as `taldoru-tool make --reading
+// zhuyin` writes it: Bopomofo glyphs of the Big5 font with the separator
+// cells between alternatives, in the row and in the viewer.
+TEST(ComboJpnSnapshot, ALongZhuyinReadingAndTheViewerOnIt) {
+    std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
+    if (!font) {
+        GTEST_SKIP() << "the generated fonts are not built";
+    }
+    font->SetBackgroundMode(TRANSPARENT);
+    CEncodingConverter fromUtf32(kUtf32, "BIG5");
+    const ZhuyinReading zhuyin = PinyinToZhuyin(U"zhao1/zhao2/zhe5/zhuo2/zhu4");
+    ASSERT_TRUE(zhuyin.unconverted.empty());
+    CCard card;
+    for (char32_t ch : zhuyin.text) {
+        card.readingFlags.Add(3);
+        if (ch == U'/') {
+            card.reading.Add(ReadingSeparatorFor(kLessonTypeBig5));
+            continue;
+        }
+        const std::optional<std::string> bytes = EncodeChar(fromUtf32, ch);
+        ASSERT_TRUE(bytes && bytes->size() == 2);
+        card.reading.Add(JpnChar::Double(static_cast<std::uint8_t>((*bytes)[0]),
+                                         static_cast<std::uint8_t>((*bytes)[1])));
+    }
+
+    QWidget top;
+    top.resize(360, 44);
+    top.show();
+    const QBrush pattern = CreatePatternBrush(LoadBitmapResource(IDB_PATTERN));
+    CComboJpnDisplay row(font.get(), QString(), &top, QString(), QStringLiteral("strokescht.dat"),
+                         QStringLiteral("strokescht.ind"), pattern, kAlignLeft, 3);
+    MoveWindow(row.GetWindow(), 4, 5, 352, 34, true);
+    row.SetRow(card.reading, card.readingFlags);
+    row.Repaint();
+    ASSERT_FALSE(row.Button()->isHidden());
+    guitest::SaveSnapshot(guitest::Grab(&top), QStringLiteral("zhuyin-row"));
+
+    const QImage viewerImage = guitest::GrabFullTextViewer(row.Button());
+    ASSERT_FALSE(viewerImage.isNull());
+    guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-zhuyin"));
+    // Every glyph is in the viewer: ink on more than one line of 24 pixels.
+    const QRect ink = guitest::InkBounds(viewerImage, viewerImage.rect().adjusted(4, 30, -30, -4),
+                                         RGB(255, 255, 255));
+    EXPECT_GT(ink.height(), 30);
 }

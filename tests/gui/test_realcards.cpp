@@ -218,4 +218,41 @@ TEST_F(RealCardTest, AHanjaOfSixteenPixelsPlaysInPlace) {
     EXPECT_EQ(animationtest::VisiblePopup(), nullptr);
 }
 
+TEST_F(RealCardTest, AZhuyinReadingIsDrawnWithoutMarksAndAClickPlaysNothing) {
+    // 家 [ㄐㄧㄚ] of a lesson made with --reading zhuyin: the Bopomofo are
+    // glyphs of the lesson's Big5 font. A reading row never has marks, and
+    // the stroke data have no Bopomofo, so a click on one starts nothing.
+    const CCard* card = nullptr;
+    const auto lesson = LessonWithCard("family-people-zhuyin.b5", kLessonTypeBig5, {0xAE61}, &card);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->reading.GetCount(), 3u);
+    EXPECT_EQ(card->reading[0].Code(), 0xA3A1);  // ㄐ
+    const auto font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
+    ASSERT_NE(font, nullptr);
+    CCardRows rows(font.get(), kLessonTypeBig5);
+    rows.Show(*card);
+    guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
+    QCoreApplication::processEvents();
+    guitest::SaveSnapshot(Screen(&rows.Window()), QStringLiteral("rows-zhuyin-b5"));
+
+    const QImage before = guitest::Grab(rows.Reading().GetWindow());
+    // Three glyphs of 24 pixels at the left: ink in each slot of 27.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Shows(before, QRect(4 + 27 * i, 3, 24, 38), kInk)) << i;
+    }
+    EXPECT_FALSE(Shows(before, QRect(0, 0, 360, 44), kBlue));
+    EXPECT_FALSE(Shows(before, QRect(0, 0, 360, 44), kOrange));
+
+    CRecordedTime time;
+    const QPoint first(16, 22);
+    guitest::SendMouse(rows.Reading().GetWindow(), QEvent::MouseButtonPress, first, Qt::LeftButton,
+                       Qt::LeftButton);
+    guitest::SendMouse(rows.Reading().GetWindow(), QEvent::MouseButtonRelease, first,
+                       Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(time.waits.empty());
+    EXPECT_EQ(animationtest::VisiblePopup(), nullptr);
+    EXPECT_EQ(guitest::Grab(rows.Reading().GetWindow()), before);
+}
+
 }  // namespace

@@ -20,9 +20,10 @@ good=$(integrity_of <"$tarball")
 bad=$(printf 'something else' | integrity_of)
 
 failures=0
-# run_case NAME RESOLVED INTEGRITY EXPECTED_STATUS EXPECTED_TEXT
+# run_case NAME RESOLVED INTEGRITY EXPECTED_STATUS EXPECTED_TEXT [EXTRA]
+# EXTRA: more packages of the lock, after demo-data's entry.
 run_case() {
-    local name=$1 resolved=$2 integrity=$3 want_status=$4 want_text=$5
+    local name=$1 resolved=$2 integrity=$3 want_status=$4 want_text=$5 extra=${6:-}
     local repo="$scratch/$name"
     mkdir -p "$repo/scripts"
     cp "$source_root"/scripts/{setup.sh,common.sh,npmlock.cmake} "$repo/scripts/"
@@ -32,7 +33,7 @@ run_case() {
     cat >"$repo/package-lock.json" <<LOCK
 { "name": "demo", "lockfileVersion": 3, "packages": {
     "": { "name": "demo", "dependencies": { "demo-data": "1.2.3" } },
-    "node_modules/demo-data": { "version": "1.2.3", $resolved_line "integrity": "$integrity" } } }
+    "node_modules/demo-data": { "version": "1.2.3", $resolved_line "integrity": "$integrity" }$extra } }
 LOCK
     local status=0 output
     output=$(cd "$repo" && HOME="$repo" NPM_CONFIG_GLOBALCONFIG=/dev/null TALDORU_FETCH=curl \
@@ -61,8 +62,12 @@ LOCK
     fi
 }
 
-run_case from-resolved "file://$tarball" "$good" 0 "fetching stroke data (demo-data 1.2.3)... done"
-run_case from-registry "" "$good" 0 "fetching stroke data (demo-data 1.2.3)... done"
+run_case from-resolved "file://$tarball" "$good" 0 "fetching data sources (demo-data 1.2.3)... done"
+run_case from-registry "" "$good" 0 "fetching data sources (demo-data 1.2.3)... done"
+# A package's own dependency is code nothing runs: it is not fetched (its
+# address would fail).
+run_case dependency-left-out "file://$tarball" "$good" 0 "fetching data sources (demo-data 1.2.3)... done" \
+    ', "node_modules/demo-code": { "version": "9.9.9", "resolved": "file:///nowhere/demo-code.tgz", "integrity": "sha512-AAAA" }'
 run_case hash-mismatch "file://$tarball" "$bad" 1 "does not match the integrity hash in package-lock.json"
 run_case no-sha512 "file://$tarball" "sha1-AAAA" 1 "no sha512 integrity hash"
 run_case not-found "file://$scratch/registry/missing.tgz" "$good" 1 \

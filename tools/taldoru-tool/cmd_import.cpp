@@ -7,14 +7,13 @@
 // read or written.
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "command.h"
 #include "common/atomicfile.h"
-#include "common/file.h"
+#include "common/chineseconverter.h"
 #include "lesson/lessonimport.h"
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
@@ -24,7 +23,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: taldoru-tool import [--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] "
-    "[--force] INPUT OUTPUT\n";
+    "[--to-traditional|--to-simplified] [--force] INPUT OUTPUT\n";
 constexpr int kHighestColumn = 1000;
 
 int Usage(const char* problem = nullptr) {
@@ -73,49 +72,6 @@ bool ParseDelimiter(const std::string& name, char& delimiter) {
     return false;
 }
 
-// The whole input; "-" is standard input.
-bool ReadInput(const std::string& path, std::string& text) {
-    if (path == "-") {
-        char buffer[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-            text.append(buffer, got);
-        }
-        return !std::ferror(stdin);
-    }
-    CFile file = CFile::OpenRead(path);
-    if (!file.IsOpen()) {
-        return false;
-    }
-    const std::vector<unsigned char> bytes = ReadAll(file);
-    text.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-// The lesson in the temporary file of an atomic write to `path`, read back as
-// the program reads it; every card that does not come back as itself is left
-// out and the file written again. nullptr when it cannot be written.
-std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
-                                                ImportResult& result) {
-    for (;;) {
-        auto out = std::make_unique<CAtomicFile>(path);
-        const std::string bytes = result.LessonBytes();
-        if (!out->IsOpen() || !out->Write(bytes.data(), bytes.size())) {
-            return nullptr;
-        }
-        const long mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
-        if (mismatch == kLessonMatches) {
-            return out;
-        }
-        out->Abandon();
-        if (mismatch < 0 || static_cast<std::size_t>(mismatch) >= result.cards.size()) {
-            return nullptr;  // unreadable, or more came back than was written
-        }
-        result.LeaveOut(static_cast<std::size_t>(mismatch),
-                        "it would not read back as itself from the lesson");
-    }
-}
-
 int RunImport(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     ImportOptions options;
@@ -132,6 +88,10 @@ int RunImport(const std::vector<std::string>& argsIn) {
     }
     options.header = TakeFlag(args, "--header");
     const bool force = TakeFlag(args, "--force");
+    std::optional<ChineseScript> script;
+    if (!TakeScriptOption(args, "import", script)) {
+        return Usage();
+    }
     for (const std::string& a : args) {
         if (a.size() > 1 && a[0] == '-') {
             return Usage(("unknown option " + a).c_str());
@@ -145,17 +105,10 @@ int RunImport(const std::vector<std::string>& argsIn) {
 
     const int type = GetLessonType(output);
     CLessonWriter writer(type);
-    if (!writer.CanWrite()) {
-        std::fprintf(stderr,
-                     "taldoru-tool import: %s: lessons of type %d (%s) are not read; name the "
-                     "lesson .b5, .gb, .euk, .jis or .kf\n",
-                     output.c_str(), type, LessonTypeName(type));
+    if (!CanWriteLesson("import", output, writer)) {
         return 2;
     }
-    std::error_code error;
-    if (!force && std::filesystem::exists(std::filesystem::symlink_status(output, error))) {
-        std::fprintf(stderr, "taldoru-tool import: %s exists; give --force to replace it\n",
-                     output.c_str());
+    if (!MayWriteOutput("import", output, force)) {
         return 2;
     }
     std::string text;
@@ -164,44 +117,25 @@ int RunImport(const std::vector<std::string>& argsIn) {
         return 2;
     }
 
+    std::unique_ptr<CChineseConverter> converter;
+    if (!OpenConverter(script, "import", converter)) {
+        return 2;
+    }
+    options.converter = converter.get();
     ImportResult result = ImportLesson(text, writer, options);
     if (!result.error.empty()) {
         std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(), result.error.c_str());
         return 2;
     }
-    bool wrote = false;
-    if (!result.cards.empty()) {
-        const std::unique_ptr<CAtomicFile> file = WriteCheckedLesson(output, type, result);
-        wrote = file != nullptr && !result.cards.empty() && file->Commit();
-    }
-    for (const ImportNote& note : result.notes) {
-        std::fprintf(stderr, "%s:%ld: %s: %s\n", input.c_str(), note.line,
-                     note.leftOut ? "left out" : "warning", note.text.c_str());
-    }
-    if (result.cards.empty()) {
-        std::fprintf(stderr, "taldoru-tool import: %s: no card to write; %s is not written\n",
-                     input.c_str(), output.c_str());
-        return 1;
-    }
-    if (!wrote) {
-        std::fprintf(stderr, "taldoru-tool import: cannot write %s\n", output.c_str());
-        return 2;
-    }
-    const std::size_t cards = result.cards.size();
-    std::printf("%s: %zu %s (%s)", output.c_str(), cards, cards == 1 ? "card" : "cards",
-                LessonTypeName(type));
-    if (result.leftOut > 0) {
-        std::printf("; %d %s left out", result.leftOut, result.leftOut == 1 ? "row" : "rows");
-    }
-    std::printf("\n");
-    return result.leftOut > 0 ? 1 : 0;
+    return WriteLessonAndReport(LessonSource{"import", input, "row", "rows"}, output, type, result);
 }
 
 }  // namespace
 
 TALDORU_TOOL_COMMAND(import, "import",
-                     "[--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] [--force] "
-                     "INPUT OUTPUT",
+                     "[--columns C,R,M] [--delimiter tab|comma|semicolon] [--header] "
+                     "[--to-traditional|--to-simplified] [--force] INPUT OUTPUT",
                      "make a lesson from the tab- or comma-separated UTF-8 text of a flash-card "
-                     "app; the extension of OUTPUT picks the encoding",
+                     "app; the extension of OUTPUT picks the encoding; --to-traditional (Taiwan "
+                     "forms and phrases) and --to-simplified convert the characters through OpenCC",
                      RunImport);

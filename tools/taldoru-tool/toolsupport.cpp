@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
+#include "app/drill.h"
 #include "app/searchpath.h"
+#include "lesson/dictionaryformat.h"
 #include "lesson/lessontype.h"
+#include "lesson/lessonwriter.h"
 #include "strokes/datafile.h"
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
@@ -147,4 +151,157 @@ bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from) 
                            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
                                   c == '\v';
                        });
+}
+
+bool ReadInput(const std::string& path, std::string& text) {
+    if (path == "-") {
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+            text.append(buffer, got);
+        }
+        return !std::ferror(stdin);
+    }
+    CFile file = CFile::OpenRead(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    const std::vector<unsigned char> bytes = ReadAll(file);
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
+                                                ImportResult& result) {
+    for (;;) {
+        auto out = std::make_unique<CAtomicFile>(path);
+        const std::string bytes = result.LessonBytes();
+        if (!out->IsOpen() || !out->Write(bytes.data(), bytes.size())) {
+            return nullptr;
+        }
+        const long mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
+        if (mismatch == kLessonMatches) {
+            return out;
+        }
+        out->Abandon();
+        if (mismatch < 0 || static_cast<std::size_t>(mismatch) >= result.cards.size()) {
+            return nullptr;  // unreadable, or more came back than was written
+        }
+        result.LeaveOut(static_cast<std::size_t>(mismatch),
+                        "it would not read back as itself from the lesson");
+    }
+}
+
+bool TakeScriptOption(std::vector<std::string>& args, const char* command,
+                      std::optional<ChineseScript>& script) {
+    const bool traditional = TakeFlag(args, "--to-traditional");
+    const bool simplified = TakeFlag(args, "--to-simplified");
+    if (traditional && simplified) {
+        std::fprintf(stderr,
+                     "taldoru-tool %s: give --to-traditional or --to-simplified, not both\n",
+                     command);
+        return false;
+    }
+    if (traditional || simplified) {
+        script = traditional ? ChineseScript::Traditional : ChineseScript::Simplified;
+    }
+    return true;
+}
+
+std::optional<CDictionary> LoadDictionary(std::string* problem) {
+    std::optional<CDictionary> dictionary;
+    std::string firstProblem;
+    const auto found =
+        FindAlongSearchPath(dictionaryformat::kFileName, [&](const std::string& path) {
+            std::string why;
+            dictionary = CDictionary::Load(path, &why);
+            if (!dictionary && firstProblem.empty() && why != "cannot be opened") {
+                firstProblem = path + " " + why;
+            }
+            return dictionary.has_value();
+        });
+    if (!found) {
+        *problem = !firstProblem.empty()
+                       ? firstProblem
+                       : std::string("no ") + dictionaryformat::kFileName +
+                             " along the data search path (build the data, or give --data-dir)";
+        return std::nullopt;
+    }
+    return dictionary;
+}
+
+bool OpenConverter(const std::optional<ChineseScript>& script, const char* command,
+                   std::unique_ptr<CChineseConverter>& converter) {
+    if (!script) {
+        return true;
+    }
+    converter = std::make_unique<CChineseConverter>(*script);
+    if (!converter->IsOpen()) {
+        std::fprintf(stderr, "taldoru-tool %s: %s\n", command, converter->Problem().c_str());
+        return false;
+    }
+    return true;
+}
+
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+                         ImportResult& result) {
+    bool wrote = false;
+    if (!result.cards.empty()) {
+        const std::unique_ptr<CAtomicFile> file = WriteCheckedLesson(output, type, result);
+        wrote = file != nullptr && !result.cards.empty() && file->Commit();
+    }
+    for (const ImportedCard& card : result.cards) {
+        if (card.card.expected.meaning.size() > kMaxMeaningLength) {
+            result.notes.push_back(
+                ImportNote{card.line, false,
+                           "the meaning is " + std::to_string(card.card.expected.meaning.size()) +
+                               " characters long; the drill window shows its first " +
+                               std::to_string(kMaxMeaningLength)});
+        }
+    }
+    std::stable_sort(result.notes.begin(), result.notes.end(),
+                     [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
+    for (const ImportNote& note : result.notes) {
+        std::fprintf(stderr, "%s:%ld: %s: %s\n", source.name.c_str(), note.line,
+                     note.leftOut ? "left out" : "warning", note.text.c_str());
+    }
+    if (result.cards.empty()) {
+        std::fprintf(stderr, "taldoru-tool %s: %s: no card to write; %s is not written\n",
+                     source.command, source.name.c_str(), output.c_str());
+        return 1;
+    }
+    if (!wrote) {
+        std::fprintf(stderr, "taldoru-tool %s: cannot write %s\n", source.command, output.c_str());
+        return 2;
+    }
+    const std::size_t cards = result.cards.size();
+    std::printf("%s: %zu %s (%s)", output.c_str(), cards, cards == 1 ? "card" : "cards",
+                LessonTypeName(type));
+    if (result.leftOut > 0) {
+        std::printf("; %d %s left out", result.leftOut,
+                    result.leftOut == 1 ? source.item : source.items);
+    }
+    std::printf("\n");
+    return result.leftOut > 0 ? 1 : 0;
+}
+
+bool CanWriteLesson(const char* command, const std::string& output, const CLessonWriter& writer) {
+    if (writer.CanWrite()) {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "taldoru-tool %s: %s: lessons of type %d (%s) are not read; name the lesson "
+                 ".b5, .gb, .euk, .jis or .kf\n",
+                 command, output.c_str(), writer.Type(), LessonTypeName(writer.Type()));
+    return false;
+}
+
+bool MayWriteOutput(const char* command, const std::string& output, bool force) {
+    std::error_code error;
+    if (!force && std::filesystem::exists(std::filesystem::symlink_status(output, error))) {
+        std::fprintf(stderr, "taldoru-tool %s: %s exists; give --force to replace it\n", command,
+                     output.c_str());
+        return false;
+    }
+    return true;
 }

@@ -2,11 +2,17 @@
 // Helpers shared by the taldoru-tool commands.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/atomicfile.h"
+#include "common/chineseconverter.h"
 #include "common/file.h"
+#include "lesson/dictionary.h"
+#include "lesson/lessonimport.h"
+#include "lesson/lessonwriter.h"
 
 // Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
 // process search path with DIR in the place of InstallDir. Returns false (with a
@@ -40,3 +46,52 @@ long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset);
 
 // Whether bytes from `from` on are only white space (or none).
 bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from);
+
+// The whole of a file, or of standard input for "-"; false when it cannot be read.
+bool ReadInput(const std::string& path, std::string& text);
+
+// The lesson of `result` in the temporary file of an atomic write to `path`,
+// read back as the program reads it; every card that does not come back as
+// itself is left out (noted in `result`) and the file written again. The
+// caller commits it. nullptr when it cannot be written.
+std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
+                                                ImportResult& result);
+
+// Removes "--to-traditional" or "--to-simplified" from args into `script`.
+// Returns false (with a message naming `command`) when both are given.
+bool TakeScriptOption(std::vector<std::string>& args, const char* command,
+                      std::optional<ChineseScript>& script);
+
+// The dictionary (dictionaryformat::kFileName) from the first entry of the
+// search path that has a readable one; nullopt with *problem saying why not.
+std::optional<CDictionary> LoadDictionary(std::string* problem);
+
+// Opens the converter into `script` (when set) for `command`; false, with a
+// message on standard error, when OpenCC cannot.
+bool OpenConverter(const std::optional<ChineseScript>& script, const char* command,
+                   std::unique_ptr<CChineseConverter>& converter);
+
+// What a lesson-writing command calls its input and the items it reads.
+struct LessonSource {
+    const char* command;  // "import"
+    std::string name;     // where the items come from: a path, "standard input", ...
+    const char* item;     // "row"
+    const char* items;    // "rows"
+};
+
+// Writes the lesson of `result` to `output` (read back before it is put in
+// place), names every note on standard error as "SOURCE:LINE: left out:
+// ..." or "... warning: ..." (a meaning longer than the drill window shows is
+// one), prints "OUTPUT: N cards (TYPE)" and returns the exit status: 0 when
+// nothing was left out, 1 when something was (or no card is left: nothing is
+// written then), 2 when the file cannot be written.
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+                         ImportResult& result);
+
+// Whether the writer can write lessons of OUTPUT's type; a message naming
+// `command` on standard error when not (".uc", ".uni": such lessons are not read).
+bool CanWriteLesson(const char* command, const std::string& output, const CLessonWriter& writer);
+
+// Whether OUTPUT may be written: it does not exist, or `force` is given; a
+// message naming `command` on standard error when not.
+bool MayWriteOutput(const char* command, const std::string& output, bool force);

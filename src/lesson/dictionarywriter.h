@@ -1,0 +1,32 @@
+#pragma once
+// CDictionaryWriter: collects dictionary entries and lays them out as the
+// dictionary file (dictionaryformat.h) that CDictionary reads.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CDictionaryWriter {
+  public:
+    // Takes one entry (UTF-8; `meaning` with '/' between senses). False, with
+    // *problem, when a field is empty (the headwords, the reading) or longer
+    // than the file can hold; the entry is then not taken.
+    bool Add(std::string_view traditional, std::string_view simplified, std::string_view reading,
+             std::string_view meaning, std::string* problem = nullptr);
+
+    std::size_t EntryCount() const { return entries_.size(); }
+
+    // The whole file: entries sorted by traditional headword, entries with the
+    // same headword in the order they were added.
+    std::vector<std::uint8_t> Bytes() const;
+
+  private:
+    struct Entry {
+        std::string traditional;
+        std::string simplified;
+        std::string reading;
+        std::string meaning;
+    };
+    std::vector<Entry> entries_;
+};

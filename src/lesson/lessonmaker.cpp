@@ -1,0 +1,261 @@
+#include "lesson/lessonmaker.h"
+
+#include <algorithm>
+
+#include "common/chineseconverter.h"
+#include "common/codepage.h"
+#include "lesson/lessontype.h"
+#include "lesson/zhuyin.h"
+
+namespace {
+
+constexpr char kSense = '/';
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<std::string_view> Senses(std::string_view meaning) {
+    std::vector<std::string_view> senses;
+    while (!meaning.empty()) {
+        const std::size_t at = meaning.find(kSense);
+        senses.push_back(meaning.substr(0, at));
+        meaning = at == std::string_view::npos ? std::string_view() : meaning.substr(at + 1);
+    }
+    return senses;
+}
+
+// A sense that only names a surname or points to another form of the word.
+bool IsMinorSense(std::string_view sense) {
+    if (sense.starts_with("surname ")) {
+        return true;
+    }
+    for (const std::string_view prefix : {"", "old ", "ancient ", "archaic ", "erhua ", "Japanese ",
+                                          "Korean ", "used in ", "see "}) {
+        if (!sense.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = sense.substr(prefix.size());
+        if (prefix == "used in " || prefix == "see " || rest.starts_with("variant of ")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsMinorEntry(const DictionaryEntry& e) {
+    const std::vector<std::string_view> senses = Senses(e.meaning);
+    return !senses.empty() && std::all_of(senses.begin(), senses.end(), IsMinorSense);
+}
+
+// Characters of Chinese writing: CJK letters, symbols, kana, full-width forms.
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
+}
+
+}  // namespace
+
+std::vector<DictionaryEntry> EntriesForWord(const CDictionary& dictionary, std::string_view word,
+                                            bool simplifiedFirst) {
+    std::vector<DictionaryEntry> entries =
+        simplifiedFirst ? dictionary.BySimplified(word) : dictionary.ByTraditional(word);
+    if (entries.empty()) {
+        entries = simplifiedFirst ? dictionary.ByTraditional(word) : dictionary.BySimplified(word);
+    }
+    if (!std::all_of(entries.begin(), entries.end(), IsMinorEntry)) {
+        std::erase_if(entries, IsMinorEntry);
+    }
+    return entries;
+}
+
+std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries) {
+    // Readings in order of appearance, each with its senses (each once).
+    std::vector<std::pair<std::string_view, std::vector<std::string_view>>> byReading;
+    for (const DictionaryEntry& e : entries) {
+        auto it = std::find_if(byReading.begin(), byReading.end(),
+                               [&e](const auto& r) { return r.first == e.reading; });
+        if (it == byReading.end()) {
+            byReading.emplace_back(e.reading, std::vector<std::string_view>());
+            it = byReading.end() - 1;
+        }
+        // Minor senses go from an entry that has others ("to drink/variant of
+        // 嗬[he1]").
+        const std::vector<std::string_view> senses = Senses(e.meaning);
+        const bool allMinor = std::all_of(senses.begin(), senses.end(), IsMinorSense);
+        for (std::string_view sense : senses) {
+            if (!allMinor && IsMinorSense(sense)) {
+                continue;
+            }
+            if (std::find(it->second.begin(), it->second.end(), sense) == it->second.end()) {
+                it->second.push_back(sense);
+            }
+        }
+    }
+    std::string meaning;
+    for (const auto& [reading, senses] : byReading) {
+        for (std::size_t i = 0; i < senses.size(); ++i) {
+            if (!meaning.empty()) {
+                meaning += kSense;
+            }
+            if (i == 0 && byReading.size() > 1) {
+                meaning += std::string(reading) + ": ";
+            }
+            meaning += senses[i];
+        }
+    }
+    return meaning;
+}
+
+std::u32string WithoutReferences(std::u32string_view meaning, const CDictionary& dictionary) {
+    constexpr char32_t kFractionSlash = 0x2044;
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < meaning.size()) {
+        if (meaning[i] == kFractionSlash) {
+            out += U" over ";
+            ++i;
+            continue;
+        }
+        if (!IsCjk(meaning[i])) {
+            out += meaning[i++];
+            continue;
+        }
+        // A run of characters ("乾|干"), then perhaps "[pinyin]".
+        std::size_t end = i;
+        while (end < meaning.size() && (IsCjk(meaning[end]) || meaning[end] == U'|')) {
+            ++end;
+        }
+        const std::size_t close = end < meaning.size() && meaning[end] == U'['
+                                      ? meaning.find(U']', end)
+                                      : std::u32string_view::npos;
+        if (close == std::u32string_view::npos) {
+            const std::u32string_view run = meaning.substr(i, end - i);
+            const std::string word = Utf32ToUtf8(std::u32string(run.substr(0, run.find(U'|'))));
+            std::vector<DictionaryEntry> found = dictionary.ByTraditional(word);
+            if (found.empty()) {
+                found = dictionary.BySimplified(word);
+            }
+            // Without an entry the characters are left to the ASCII folding.
+            out += found.empty() ? std::u32string(run)
+                                 : Utf8ToUtf32(found[0].reading).value_or(std::u32string(run));
+            i = end;
+            continue;
+        }
+        out += meaning.substr(end + 1, close - end - 1);
+        i = close + 1;
+    }
+    return out;
+}
+
+CLessonMaker::CLessonMaker(const CDictionary& dictionary, CLessonWriter& writer,
+                           const MakeOptions& options)
+    : dictionary_(dictionary), writer_(writer), options_(options) {}
+
+void CLessonMaker::LeaveOut(long line, const std::string& word, const std::string& why) {
+    result_.notes.push_back(ImportNote{line, true, word + ": " + why});
+    ++result_.leftOut;
+}
+
+void CLessonMaker::Add(std::string_view given, long line) {
+    given = Trim(given);
+    if (given.empty()) {
+        return;
+    }
+    const std::string asGiven(given);
+    if (!Utf8ToUtf32(given)) {
+        LeaveOut(line, "the word", "it is not UTF-8 text");
+        return;
+    }
+    std::string word = asGiven;
+    if (options_.converter != nullptr) {
+        const std::optional<std::string> converted = options_.converter->Convert(given);
+        if (!converted) {
+            LeaveOut(line, asGiven, "it cannot be converted to the other script");
+            return;
+        }
+        word = *converted;
+    }
+    const std::string shown = word == asGiven ? asGiven : asGiven + " (" + word + ")";
+    if (const auto same = std::find_if(words_.begin(), words_.end(),
+                                       [&word](const auto& w) { return w.first == word; });
+        same != words_.end()) {
+        LeaveOut(line, shown,
+                 "it is in the lesson already (line " + std::to_string(same->second) + ")");
+        return;
+    }
+    const std::vector<DictionaryEntry> entries =
+        EntriesForWord(dictionary_, word, writer_.Type() == kLessonTypeGb);
+    if (entries.empty()) {
+        LeaveOut(line, shown, "the dictionary has no entry for it");
+        return;
+    }
+
+    std::vector<std::string_view> readings;
+    for (const DictionaryEntry& e : entries) {
+        if (std::find(readings.begin(), readings.end(), e.reading) == readings.end()) {
+            readings.push_back(e.reading);
+        }
+    }
+    std::u32string reading;
+    std::vector<std::string> warnings;
+    for (std::string_view r : readings) {
+        if (!reading.empty()) {
+            reading += U'/';
+        }
+        const std::u32string pinyin = Utf8ToUtf32(r).value_or(std::u32string());
+        if (options_.reading == ReadingForm::Zhuyin) {
+            ZhuyinReading z = PinyinToZhuyin(pinyin);
+            for (const std::string& piece : z.unconverted) {
+                warnings.push_back("\"" + piece + "\" has no Zhuyin form and stays as it is");
+            }
+            reading += z.text;
+        } else {
+            reading += pinyin;
+        }
+    }
+
+    const std::optional<std::u32string> meaning32 = Utf8ToUtf32(MeaningOfEntries(entries));
+    const CleanMeaning meaning =
+        CleanMeaningField(WithoutReferences(meaning32.value_or(U""), dictionary_));
+    std::vector<std::string> unknown;
+    for (const std::string& change : meaning.changes) {
+        if (change.ends_with("'?'")) {
+            unknown.push_back(change.substr(0, change.find(" ->")));
+        }
+    }
+    if (!unknown.empty()) {
+        std::string list;
+        for (const std::string& u : unknown) {
+            list += (list.empty() ? "" : " ") + u;
+        }
+        warnings.push_back("the meaning shows '?' for " + list);
+    }
+
+    if (meaning.ascii.find_first_not_of(" /") == std::string::npos) {
+        LeaveOut(line, shown, "the dictionary gives it no meaning");
+        return;
+    }
+    std::string problem;
+    std::optional<EncodedCard> card =
+        writer_.Encode(*Utf8ToUtf32(word), reading, meaning.ascii, &problem);
+    if (!card) {
+        LeaveOut(line, shown, problem);
+        return;
+    }
+    for (const std::string& w : warnings) {
+        result_.notes.push_back(ImportNote{line, false, shown + ": " + w});
+    }
+    words_.emplace_back(word, line);
+    result_.cards.push_back(ImportedCard{line, std::move(*card)});
+}
