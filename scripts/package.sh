@@ -26,6 +26,10 @@ package_dir="$root/tools/package"
 taldoru_log="$taldoru_build/package.log"
 : >"$taldoru_log"
 
+# Debian's flags with every hardening option; from the repository, as they
+# name the folder the sources are in.
+cd "$root"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 taldoru_build_tree "$release" "building the release into build-release/" -- \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DTALDORU_TESTS=OFF -DTALDORU_BENCH=OFF -DTALDORU_DATA=ON \

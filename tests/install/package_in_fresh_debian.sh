@@ -42,6 +42,7 @@ mkdir -p "$cache/debootstrap" "$cache/apt"
 taldoru_log="$out/log.txt"
 : >"$taldoru_log"
 root=$(mktemp -d /var/tmp/taldoru-debian-XXXXXX)
+chmod 0755 "$root" # its "/", which every user must enter
 
 mounted=()
 cleanup() {
