@@ -107,6 +107,9 @@ TEST(FileDialogs, TheQtDialogStartsInTheLessonsFolderWithBig5Selected) {
     for (const Lessons lessons : {Lessons::kNone, Lessons::kInstalled, Lessons::kHere}) {
         if (lessons == Lessons::kInstalled) {
             std::filesystem::create_directory(data.File("cards"));
+            for (const char* name : {"beginner.b5", "vocabulary.b5", "simplified.gb"}) {
+                data.Write(std::string("cards/") + name, "x");
+            }
         }
         if (lessons == Lessons::kHere) {
             QDir(root).mkdir(QStringLiteral("cards"));
@@ -124,6 +127,17 @@ TEST(FileDialogs, TheQtDialogStartsInTheLessonsFolderWithBig5Selected) {
                       request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
             EXPECT_EQ(dialog->defaultSuffix(), request.defaultSuffix);
             EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(expected).canonicalPath());
+            if (lessons == Lessons::kInstalled && !request.multiple) {
+                // A picture of Open in the installed lessons.
+                dialog->setOption(QFileDialog::DontUseNativeDialog);
+                dialog->show();
+                auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+                ASSERT_NE(view, nullptr);
+                guitest::ProcessEventsUntil(
+                    [view] { return view->model()->rowCount(view->rootIndex()) >= 2; });
+                guitest::SaveSnapshot(guitest::Grab(dialog.get()),
+                                      QStringLiteral("open-dialog-installed"));
+            }
         }
     }
 }
