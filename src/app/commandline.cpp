@@ -87,7 +87,13 @@ CommandLine ParseScreenshot(int argc, const char* const* argv) {
     line.screenshotFile = argv[2];
     bool sized = false;
     bool pressed = false;
+    bool noSplash = false;
     const bool ok = ParseRest(argc, argv, 3, line, [&](std::string_view option, int& i) {
+        // Taken so that a start's options still work here; a picture has no splash.
+        if (option == "--no-splash" && !noSplash) {
+            noSplash = true;
+            return true;
+        }
         if (i + 1 >= argc) {
             return false;
         }
@@ -151,7 +157,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string UsageText() {
     return "usage: taldoru [--no-splash] [LESSON]\n"
            "       taldoru --screenshot FILE [--size WIDTHxHEIGHT] [--press N] [--seed N]\n"
-           "                            LESSON\n"
+           "                            [--no-splash] LESSON\n"
            "       taldoru --layout WIDTHxHEIGHT [--no-canvas] [LESSON]\n"
            "       taldoru --help | --version\n";
 }
@@ -165,6 +171,7 @@ std::string HelpText() {
            "                      If Taldoru is running already, that copy opens it and\n"
            "                      comes to the front; this one ends.\n"
            "  --no-splash         start without the picture shown for three seconds\n"
+           "                      (with --screenshot it changes nothing)\n"
            "  --quit-when-painted quit as soon as the first card is on screen (to time\n"
            "                      the start)\n"
            "  --screenshot FILE   open LESSON with your settings, lay the window out at\n"

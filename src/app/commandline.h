@@ -2,7 +2,8 @@
 // The desktop program's command line. Qt-free.
 //
 //   taldoru [--no-splash] [--quit-when-painted] [--] [LESSON]
-//   taldoru --screenshot FILE [--size WIDTHxHEIGHT] [--press N] [--seed N] [--] LESSON
+//   taldoru --screenshot FILE [--size WIDTHxHEIGHT] [--press N] [--seed N] [--no-splash]
+//                         [--] LESSON
 //   taldoru --layout WIDTHxHEIGHT [--no-canvas] [--] [LESSON]
 //   taldoru --help | --version
 //

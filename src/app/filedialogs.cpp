@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "app/lessonsfolder.h"
 #include "resources/stringtable.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr unsigned kFirstFilterString = 40144;
 constexpr int kFilterCount = 7;
 constexpr unsigned kDefaultExtensionString = 40160;
-const QString kInitialFolder = QStringLiteral("cards");
+const QString kInitialFolder = QString::fromLatin1(kLessonsFolderName);
 const QString kMultiOpenSuffix = QStringLiteral("txt");
 
 // A pattern that means "every file" on the dialogs' first platform.
@@ -90,8 +91,10 @@ QFileDialog* CreateFileDialog(QWidget* owner, const OpenFileRequest& request) {
     if (request.selectedFilter >= 0 && request.selectedFilter < request.nameFilters.size()) {
         dialog->selectNameFilter(request.nameFilters[request.selectedFilter]);
     }
-    const QDir folder(QDir::current().filePath(request.initialFolder));
-    dialog->setDirectory(folder.exists() ? folder.absolutePath() : QDir::currentPath());
+    const std::optional<std::string> folder =
+        FindLessonsFolder(QFile::encodeName(request.initialFolder).toStdString());
+    dialog->setDirectory(folder ? QFile::decodeName(QByteArray::fromStdString(*folder))
+                                : QDir::currentPath());
     dialog->setDefaultSuffix(request.defaultSuffix);
     return dialog;
 }

@@ -34,7 +34,7 @@ bool MatchesFilter(const QString& fileName, const FileTypeFilter& filter);
 struct OpenFileRequest {
     QStringList nameFilters;  // NameFilterFor each BuildFilter() entry
     int selectedFilter = 0;   // index into nameFilters, from 0
-    QString initialFolder;    // "cards", relative to the current directory
+    QString initialFolder;    // "cards": see FindLessonsFolder
     QString defaultSuffix;    // added to a typed name without one
     bool multiple = false;    // several files may be chosen
 };
@@ -57,6 +57,8 @@ class CQtFileDialogs : public IFileDialogs {
     QStringList GetOpenFileNames(QWidget* owner, const OpenFileRequest& request) override;
 };
 
-// The QFileDialog for a request, not yet shown; its folder is the initial
-// folder when that exists, else the current directory.
+// The QFileDialog for a request, not yet shown. Its folder is the initial
+// folder of the current directory when that exists, else the first folder of
+// that name along the data-file search path (the installed lessons), else the
+// current directory.
 QFileDialog* CreateFileDialog(QWidget* owner, const OpenFileRequest& request);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         case ProgramMode::kRun:
             break;
     }
+    UseOwnRuntimeFolderWhenUnset();
     QApplication app(argc, argv);
     switch (line.mode) {
         case ProgramMode::kLayout:

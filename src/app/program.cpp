@@ -102,6 +102,15 @@ class CQuitWhenPainted : public QObject {
 
 }  // namespace
 
+void UseOwnRuntimeFolderWhenUnset() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return;
+    }
+    if (const QString folder = CSingleInstance::RuntimeFolder(); !folder.isEmpty()) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    }
+}
+
 int RunProgram(const CommandLine& line) {
     CMainWindow* mainWindow = nullptr;
     // Signals are taken from here on; the event loop delivers them.

@@ -5,6 +5,12 @@
 
 #include "app/commandline.h"
 
+// Before the QApplication: without XDG_RUNTIME_DIR (root, SSH, a bare
+// session) Qt warns on standard error and makes a folder of its own; the
+// program's own runtime folder (CSingleInstance::RuntimeFolder) is named
+// there instead, so every form of the program prints only its own text.
+void UseOwnRuntimeFolderWhenUnset();
+
 // The program: one copy per user (a second start hands its lesson to the
 // running copy and ends with 0), the main window at the saved placement with
 // the lesson, the splash, the event loop; then the drill window is deleted,

@@ -12,6 +12,7 @@
 #include "app/clipboardtext.h"
 #include "app/filedialogs.h"
 #include "app/helpwindow.h"
+#include "app/lessonsfolder.h"
 #include "app/preferencesdialog.h"
 #include "app/settingsio.h"
 #include "app/tipsdialog.h"
@@ -39,6 +40,7 @@ namespace {
 constexpr unsigned kClassNameString = 40127;  // "TaldoruCHTWnd"
 constexpr unsigned kProgramNameString = 40100;
 constexpr unsigned kWelcomeString = 40101;
+constexpr unsigned kLessonsFolderString = 40202;
 constexpr unsigned kRightString = 40102;
 constexpr unsigned kWrongString = 40103;
 constexpr unsigned kShowString = 40104;
@@ -78,6 +80,16 @@ std::string PathBytes(const QString& path) {
 
 void MoveChild(QWidget* child, const LayoutRect& rect) {
     MoveWindow(child, rect.x, rect.y, rect.width, rect.height, true);
+}
+
+// The welcome, and where the lessons are when they can be found.
+QString WelcomeText() {
+    QString text = LoadString(kWelcomeString);
+    if (const std::optional<std::string> folder = FindLessonsFolder()) {
+        text += QLatin1Char('\n') + LoadString(kLessonsFolderString)
+                                        .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
+    }
+    return text;
 }
 
 }  // namespace
@@ -160,7 +172,7 @@ void CVelmora::OnCreate(QWidget* window) {
         kHanziMarkHeight);
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
-    canvas_->GetSurface().SetText(LoadString(kWelcomeString));
+    canvas_->GetSurface().SetText(WelcomeText());
     status_ = std::make_unique<CStatusArea>(window);
     const COLORREF disabledText = GetSysColor(COLOR_GRAYTEXT);
     rightButton_ = std::make_unique<CCustomButton>(LoadString(kRightString), IDC_RIGHT, kRightFace,
@@ -478,8 +490,8 @@ void CVelmora::ShowView() {
 
     if (shownWelcome_ != view.welcomeShown) {
         shownWelcome_ = view.welcomeShown;
-        canvas_->GetSurface().SetText(
-            view.welcomeShown ? std::optional<QString>(LoadString(kWelcomeString)) : std::nullopt);
+        canvas_->GetSurface().SetText(view.welcomeShown ? std::optional<QString>(WelcomeText())
+                                                        : std::nullopt);
         canvas_->Repaint();
     }
 

@@ -85,6 +85,7 @@ constexpr std::array kStrings = {
     StringEntry{40201,
                 u"The help book %1 was not found. It is looked for in these folders, in this "
                 u"order:\n%2"},
+    StringEntry{40202, u"The lessons are in %1"},
 };
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

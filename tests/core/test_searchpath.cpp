@@ -7,22 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/lessonsfolder.h"
 #include "app/searchpath.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Changes the current directory for the life of the object.
-class ChangeDir {
-  public:
-    explicit ChangeDir(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-    ~ChangeDir() { fs::current_path(old_); }
-
-  private:
-    fs::path old_;
-};
 
 std::string ReadAll(CFile& f) {
     std::string text;
@@ -119,6 +110,59 @@ TEST(SearchPath, DotFollowsTheCurrentDirectoryAtEachLookup) {
         CFile f = OpenAlongSearchPath("help.html", path);
         EXPECT_EQ(ReadAll(f), "two");
     }
+}
+
+// The lessons' folder: "cards" of the current directory before all others
+// (InstallDir's too), then along the search path; a plain absolute path.
+TEST(LessonsFolder, TheCurrentDirectoryFirstThenAlongTheSearchPath) {
+    struct Case {
+        bool inWork, inInstallDir, inShare;
+        std::string expected;  // under which folder; "" for none
+    };
+    const Case cases[] = {
+        {true, true, true, "work"},
+        {false, true, true, "install"},
+        {false, false, true, "share"},
+        {false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir work;
+        TempDir install;
+        TempDir prefix;  // an installed prefix: bin/ and share/taldoru-cht/
+        fs::create_directories(prefix.path() + "/bin");
+        fs::create_directories(prefix.path() + "/share/taldoru-cht");
+        // A file of that name is no folder of lessons.
+        work.Write("cards", "");
+        if (c.inWork) {
+            fs::remove(work.File("cards"));
+            fs::create_directory(work.File("cards"));
+        }
+        if (c.inInstallDir) {
+            fs::create_directory(install.File("cards"));
+        }
+        if (c.inShare) {
+            fs::create_directory(prefix.File("share/taldoru-cht/cards"));
+        }
+        const SearchPath path = BuildSearchPath(install.path(), prefix.path() + "/bin", "/");
+        ChangeDir in(work.path());
+        const std::optional<std::string> found = FindLessonsFolder(kLessonsFolderName, path);
+        const std::string expected = c.expected == "work"      ? work.File("cards")
+                                     : c.expected == "install" ? install.File("cards")
+                                     : c.expected == "share"
+                                         ? prefix.File("share/taldoru-cht/cards")
+                                         : "";
+        EXPECT_EQ(found.value_or(""), expected) << c.expected;
+    }
+}
+
+TEST(LessonsFolder, AnAbsoluteFolderIsTakenAsItIsAndNeverSearched) {
+    TempDir dir;
+    fs::create_directory(dir.File("mine"));
+    const SearchPath path = {dir.path()};
+    EXPECT_EQ(FindLessonsFolder(dir.File("mine") + "/", path), dir.File("mine"));
+    EXPECT_EQ(FindLessonsFolder(dir.File("mine/./../mine"), path), dir.File("mine"));
+    EXPECT_FALSE(FindLessonsFolder("/nonexistent/mine", path).has_value());
+    EXPECT_FALSE(FindLessonsFolder("", path).has_value());
 }
 
 TEST(SearchPath, SkipsPathsTooLongForTheSystem) {

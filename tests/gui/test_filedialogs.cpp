@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/filedialogs.h"
+#include "gui/animationfixture.h"
 #include "gui/guitestsupport.h"
 #include "gui/scriptedfiledialogs.h"
 #include "support/tempdir.h"
@@ -22,15 +23,6 @@ QString PatternOf(const QString& nameFilter) {
     const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
     return nameFilter.mid(open + 1, nameFilter.size() - open - 2);
 }
-
-class ChangeDir {
-  public:
-    explicit ChangeDir(const QString& dir) : old_(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~ChangeDir() { QDir::setCurrent(old_); }
-
-  private:
-    QString old_;
-};
 
 }  // namespace
 
@@ -103,14 +95,29 @@ TEST(FileDialogs, OpenAndMultiOpenRequests) {
     EXPECT_TRUE(multi.multiple);
 }
 
-TEST(FileDialogs, TheQtDialogStartsInCardsWithBig5Selected) {
+// The dialogs start in cards of the current directory, else in the lessons
+// installed along the data-file search path, else in the current directory.
+TEST(FileDialogs, TheQtDialogStartsInTheLessonsFolderWithBig5Selected) {
     TempDir dir;
+    TempDir data;  // an installed data folder
     const QString root = QString::fromStdString(dir.path());
-    ChangeDir here(root);
-    for (const bool withCards : {false, true}) {
-        if (withCards) {
+    ChangeDir here(dir.path());
+    const animationtest::CSearchPathScope searchPath({".", data.path()});
+    enum class Lessons { kNone, kInstalled, kHere };
+    for (const Lessons lessons : {Lessons::kNone, Lessons::kInstalled, Lessons::kHere}) {
+        if (lessons == Lessons::kInstalled) {
+            std::filesystem::create_directory(data.File("cards"));
+            for (const char* name : {"beginner.b5", "vocabulary.b5", "simplified.gb"}) {
+                data.Write(std::string("cards/") + name, "x");
+            }
+        }
+        if (lessons == Lessons::kHere) {
             QDir(root).mkdir(QStringLiteral("cards"));
         }
+        const QString expected = lessons == Lessons::kNone ? root
+                                 : lessons == Lessons::kInstalled
+                                     ? QString::fromStdString(data.File("cards"))
+                                     : root + QStringLiteral("/cards");
         for (const OpenFileRequest& request : {OpenRequest(), MultiOpenRequest()}) {
             const std::unique_ptr<QFileDialog> dialog(CreateFileDialog(nullptr, request));
             EXPECT_EQ(dialog->nameFilters(), request.nameFilters);
@@ -119,8 +126,18 @@ TEST(FileDialogs, TheQtDialogStartsInCardsWithBig5Selected) {
             EXPECT_EQ(dialog->fileMode(),
                       request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
             EXPECT_EQ(dialog->defaultSuffix(), request.defaultSuffix);
-            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
-                      QDir(withCards ? root + QStringLiteral("/cards") : root).canonicalPath());
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(expected).canonicalPath());
+            if (lessons == Lessons::kInstalled && !request.multiple) {
+                // A picture of Open in the installed lessons.
+                dialog->setOption(QFileDialog::DontUseNativeDialog);
+                dialog->show();
+                auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+                ASSERT_NE(view, nullptr);
+                guitest::ProcessEventsUntil(
+                    [view] { return view->model()->rowCount(view->rootIndex()) >= 2; });
+                guitest::SaveSnapshot(guitest::Grab(dialog.get()),
+                                      QStringLiteral("open-dialog-installed"));
+            }
         }
     }
 }

@@ -53,8 +53,8 @@ TEST(HelpWindow, TheBuildCarriesTheBook) {
     const auto dir = FindHelpDir(BuildSearchPath(std::nullopt, ExecutableDir(), "/nonexistent"));
     ASSERT_TRUE(dir);
     const std::string book = ReadText(*dir + "/" + kHelpBookName);
-    for (const char* topic : {"Opening a lesson", "Modes", "canvas", "animation", "Preferences",
-                              "lesson file", "taldoru-tool"}) {
+    for (const char* topic : {"Opening a lesson", "Where the lessons are", "Modes", "canvas",
+                              "animation", "Preferences", "lesson file", "taldoru-tool"}) {
         EXPECT_NE(book.find(topic), std::string::npos) << topic;
     }
     QWidget owner;
@@ -63,5 +63,8 @@ TEST(HelpWindow, TheBuildCarriesTheBook) {
     window->resize(640, 560);
     QCoreApplication::processEvents();
     guitest::SaveSnapshot(guitest::Grab(window), QStringLiteral("help"));
+    window->Browser()->scrollToAnchor(QStringLiteral("lessons"));
+    QCoreApplication::processEvents();
+    guitest::SaveSnapshot(guitest::Grab(window), QStringLiteral("help-lessons"));
     window->close();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -173,6 +174,41 @@ TEST_F(ProgramTest, AScreenshotIsAPictureOfTheSizeAskedForAndLeavesNoTrace) {
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("x.png")));
+}
+
+// Without XDG_RUNTIME_DIR (root, SSH, a bare session) each form prints only
+// its own text: Qt has the program's runtime folder and says nothing.
+TEST_F(ProgramTest, WithoutARuntimeFolderEachFormPrintsOnlyItsOwnText) {
+    Lesson("two.b5");
+    Store(QStringLiteral("tips"), 0);
+    TempDir temporary;  // the folders a start makes land here, not in /tmp
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary.path()));
+
+    struct Case {
+        QStringList arguments;
+        std::string outputStart;  // "" : prints nothing
+    };
+    const Case cases[] = {
+        {{"--layout", "372x496", "two.b5"}, "u "},
+        {{"--screenshot", "shot.png", "--no-splash", "two.b5"}, ""},
+        {{"--no-splash", "--quit-when-painted", "two.b5"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = RunToEnd(c.arguments, env);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.substr(0, c.outputStart.size()), c.outputStart);
+        if (c.outputStart.empty()) {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    EXPECT_FALSE(QImage(QString::fromStdString(dir_.File("shot.png"))).isNull());
+    // Only the program's own folder, closed to others.
+    EXPECT_EQ(temporary.Entries(),
+              std::vector<std::string>{"taldoru-cht-" + std::to_string(::geteuid())});
 }
 
 // In random order the first card comes from the seed: the same seed gives the

@@ -293,6 +293,7 @@ TEST_F(VelmoraTest, SwitchingTheCanvasOffInPreferencesLaysTheWindowOutAgain) {
 // The drill as the learner sees it
 
 TEST_F(VelmoraTest, BeforeALessonTheCanvasWelcomesAndOnlyADisabledRestartShows) {
+    ChangeDir here(dir_.path());  // no lessons here nor along the search path
     CVelmora& drill = Make();
     EXPECT_EQ(Now(), (Screen{kHidden, kHidden, kHidden, kShownDisabled, false, 0, 0, 0}));
     EXPECT_EQ(drill.Canvas()->GetSurface().GetText(), LoadString(40101));
@@ -304,6 +305,31 @@ TEST_F(VelmoraTest, BeforeALessonTheCanvasWelcomesAndOnlyADisabledRestartShows) 
     Open(Lesson("two.b5", kTwoCards));
     EXPECT_FALSE(drill.Canvas()->GetSurface().GetText().has_value());
     EXPECT_EQ(CountPixels(guitest::Grab(surface), kBlack, textArea), 0);
+}
+
+// The welcome names the folder File > Open starts in, as a line of its own.
+TEST_F(VelmoraTest, TheWelcomeSaysWhereTheLessonsAre) {
+    TempDir data;
+    std::filesystem::create_directory(data.File("cards"));
+    ChangeDir here(dir_.path());
+    SetSearchPath({".", data.path()});
+    const QString folder = QString::fromStdString(data.File("cards"));
+    CVelmora& drill = Make();
+    EXPECT_EQ(drill.Canvas()->GetSurface().GetText(),
+              LoadString(40101) + QStringLiteral("\nThe lessons are in ") + folder);
+    // The line is drawn: the welcome alone has fewer black pixels.
+    QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
+    const QRect textArea(0, 0, surface->width(), surface->height() / 2);
+    const int withFolder = CountPixels(guitest::Grab(surface), kBlack, textArea);
+    drill.Canvas()->GetSurface().SetText(LoadString(40101));
+    drill.Canvas()->GetSurface().Repaint();
+    EXPECT_GT(withFolder, CountPixels(guitest::Grab(surface), kBlack, textArea) + 50);
+    drill_.reset();
+
+    // A folder cards here comes first, as the dialogs take it.
+    std::filesystem::create_directory(dir_.File("cards"));
+    EXPECT_TRUE(Make().Canvas()->GetSurface().GetText()->endsWith(
+        QString::fromStdString(dir_.File("cards"))));
 }
 
 TEST_F(VelmoraTest, EachActionShowsItsButtonsRowsAndCounts) {
@@ -711,6 +737,9 @@ TEST_F(VelmoraTest, Pictures) {
     };
     const Arrangement arrangements[] = {{"tall", 372, 496}, {"wide", 720, 450}};
     const std::string lesson = BeginnerLesson();
+    // The welcome names the lessons found here.
+    std::filesystem::create_directory(dir_.File("cards"));
+    ChangeDir here(dir_.path());
     for (const Arrangement& a : arrangements) {
         SCOPED_TRACE(a.name);
         Settings settings;

@@ -68,3 +68,17 @@ inline Bytes ReadBytes(const std::string& path) {
     const std::string text = ReadText(path);
     return Bytes(text.begin(), text.end());
 }
+
+// Changes the current directory for the life of the object.
+class ChangeDir {
+  public:
+    explicit ChangeDir(const std::string& dir) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~ChangeDir() { std::filesystem::current_path(old_); }
+    ChangeDir(const ChangeDir&) = delete;
+    ChangeDir& operator=(const ChangeDir&) = delete;
+
+  private:
+    std::filesystem::path old_;
+};
