@@ -14,6 +14,7 @@
 //     reads every assigned code of ENC through the program's HBF reader and
 //     prints how many glyphs have ink.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,6 +30,15 @@
 #include "hbfwriter.h"
 
 namespace {
+
+bool HasInk(const std::uint8_t* bits, int bytes) {
+    return std::any_of(bits, bits + bytes, [](std::uint8_t byte) { return byte != 0; });
+}
+
+// Characters whose glyph is blank by design.
+bool IsSpace(char32_t ch) {
+    return ch == U' ' || ch == U'\u3000' || (ch >= U'\u2000' && ch <= U'\u200B');
+}
 
 const char kUsage[] =
     "usage: mkhbf [--bitmap FILE] [--font FILE [--face N]] [--fallback-bitmap FILE]\n"
@@ -192,7 +202,10 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
         const std::uint16_t code = encoding.CodeOfSlot(slot);
         auto* bits =
             reinterpret_cast<std::uint8_t*>(&bitmap[static_cast<std::size_t>(slot) * glyphBytes]);
-        if (sources.bitmap && sources.bitmap->Render(code, options.box, bits)) {
+        // A bitmap font may hold a code with an empty glyph (taipei24's
+        // first-tone mark); an outline font draws it then.
+        if (sources.bitmap && sources.bitmap->Render(code, options.box, bits) &&
+            (HasInk(bits, glyphBytes) || IsSpace(characters[slot]))) {
             ++fromBitmap;
         } else if (sources.outline && sources.outline->Render(characters[slot], bits)) {
             ++fromOutline;
