@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/mainwindow.h"
-#include "app/searchpath.h"
 #include "app/settingsio.h"
 #include "app/singleinstance.h"
 #include "app/splash.h"
 #include "common/random.h"
+#include "common/searchpath.h"
 #include "display/fontchoice.h"
 #include "lesson/lessontype.h"
 #include "platform/settingsstore.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/drill.h"
-#include "app/searchpath.h"
 #include "common/atomicfile.h"
+#include "common/searchpath.h"
 #include "lesson/lessontype.h"
 #include "memoryfixture.h"
 #include "strokefixture.h"

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "common/diag.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "core/strokefixture.h"
 #include "fonts/hbfreader.h"
 #include "lesson/lesson.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "core/strokefixture.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontype.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "app/velmora.h"
+#include "common/searchpath.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
 #include "display/flaggedjpndisplay.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/searchpath.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "sourcedata.h"
 #include "strokedata.h"
 #include "strokegeometry.h"

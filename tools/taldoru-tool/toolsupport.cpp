@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 
