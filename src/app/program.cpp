@@ -118,7 +118,11 @@ int RunProgram(const CommandLine& line) {
     // One copy per user: a running copy takes the lesson.
     CSingleInstance single(CSingleInstance::DefaultSocketPath());
     const QByteArray handed = AbsoluteLessonPath(QByteArray::fromStdString(line.lesson));
-    HandOverResult handOver = single.HandOver(handed);
+    // Ctrl+C or the session's end stop the wait for the running copy at once.
+    const auto handOverNow = [&single, &handed] {
+        return single.HandOver(handed, kHandOverTimeoutMs, TerminationSignalDescriptor());
+    };
+    HandOverResult handOver = handOverNow();
     const auto receive = [&mainWindow](const QByteArray& path) {
         if (mainWindow != nullptr) {
             mainWindow->HandOver(QFile::decodeName(path));
@@ -126,14 +130,21 @@ int RunProgram(const CommandLine& line) {
     };
     if (handOver == HandOverResult::kNoRunningCopy && !single.Listen(receive)) {
         // Another copy started meanwhile and listens first.
-        handOver = single.HandOver(handed);
+        handOver = handOverNow();
     }
-    if (handOver == HandOverResult::kHandedOver) {
-        return 0;
-    }
-    if (handOver == HandOverResult::kNoAnswer) {
-        std::fprintf(stderr, "taldoru: a running copy did not answer\n");
-        return 1;
+    switch (handOver) {
+        case HandOverResult::kHandedOver:
+            return 0;
+        case HandOverResult::kInterrupted:
+            EndByPendingTerminationSignal();
+            return 1;
+        case HandOverResult::kNoAnswer:
+            std::fprintf(stderr, "taldoru: a running copy did not answer within %d s\n",
+                         kHandOverTimeoutMs / 1000);
+            return 1;
+        case HandOverResult::kNoRunningCopy:
+        case HandOverResult::kUntrusted:
+            break;
     }
     // kUntrusted: the socket's place is not the user's own; this copy runs
     // alone without listening.
