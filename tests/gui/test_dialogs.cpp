@@ -212,6 +212,44 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     EXPECT_EQ(about.pos(), QPoint(200 + (600 - 260) / 2, 200 + (500 - 160) / 2));
 }
 
+// Shown over a shown owner, each dialog's frame is centred over the owner's
+// frame, as the learner sees it.
+TEST(TemplateDialog, AShownDialogsFrameIsCentredOverItsOwnersFrame) {
+    QWidget owner;
+    owner.setGeometry(100, 120, 600, 500);
+    owner.show();
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&owner] { return owner.isVisible(); }));
+    const QRect ownerFrame = owner.frameGeometry();
+    ASSERT_NE(ownerFrame, owner.geometry()) << "the platform gives windows no frame";
+
+    const std::function<void(QWidget*)> runs[] = {
+        [](QWidget* o) {
+            Settings settings;
+            RunPreferencesDialog(o, settings, true);
+        },
+        [](QWidget* o) {
+            Settings settings;
+            RunTipsDialog(o, settings);
+        },
+        [](QWidget* o) { RunAboutDialog(o); },
+    };
+    for (const auto& run : runs) {
+        QRect frame;
+        QRect client;
+        WhenModal([&frame, &client](QWidget* d) {
+            frame = d->frameGeometry();
+            client = d->geometry();
+            static_cast<CTemplateDialog*>(d)->ControlAs<QPushButton>(IDOK)->click();
+        });
+        run(&owner);
+        SCOPED_TRACE(client.width());
+        ASSERT_NE(frame, client);
+        EXPECT_EQ(std::pair(frame.left(), frame.top()),
+                  std::pair(ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2,
+                            ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2));
+    }
+}
+
 TEST(TipsDialog, LayoutAndFirstTip) {
     Settings settings;
     CTipsDialog dialog(settings, nullptr);
