@@ -158,6 +158,40 @@ TEST_F(ComboJpnTest, ARowDraggedLeftFitsSooner) {
     EXPECT_TRUE(row_->Button()->isHidden());
 }
 
+// A centred row (the hanzi row beside the canvas) is drawn centred whatever
+// the mouse does: a drag leaves it, and its fit test, as they were, and
+// centring a row that was dragged as a left-aligned one puts it back.
+TEST_F(ComboJpnTest, ACentredRowDoesNotMoveWhenDraggedAndKeepsItsButton) {
+    const JpnCharList cells = Glyphs(6);  // 159 pixels
+    CFlaggedJpnDisplay& inner = *row_->InnerDisplay();
+    const auto drag = [&inner] {
+        inner.OnLButtonDown(MK_LBUTTON, 60, 10);
+        inner.OnCursorMove(MK_LBUTTON, 60, 10);
+        inner.OnCursorMove(MK_LBUTTON, 40, 10);
+        inner.OnLButtonUp(0, 40, 10);
+    };
+    inner.SetAlignment(kAlignCentre);
+    Place(161);
+    SetRow(cells);
+    ASSERT_FALSE(row_->Fits());
+    const QImage before = guitest::Grab(Inner());
+    drag();
+    EXPECT_EQ(inner.GetScrollOffset(), 0);
+    Place(162);
+    EXPECT_FALSE(row_->Fits());  // 159 + 4 is not less than 162
+    EXPECT_FALSE(row_->Button()->isHidden());
+    Place(161);
+    EXPECT_EQ(guitest::Grab(Inner()), before);
+
+    inner.SetAlignment(kAlignLeft);
+    drag();
+    ASSERT_EQ(inner.GetScrollOffset(), -20);
+    inner.SetAlignment(kAlignCentre);
+    EXPECT_EQ(inner.GetScrollOffset(), 0);
+    Place(162);
+    EXPECT_FALSE(row_->Button()->isHidden());
+}
+
 TEST_F(ComboJpnTest, WithoutAFontEveryRowFits) {
     row_ = MakeRow(nullptr);
     MoveWindow(row_->GetWindow(), 0, 0, 50, kRowHeight, true);
