@@ -55,6 +55,7 @@ VelmoraServices LookOnlyServices() {
     VelmoraServices services;
     services.writeSettings = [](const Settings&) {};
     services.runTips = [](QWidget*, Settings&) {};
+    services.saveEachAnswer = false;
     services.showSaveFailure = [](QWidget*, const QString& text) {
         std::fprintf(stderr, "taldoru: %s\n", QFile::encodeName(text).constData());
     };

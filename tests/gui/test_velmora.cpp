@@ -550,8 +550,12 @@ TEST_F(VelmoraTest, AProgressFileThatCannotBeWrittenIsNamedToTheLearner) {
 
     CVelmora& drill = Make();
     Open(blocked);
+    // Named at the first answer that cannot be saved, and only then.
     Click(drill.ShowButton());
     Click(drill.RightButton());
+    ASSERT_EQ(messages_.size(), 1u);
+    Click(drill.ShowButton());
+    Click(drill.WrongButton());
     Open(other);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_TRUE(messages_[0].contains(QString::fromStdString(blocked + ".st")));
