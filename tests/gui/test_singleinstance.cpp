@@ -1,5 +1,6 @@
 // One copy per user: the hand-over between two real processes on a private
-// socket, what is and is not trusted, stale sockets and the runtime folder.
+// socket, what is and is not trusted (a peer of another user among them),
+// stale sockets and the runtime folder.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <cstring>
 
@@ -264,6 +266,48 @@ TEST_F(HandOver, AnotherUsersSocketOrFolderIsNotTrusted) {
     CSingleInstance inTheirs(QString::fromStdString(theirs.File("s")));
     EXPECT_EQ(inTheirs.HandOver("/a.b5"), HandOverResult::kUntrusted);
     EXPECT_FALSE(inTheirs.Listen(Collect()));
+}
+
+// The socket's folder keeps other users out; were it opened to them, the first
+// copy still refuses a peer that is not this user (SO_PEERCRED) and answers
+// and calls nothing. The other user's client runs under setpriv.
+TEST_F(HandOver, APeerOfAnotherUserIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run a client as another user (setpriv --reuid=nobody)";
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    }
+    CSingleInstance first(socket);
+    ASSERT_TRUE(first.Listen(Collect()));
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socket.toStdString().c_str(), 0666), 0);
+
+    // The client as the other user may run it: a copy in a folder open to all.
+    TempDir open;
+    ::chmod(open.path().c_str(), 0755);
+    const QString client = QString::fromStdString(open.File("handover_peer"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALDORU_HANDOVER_PEER), client));
+    const auto run = [&](QStringList prefix) {
+        QProcess peer;
+        const QString hex = QString::fromLatin1(QByteArray("/a.b5").toHex());
+        const QStringList arguments = prefix << client << QStringLiteral("--raw") << socket << hex;
+        peer.start(arguments.front(), arguments.mid(1));
+        Pump([&peer] { return peer.state() == QProcess::NotRunning; }, 20000);
+        return std::pair(peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1,
+                         QString::fromLocal8Bit(peer.readAllStandardError()).toStdString());
+    };
+    const auto [theirs, theirOutput] =
+        run({QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+             QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")});
+    EXPECT_EQ(theirs, 4) << theirOutput;  // connected, and closed unanswered
+    EXPECT_TRUE(received.empty());
+
+    // The same message from this user is taken.
+    const auto [ours, ourOutput] = run({QStringLiteral("env")});
+    EXPECT_EQ(ours, 0) << ourOutput;
+    EXPECT_EQ(received, std::vector<QByteArray>{"/a.b5"});
+    ::chmod(folder.path().c_str(), 0700);
 }
 
 TEST(RuntimeFolder, OwnFolderIsMadeClosedToOthers) {
