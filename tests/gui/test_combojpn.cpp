@@ -33,6 +33,8 @@
 
 namespace {
 
+using guitest::CountPixels;
+
 constexpr int kGlyph = 24;
 constexpr int kRowHeight = 30;  // glyphs at natural size: 30 - 6 = 24
 
@@ -271,9 +273,10 @@ TEST_F(ComboJpnTest, ChooseFontsHandsTheFontsToTheThreeRows) {
     }
 }
 
-// To look at: a long row of real characters with its "..." button, and the
-// viewer on it.
-TEST(ComboJpnSnapshot, ALongHanziRowAndTheViewerOnIt) {
+// A long row of real characters (the picture in docs/images): centred and cut
+// at both ends, with its "..." button, and the viewer showing all of it in
+// two lines.
+TEST(ComboJpnPicture, ALongHanziRowAndTheViewerOnIt) {
     std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
@@ -303,9 +306,34 @@ TEST(ComboJpnSnapshot, ALongHanziRowAndTheViewerOnIt) {
     row.SetRow(card.characters, card.characterFlags);
     row.Repaint();
     ASSERT_FALSE(row.Button()->isHidden());
-    guitest::SaveSnapshot(guitest::Grab(&top), QStringLiteral("hanzi-row"));
+    const QImage picture = guitest::Grab(&top);
+    guitest::SaveSnapshot(picture, QStringLiteral("hanzi-row"));
+    // Glyphs run into both sides of the frame, in one line.
+    const QRect inner = row.InnerDisplay()->GetWindow()->geometry().translated(4, 5);
+    const QRect inside = inner.adjusted(3, 3, -3, -3);
+    const COLORREF ink = RGB(0, 0, 0);
+    EXPECT_GT(CountPixels(picture, ink, QRect(inside.left(), inside.top(), 3, inside.height())), 0);
+    EXPECT_GT(
+        CountPixels(picture, ink, QRect(inside.right() - 2, inside.top(), 3, inside.height())), 0);
+    EXPECT_EQ(guitest::InkLines(picture, inside, ink).size(), 1u);
+    EXPECT_GT(row.Button()->geometry().left(), inner.right() - 4);
 
-    const QImage viewerImage = guitest::GrabFullTextViewer(row.Button());
-    ASSERT_FALSE(viewerImage.isNull());
-    guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-hanzi"));
+    const QImage viewer = guitest::GrabFullTextViewer(row.Button());
+    ASSERT_FALSE(viewer.isNull());
+    guitest::SaveSnapshot(viewer, QStringLiteral("fulltext-hanzi"));
+    // All fifteen in two lines, the second shorter, inside the viewer.
+    const auto lines = guitest::InkLines(viewer, viewer.rect(), ink);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto width = [&viewer, &ink](std::pair<int, int> line) {
+        int left = viewer.width();
+        int right = -1;
+        for (int y = line.first; y < line.second; ++y) {
+            for (const auto& [from, to] : guitest::RunsInRow(viewer, y, ink)) {
+                left = std::min(left, from);
+                right = std::max(right, to);
+            }
+        }
+        return right - left;
+    };
+    EXPECT_GT(width(lines[0]), width(lines[1]));
 }
