@@ -27,6 +27,7 @@
 
 #include "app/placement.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ class ProgramTest : public ::testing::Test {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env.isEmpty() ? Environment() : env);
         process->setWorkingDirectory(QString::fromStdString(dir_.path()));
-        process->start(QStringLiteral(TALDORU_PROGRAM), arguments);
+        process->start(QString::fromLocal8Bit(testpaths::Program()), arguments);
         return process;
     }
 

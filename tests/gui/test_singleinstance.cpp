@@ -21,6 +21,7 @@
 
 #include "app/singleinstance.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ PeerRun RunPeer(const QString& socket, const QByteArray& argument, const QString
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     peer.setProcessEnvironment(env);
     peer.setWorkingDirectory(workDir);
-    peer.start(QStringLiteral(TALDORU_HANDOVER_PEER),
+    peer.start(QString::fromLocal8Bit(testpaths::HandoverPeer()),
                {socket, QString::fromLatin1(argument.toHex())});
     Pump([&peer] { return peer.state() == QProcess::NotRunning; }, 20000);
     return {peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1,
@@ -287,7 +288,7 @@ TEST_F(HandOver, APeerOfAnotherUserIsRefused) {
     TempDir open;
     ::chmod(open.path().c_str(), 0755);
     const QString client = QString::fromStdString(open.File("handover_peer"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TALDORU_HANDOVER_PEER), client));
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(testpaths::HandoverPeer()), client));
     const auto run = [&](QStringList prefix) {
         QProcess peer;
         const QString hex = QString::fromLatin1(QByteArray("/a.b5").toHex());

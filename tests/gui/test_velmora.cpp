@@ -35,6 +35,7 @@
 #include "strokes/clearabledrawarea.h"
 #include "strokes/strokeformat.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 #include "window/custombutton.h"
 #include "window/editcontrol.h"
 #include "window/statusarea.h"
@@ -132,7 +133,7 @@ class VelmoraTest : public ::testing::Test {
     }
     std::string BeginnerLesson() {
         return Lesson("beginner.b5",
-                      ReadFile(std::string(TALDORU_SOURCE_DIR) + "/cards/beginner.b5"));
+                      ReadFile(std::string(testpaths::SourceDir()) + "/cards/beginner.b5"));
     }
     void Open(const std::string& path) { drill_->OpenLesson(QString::fromStdString(path)); }
 
@@ -614,7 +615,7 @@ ProgramRun RunProgram(const QStringList& arguments, const QString& configHome) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TALDORU_PROGRAM), arguments);
+    process.start(QString::fromLocal8Bit(testpaths::Program()), arguments);
     if (!process.waitForFinished(30000)) {
         return {-1, {}, {}};
     }
