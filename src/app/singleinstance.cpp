@@ -144,17 +144,6 @@ Wait SendAll(int fd, const QByteArray& bytes, Clock::time_point deadline, int in
     return Wait::kReady;
 }
 
-QByteArray Message(const QByteArray& path) {
-    QByteArray message(kMagic, sizeof kMagic);
-    char number[4];
-    qToBigEndian<quint32>(kHandOverCommand, number);
-    message.append(number, 4);
-    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
-    message.append(number, 4);
-    message.append(path);
-    return message;
-}
-
 // A path as it may be handed on: empty, or absolute without zero bytes.
 bool AcceptablePath(const QByteArray& path) {
     return path.isEmpty() || (path.startsWith('/') && !path.contains('\0'));
@@ -256,6 +245,17 @@ class CHandOverConnection : public QObject {
 
 }  // namespace
 
+QByteArray HandOverMessage(const QByteArray& path) {
+    QByteArray message(kMagic, sizeof kMagic);
+    char number[4];
+    qToBigEndian<quint32>(kHandOverCommand, number);
+    message.append(number, 4);
+    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
+    message.append(number, 4);
+    message.append(path);
+    return message;
+}
+
 QByteArray AbsoluteLessonPath(const QByteArray& argument) {
     if (argument.isEmpty() || argument.startsWith('/')) {
         return argument;
@@ -343,7 +343,7 @@ HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int tim
         return wait == Wait::kInterrupted ? HandOverResult::kInterrupted
                                           : HandOverResult::kNoAnswer;
     };
-    if (const Wait sent = SendAll(fd, Message(absolutePath), deadline, interruptFd);
+    if (const Wait sent = SendAll(fd, HandOverMessage(absolutePath), deadline, interruptFd);
         sent != Wait::kReady) {
         return failed(sent);
     }

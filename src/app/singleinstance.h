@@ -32,6 +32,10 @@ constexpr unsigned kHandOverCommand = 40012;
 // answer, in milliseconds.
 constexpr int kHandOverTimeoutMs = 5000;
 
+// The message a second start sends: "TLDR", the command and the path's length
+// (32-bit big-endian each), then the path's bytes.
+QByteArray HandOverMessage(const QByteArray& path);
+
 enum class HandOverResult {
     kNoRunningCopy,  // nothing listens: this is the first copy
     kHandedOver,     // the running copy took the lesson; this copy ends

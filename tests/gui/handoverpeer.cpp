@@ -15,7 +15,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
-#include <QtEndian>
 #include <cstdio>
 #include <cstring>
 
@@ -32,13 +31,7 @@ int SendRaw(const char* socketPath, const QByteArray& path) {
         std::perror("connect");
         return 5;
     }
-    QByteArray message("TLDR", 4);
-    char number[4];
-    qToBigEndian<quint32>(kHandOverCommand, number);
-    message.append(number, 4);
-    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
-    message.append(number, 4);
-    message.append(path);
+    const QByteArray message = HandOverMessage(path);
     // A refused peer may find the connection closed already: no answer either way.
     ::send(fd, message.constData(), static_cast<std::size_t>(message.size()), MSG_NOSIGNAL);
     char answer = 0;

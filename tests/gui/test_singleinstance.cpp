@@ -161,13 +161,7 @@ TEST_F(HandOver, AMessageInPiecesIsTakenWhole) {
     CSingleInstance first(socket);
     ASSERT_TRUE(first.Listen(Collect()));
     const QByteArray path = "/lessons/\xA4\xA4.b5";
-    QByteArray message("TLDR", 4);
-    char number[4];
-    qToBigEndian<quint32>(kHandOverCommand, number);
-    message.append(number, 4);
-    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
-    message.append(number, 4);
-    message.append(path);
+    const QByteArray message = HandOverMessage(path);
 
     for (const int cut : {1, 7, 12, 14}) {
         SCOPED_TRACE(cut);
