@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "lesson/dictionary.h"
 #include "lesson/dictionaryformat.h"
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 extern char** environ;
 
@@ -52,7 +53,8 @@ class ScratchDir : public TempDir {
 class LaunchSandbox {
   public:
     LaunchSandbox() {
-        std::filesystem::copy_file(TALDORU_SAMPLE_LESSON, Lesson());
+        std::filesystem::copy_file(std::string(testpaths::SourceDir()) + "/cards/beginner.b5",
+                                   Lesson());
         // No tips: they would come up over the first card.
         std::ofstream(config_.File("TaldoruCHT.conf")) << "[General]\ntips=0\n";
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -126,19 +128,19 @@ void RunTimed(benchmark::State& state, const std::vector<std::string>& arguments
 }
 
 void BM_LaunchReference(benchmark::State& state) {
-    RunTimed(state, {TALDORU_LAUNCH_REFERENCE});
+    RunTimed(state, {testpaths::LaunchReference()});
 }
 BENCHMARK(BM_LaunchReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The sample lesson open, its first card painted.
 void BM_LaunchProgram(benchmark::State& state) {
-    RunTimed(state, {TALDORU_PROGRAM, "--no-splash", "--quit-when-painted", "LESSON"});
+    RunTimed(state, {testpaths::Program(), "--no-splash", "--quit-when-painted", "LESSON"});
 }
 BENCHMARK(BM_LaunchProgram)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // No lesson: the welcome text painted.
 void BM_LaunchProgramNoLesson(benchmark::State& state) {
-    RunTimed(state, {TALDORU_PROGRAM, "--no-splash", "--quit-when-painted"});
+    RunTimed(state, {testpaths::Program(), "--no-splash", "--quit-when-painted"});
 }
 BENCHMARK(BM_LaunchProgramNoLesson)->UseManualTime()->Unit(benchmark::kMillisecond);
 

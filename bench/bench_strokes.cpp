@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontype.h"
 #include "strokes/datafile.h"

@@ -94,6 +94,12 @@ taldoru_build_tree() {
     done
     if command -v ccache >/dev/null 2>&1; then
         options=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${options[@]}")
+        # One cache for every clone, wherever it is: paths under the
+        # repository are hashed as relative ones (the objects hold none, see
+        # -ffile-prefix-map in CMakeLists.txt), and the precompiled headers'
+        # users can be cached.
+        export CCACHE_BASEDIR="$taldoru_root"
+        export CCACHE_SLOPPINESS=pch_defines,time_macros
     fi
     mkdir -p "$dir"
     local previous_log=$taldoru_log rc=0

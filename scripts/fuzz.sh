@@ -4,8 +4,9 @@
 #
 #   scripts/fuzz.sh [--coverage] [TARGET...] SECONDS
 #
-# TARGET is cards, dictionary, hbf, jis, strokes or weights (fuzz_ prefix optional); none
-# means all of them. The targets are built in build-fuzz/ with clang first.
+# TARGET is cards, dictionary, hbf, jis, strokes, weights, csv, html or pinyin
+# (fuzz_ prefix optional); none means all of them. The targets are built in
+# build-fuzz/ with clang first.
 # Each keeps a growing corpus in build-fuzz/corpus/<target>/, seeded from
 # fuzz/corpus/<target>/ and, for the font target, from the fonts the build
 # generates. Every run ends with libFuzzer's final statistics; its whole log is

@@ -1,5 +1,6 @@
 #include "app/drill.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -60,12 +61,20 @@ std::string DescribeSaveFailure(const ProgressSaveResult& result) {
         text += path + "\n";
     }
     text +=
-        "\nThe disk may be full or the folder read-only. The answers given since the lesson "
-        "was opened are not stored; ";
+        "\nThe disk may be full or the folder read-only. Answers are not stored there while "
+        "this lasts; ";
     text += one ? "the file keeps the progress it held before."
                 : "each file keeps the progress it held before.";
     return text;
 }
+
+namespace {
+
+bool Contains(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+}  // namespace
 
 CDrill::CDrill() : lessonType_(kLessonTypeNone) {}
 
@@ -102,7 +111,7 @@ ProgressSaveResult CDrill::OpenLesson(const std::string& path) {
     if (card_) {
         RevealFields(0);
     }
-    return old ? old->SaveAllProgress() : ProgressSaveResult{};
+    return old ? SaveClosingLesson(*old) : ProgressSaveResult{};
 }
 
 ProgressSaveResult CDrill::OpenLessons(const std::vector<std::string>& paths) {
@@ -112,7 +121,16 @@ ProgressSaveResult CDrill::OpenLessons(const std::vector<std::string>& paths) {
     std::unique_ptr<CLessonWithMemory> old = std::move(lesson_);
     BuildLesson(paths);
     StartOpenedLesson(kMultiLessonName);
-    return old ? old->SaveAllProgress() : ProgressSaveResult{};
+    return old ? SaveClosingLesson(*old) : ProgressSaveResult{};
+}
+
+ProgressSaveResult CDrill::SaveClosingLesson(CLessonWithMemory& lesson) {
+    ProgressSaveResult result = lesson.SaveAllProgress();
+    std::erase_if(result.failedPaths,
+                  [this](const std::string& path) { return Contains(namedFailures_, path); });
+    namedFailures_.clear();
+    newFailures_.clear();
+    return result;
 }
 
 void CDrill::BuildLesson(const std::vector<std::string>& paths) {
@@ -148,13 +166,15 @@ ProgressSaveResult CDrill::CloseLesson() {
     if (!lesson_) {
         return {};
     }
-    ProgressSaveResult result = lesson_->SaveAllProgress();
+    ProgressSaveResult result = SaveClosingLesson(*lesson_);
     DiscardLesson();
     return result;
 }
 
 void CDrill::DiscardLesson() {
     lesson_.reset();
+    namedFailures_.clear();
+    newFailures_.clear();
     card_ = nullptr;
     revealed_ = 0;
     meaningShowing_ = false;
@@ -213,6 +233,7 @@ void CDrill::AnswerRight() {
     }
     lesson_->MarkRight(card_);
     ++right_;
+    SaveAnswer(card_);
     AdvanceCard();
 }
 
@@ -222,7 +243,28 @@ void CDrill::AnswerWrong() {
     }
     lesson_->MarkWrong(card_);
     ++wrong_;
+    SaveAnswer(card_);
     AdvanceCard();
+}
+
+void CDrill::SaveAnswer(const CCard* card) {
+    if (!saveEachAnswer_) {
+        return;
+    }
+    for (const std::string& path : lesson_->SaveProgressOfCard(card).failedPaths) {
+        if (!Contains(namedFailures_, path) && !Contains(newFailures_, path)) {
+            newFailures_.push_back(path);
+        }
+    }
+}
+
+ProgressSaveResult CDrill::TakeSaveFailure() {
+    ProgressSaveResult result;
+    result.failedPaths = std::move(newFailures_);
+    newFailures_.clear();
+    namedFailures_.insert(namedFailures_.end(), result.failedPaths.begin(),
+                          result.failedPaths.end());
+    return result;
 }
 
 void CDrill::RestartLesson() {

@@ -11,7 +11,7 @@
 //
 // Paths are byte strings (UTF-8); the lesson name is a piece of the path's
 // bytes. Failures are values: a progress file that cannot be written is named
-// in the ProgressSaveResult of the operation that saved it.
+// in the ProgressSaveResult of the operation that saved it, once per lesson.
 
 #include <cstddef>
 #include <memory>
@@ -135,18 +135,24 @@ class CDrill {
     // the next card drawn.
     void ApplyPreferences(const DrillSettings& settings);
 
+    // Whether each answer writes the progress file of its card's lesson file
+    // at once, so that a crash loses at most the answer being given. On until
+    // turned off (a look or a trial drill that must leave no trace).
+    void SetSaveEachAnswer(bool on) { saveEachAnswer_ = on; }
+
     // Opens a lesson file with its progress file "<path>.st" and shows its
     // first card (or Complete when it has none; a file that cannot be read
     // gives a lesson without cards). The lesson open before is saved only
     // after the new one is open; the result names its progress files that
-    // could not be written.
+    // could not be written and were not named before (TakeSaveFailure).
     ProgressSaveResult OpenLesson(const std::string& path);
     // Opens several lesson files as one lesson named "Multi": the first builds
     // it, each further one adds its cards and its progress file "<path>.st".
     // The files are taken up to the first empty path; when the first one is
     // empty nothing changes. Saves the lesson open before as OpenLesson does.
     ProgressSaveResult OpenLessons(const std::vector<std::string>& paths);
-    // Saves the lesson's progress and closes it (the window is going away).
+    // Saves the lesson's progress and closes it (the window is going away);
+    // the result as OpenLesson's.
     ProgressSaveResult CloseLesson();
     // Closes the lesson without saving its progress (a trial drill).
     void DiscardLesson();
@@ -161,10 +167,14 @@ class CDrill {
     // The Show button: the whole card, with Right and Wrong offered. Nothing
     // happens without a card.
     void ShowAnswer();
-    // Right and Wrong: count the answer, move the card's weight, next card.
-    // Nothing happens without a card.
+    // Right and Wrong: count the answer, move the card's weight, save it (see
+    // SetSaveEachAnswer), next card. Nothing happens without a card.
     void AnswerRight();
     void AnswerWrong();
+    // The progress files that answers since the last call could not write,
+    // leaving out those named before in this lesson: a learner hears of each
+    // file once per lesson, not once per answer. Empty when all were written.
+    ProgressSaveResult TakeSaveFailure();
     // Restart (button or menu): the selection drawn again, counters at 0.
     // Nothing happens without a lesson.
     void RestartLesson();
@@ -201,6 +211,11 @@ class CDrill {
     // The steps shared by both ways of opening, once the new lesson is built.
     void StartOpenedLesson(const std::string& lessonName);
     void SetMeaningShowing(int show);
+    // Writes the progress of the card just answered when asked to.
+    void SaveAnswer(const CCard* card);
+    // Saves `lesson` as it closes: the files that failed, less those already
+    // named in it. Forgets what was named.
+    ProgressSaveResult SaveClosingLesson(CLessonWithMemory& lesson);
 
     DrillSettings settings_;
     std::unique_ptr<CLessonWithMemory> lesson_;
@@ -219,4 +234,10 @@ class CDrill {
     int wrong_ = 0;
     int total_ = 0;
     std::string lessonName_;
+
+    bool saveEachAnswer_ = true;
+    // Of the open lesson: progress files named to the caller already, and
+    // those that failed after an answer and are not taken yet.
+    std::vector<std::string> namedFailures_;
+    std::vector<std::string> newFailures_;
 };

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 
 constexpr const char* kHelpBookName = "TaldoruCHT.html";
 

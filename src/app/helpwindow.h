@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 
 class QTextBrowser;
 

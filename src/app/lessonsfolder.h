@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 
 // The lessons' folder: "cards" of the current directory, or beside the data
 // files (share/taldoru-cht/cards of an install).

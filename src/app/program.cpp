@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/mainwindow.h"
-#include "app/searchpath.h"
 #include "app/settingsio.h"
 #include "app/singleinstance.h"
 #include "app/splash.h"
 #include "common/random.h"
+#include "common/searchpath.h"
 #include "display/fontchoice.h"
 #include "lesson/lessontype.h"
 #include "platform/settingsstore.h"
@@ -55,6 +55,7 @@ VelmoraServices LookOnlyServices() {
     VelmoraServices services;
     services.writeSettings = [](const Settings&) {};
     services.runTips = [](QWidget*, Settings&) {};
+    services.saveEachAnswer = false;
     services.showSaveFailure = [](QWidget*, const QString& text) {
         std::fprintf(stderr, "taldoru: %s\n", QFile::encodeName(text).constData());
     };
@@ -127,7 +128,11 @@ int RunProgram(const CommandLine& line) {
     // One copy per user: a running copy takes the lesson.
     CSingleInstance single(CSingleInstance::DefaultSocketPath());
     const QByteArray handed = AbsoluteLessonPath(QByteArray::fromStdString(line.lesson));
-    HandOverResult handOver = single.HandOver(handed);
+    // Ctrl+C or the session's end stop the wait for the running copy at once.
+    const auto handOverNow = [&single, &handed] {
+        return single.HandOver(handed, kHandOverTimeoutMs, TerminationSignalDescriptor());
+    };
+    HandOverResult handOver = handOverNow();
     const auto receive = [&mainWindow](const QByteArray& path) {
         if (mainWindow != nullptr) {
             mainWindow->HandOver(QFile::decodeName(path));
@@ -135,14 +140,21 @@ int RunProgram(const CommandLine& line) {
     };
     if (handOver == HandOverResult::kNoRunningCopy && !single.Listen(receive)) {
         // Another copy started meanwhile and listens first.
-        handOver = single.HandOver(handed);
+        handOver = handOverNow();
     }
-    if (handOver == HandOverResult::kHandedOver) {
-        return 0;
-    }
-    if (handOver == HandOverResult::kNoAnswer) {
-        std::fprintf(stderr, "taldoru: a running copy did not answer\n");
-        return 1;
+    switch (handOver) {
+        case HandOverResult::kHandedOver:
+            return 0;
+        case HandOverResult::kInterrupted:
+            EndByPendingTerminationSignal();
+            return 1;
+        case HandOverResult::kNoAnswer:
+            std::fprintf(stderr, "taldoru: a running copy did not answer within %d s\n",
+                         kHandOverTimeoutMs / 1000);
+            return 1;
+        case HandOverResult::kNoRunningCopy:
+        case HandOverResult::kUntrusted:
+            break;
     }
     // kUntrusted: the socket's place is not the user's own; this copy runs
     // alone without listening.

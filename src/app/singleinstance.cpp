@@ -28,7 +28,7 @@ constexpr char kMagic[4] = {'T', 'L', 'D', 'R'};
 constexpr int kHeaderSize = 12;
 constexpr quint32 kMaxPathBytes = PATH_MAX;
 constexpr char kAnswer = 1;
-constexpr int kConnectTimeoutMs = 1000;
+constexpr int kProbeTimeoutMs = 1000;
 constexpr int kReceiveTimeoutMs = 5000;
 constexpr int kListenBacklog = 8;
 const char* const kSocketName = "taldoru-cht.socket";
@@ -76,25 +76,28 @@ int NewSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// Waits until `fd` is ready for `events` or `deadline` has passed.
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
+enum class Wait { kReady, kTimedOut, kInterrupted };
+
+// Waits until `fd` (if not -1) is ready for `events`, `interruptFd` (if not
+// -1) is readable, or `deadline` has passed.
+Wait WaitFor(int fd, short events, Clock::time_point deadline, int interruptFd) {
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd entry{fd, events, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(std::max<long>(0, left.count())));
+        pollfd entries[2] = {{fd, events, 0}, {interruptFd, POLLIN, 0}};
+        const int ready = ::poll(entries, 2, static_cast<int>(std::max<long>(0, left.count())));
         if (ready > 0) {
-            return true;
+            return entries[1].revents != 0 ? Wait::kInterrupted : Wait::kReady;
         }
         if (ready == 0 || errno != EINTR) {
-            return false;
+            return Wait::kTimedOut;
         }
     }
 }
 
 // A connection to the socket at `path`; -1 when nothing listens there or it
-// does not take the connection within `timeoutMs`.
-int ConnectTo(const QString& path, int timeoutMs) {
+// does not take the connection before `deadline`, -2 when interrupted.
+int ConnectTo(const QString& path, Clock::time_point deadline, int interruptFd = -1) {
     sockaddr_un address;
     if (!SocketAddress(path, address)) {
         return -1;
@@ -103,7 +106,6 @@ int ConnectTo(const QString& path, int timeoutMs) {
     if (fd < 0) {
         return -1;
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             return fd;
@@ -113,11 +115,15 @@ int ConnectTo(const QString& path, int timeoutMs) {
             ::close(fd);
             return -1;
         }
-        ::usleep(10000);
+        const auto soon = std::min(deadline, Clock::now() + std::chrono::milliseconds(10));
+        if (WaitFor(-1, 0, soon, interruptFd) == Wait::kInterrupted) {
+            ::close(fd);
+            return -2;
+        }
     }
 }
 
-bool SendAll(int fd, const QByteArray& bytes, Clock::time_point deadline) {
+Wait SendAll(int fd, const QByteArray& bytes, Clock::time_point deadline, int interruptFd) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.constData() + sent,
@@ -127,25 +133,15 @@ bool SendAll(int fd, const QByteArray& bytes, Clock::time_point deadline) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {
-            if (!WaitFor(fd, POLLOUT, deadline)) {
-                return false;
+            if (const Wait wait = WaitFor(fd, POLLOUT, deadline, interruptFd);
+                wait != Wait::kReady) {
+                return wait;
             }
         } else {
-            return false;
+            return Wait::kTimedOut;
         }
     }
-    return true;
-}
-
-QByteArray Message(const QByteArray& path) {
-    QByteArray message(kMagic, sizeof kMagic);
-    char number[4];
-    qToBigEndian<quint32>(kHandOverCommand, number);
-    message.append(number, 4);
-    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
-    message.append(number, 4);
-    message.append(path);
-    return message;
+    return Wait::kReady;
 }
 
 // A path as it may be handed on: empty, or absolute without zero bytes.
@@ -249,6 +245,17 @@ class CHandOverConnection : public QObject {
 
 }  // namespace
 
+QByteArray HandOverMessage(const QByteArray& path) {
+    QByteArray message(kMagic, sizeof kMagic);
+    char number[4];
+    qToBigEndian<quint32>(kHandOverCommand, number);
+    message.append(number, 4);
+    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
+    message.append(number, 4);
+    message.append(path);
+    return message;
+}
+
 QByteArray AbsoluteLessonPath(const QByteArray& argument) {
     if (argument.isEmpty() || argument.startsWith('/')) {
         return argument;
@@ -300,7 +307,9 @@ QString CSingleInstance::DefaultSocketPath() {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kSocketName);
 }
 
-HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int answerTimeoutMs) {
+HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int timeoutMs,
+                                         int interruptFd) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     if (socketPath_.isEmpty() || !FolderOfSocketIsTrusted(socketPath_)) {
         return HandOverResult::kUntrusted;
     }
@@ -312,7 +321,10 @@ HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int ans
         case FileState::kOwnSocket:
             break;
     }
-    const int fd = ConnectTo(socketPath_, kConnectTimeoutMs);
+    const int fd = ConnectTo(socketPath_, deadline, interruptFd);
+    if (fd == -2) {
+        return HandOverResult::kInterrupted;
+    }
     if (fd < 0) {
         return HandOverResult::kNoRunningCopy;  // a stale socket
     }
@@ -327,9 +339,13 @@ HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int ans
         CSettingsStore store;
         StoreToOpen(store, QFile::decodeName(absolutePath));
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
-    if (!SendAll(fd, Message(absolutePath), deadline)) {
-        return HandOverResult::kNoAnswer;
+    const auto failed = [](Wait wait) {
+        return wait == Wait::kInterrupted ? HandOverResult::kInterrupted
+                                          : HandOverResult::kNoAnswer;
+    };
+    if (const Wait sent = SendAll(fd, HandOverMessage(absolutePath), deadline, interruptFd);
+        sent != Wait::kReady) {
+        return failed(sent);
     }
     char answer = 0;
     for (;;) {
@@ -340,8 +356,11 @@ HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int ans
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n == 0 || errno != EAGAIN || !WaitFor(fd, POLLIN, deadline)) {
+        if (n == 0 || errno != EAGAIN) {
             return HandOverResult::kNoAnswer;
+        }
+        if (const Wait wait = WaitFor(fd, POLLIN, deadline, interruptFd); wait != Wait::kReady) {
+            return failed(wait);
         }
     }
     return answer == kAnswer ? HandOverResult::kHandedOver : HandOverResult::kNoAnswer;
@@ -355,7 +374,8 @@ bool CSingleInstance::Listen(HandOverCallback callback) {
         case FileState::kUntrusted:
             return false;
         case FileState::kOwnSocket: {
-            const int probe = ConnectTo(socketPath_, kConnectTimeoutMs);
+            const int probe =
+                ConnectTo(socketPath_, Clock::now() + std::chrono::milliseconds(kProbeTimeoutMs));
             if (probe >= 0) {
                 ::close(probe);
                 return false;  // another copy listens

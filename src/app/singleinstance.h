@@ -28,11 +28,20 @@ class QSocketNotifier;
 // The command a second start sends.
 constexpr unsigned kHandOverCommand = 40012;
 
+// How long a second start waits for the running copy, from connecting to its
+// answer, in milliseconds.
+constexpr int kHandOverTimeoutMs = 5000;
+
+// The message a second start sends: "TLDR", the command and the path's length
+// (32-bit big-endian each), then the path's bytes.
+QByteArray HandOverMessage(const QByteArray& path);
+
 enum class HandOverResult {
     kNoRunningCopy,  // nothing listens: this is the first copy
     kHandedOver,     // the running copy took the lesson; this copy ends
     kNoAnswer,       // a copy listens but did not confirm in time
     kUntrusted,      // the folder, socket or peer is not this user's own
+    kInterrupted,    // the interrupting descriptor became readable meanwhile
 };
 
 // `argument` made absolute against the current directory, byte for byte (no
@@ -68,8 +77,11 @@ class CSingleInstance : public QObject {
 
     // As a second copy: hands `absolutePath` (empty for none) to the running
     // copy. The path is stored as "ToOpen" before it is sent. Waits at most
-    // `answerTimeoutMs` for the confirmation.
-    HandOverResult HandOver(const QByteArray& absolutePath, int answerTimeoutMs = 30000);
+    // `timeoutMs` in all, from connecting to the confirmation, and gives up at
+    // once when `interruptFd` (if not -1; borrowed, never read) becomes
+    // readable, as the termination signals' descriptor does.
+    HandOverResult HandOver(const QByteArray& absolutePath, int timeoutMs = kHandOverTimeoutMs,
+                            int interruptFd = -1);
 
     // As the first copy: listens for second copies, replacing a stale socket
     // of this user. False when the name cannot be used (untrusted, or another

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVariant>
 
 #include "platform/metrics.h"
@@ -116,15 +117,30 @@ void CTemplateDialog::CentreOverOwner(bool clampToZero) {
     if (owner == nullptr) {
         return;
     }
+    centredClamped_ = clampToZero;
     const QRect ownerRect = owner->frameGeometry();
-    const QRect ownRect = frameGeometry();
-    int x = ownerRect.left() + (ownerRect.width() - ownRect.width()) / 2;
-    int y = ownerRect.top() + (ownerRect.height() - ownRect.height()) / 2;
+    QSize ownSize = frameGeometry().size();
+    if (!testAttribute(Qt::WA_WState_Visible) && ownSize == size()) {
+        // No frame known yet: the owner's frame is the best guess.
+        ownSize += ownerRect.size() - owner->size();
+    }
+    int x = ownerRect.left() + (ownerRect.width() - ownSize.width()) / 2;
+    int y = ownerRect.top() + (ownerRect.height() - ownSize.height()) / 2;
     if (clampToZero) {
         x = std::max(x, 0);
         y = std::max(y, 0);
     }
+    // A top-level window's position is that of its frame.
     move(x, y);
+}
+
+void CTemplateDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window exists now; where the window system has given it its frame,
+    // that frame is centred.
+    if (centredClamped_ && !event->spontaneous() && frameGeometry().size() != size()) {
+        CentreOverOwner(*centredClamped_);
+    }
 }
 
 void CTemplateDialog::OnWorkAreaChanged() {

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QRect>
+#include <optional>
 
 struct DialogTemplate;
 
@@ -34,9 +35,12 @@ class CTemplateDialog : public QDialog {
         return qobject_cast<T*>(Control(id));
     }
 
-    // Moves the dialog so that it is centred over its owner's window (frames
-    // included); with `clampToZero` a negative x or y becomes 0. Without an
-    // owner nothing moves.
+    // Moves the dialog so that its frame is centred over its owner's window
+    // frame; with `clampToZero` a negative x or y becomes 0. Without an owner
+    // nothing moves. Before the dialog is first shown its frame is not known
+    // yet: it is taken to be as thick as the owner's, and the dialog is
+    // centred again by its real frame as it is shown, when the window system
+    // has told it.
     void CentreOverOwner(bool clampToZero);
 
   public slots:
@@ -48,7 +52,12 @@ class CTemplateDialog : public QDialog {
     virtual void OnCommand(int id);
 
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void AddControls(const DialogTemplate& dialog);
+
+    // How the dialog was last centred, to centre it again once its frame is
+    // known; unset when it never was.
+    std::optional<bool> centredClamped_;
 };

@@ -119,6 +119,7 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     if (!services_.runTips) {
         services_.runTips = RunTipsDialog;
     }
+    drill_.SetSaveEachAnswer(services_.saveEachAnswer);
     if (!services_.showSaveFailure) {
         services_.showSaveFailure = [](QWidget* owner, const QString& text) {
             QMessageBox::warning(owner, LoadString(kProgramNameString), text);
@@ -257,12 +258,14 @@ void CVelmora::AnswerRight() {
     drill_.AnswerRight();
     ShowView();
     GiveFocus();
+    ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
 }
 
 void CVelmora::AnswerWrong() {
     drill_.AnswerWrong();
     ShowView();
     GiveFocus();
+    ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
 }
 
 void CVelmora::RestartLesson() {
@@ -386,6 +389,7 @@ void CVelmora::OnKeyDown(WPARAM virtualKey, LPARAM /*lParam*/) {
     if (drill_.OnKeyDown(static_cast<int>(virtualKey)) != DrillAction::kNone) {
         ShowView();
         GiveFocus();
+        ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
     }
 }
 

@@ -100,6 +100,9 @@ struct VelmoraServices {
     // False: lessons open without their fonts (the rows draw no characters),
     // so a look at the layout needs no font files and shows no font warning.
     bool loadFonts = true;
+    // False: answers are not written as they are given (a look that leaves no
+    // trace); true: each answer's progress is saved at once.
+    bool saveEachAnswer = true;
 };
 
 class CVelmora : public CBaseWindow, public IMouseListener {

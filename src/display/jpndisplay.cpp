@@ -31,6 +31,13 @@ void CJpnDisplay::SetChars(const JpnCharList& cells) {
     minScrollOffset_ = ComputeMinScrollOffset();
 }
 
+void CJpnDisplay::SetAlignment(int alignment) {
+    alignment_ = alignment;
+    if (alignment_ == kAlignCentre) {
+        scrollOffset_ = 0;
+    }
+}
+
 int CJpnDisplay::ComputeMinScrollOffset() {
     if (font_ == nullptr) {
         return 0;
@@ -44,10 +51,6 @@ void CJpnDisplay::UpdateClipRegion() {
     const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
     clip_ = QRegion(frameX, frameY, std::max(GetBounds().Width() - 2 * frameX, 0),
                     std::max(GetBounds().Height() - 2 * frameY, 0));
-}
-
-int CJpnDisplay::LayoutOffset() const {
-    return alignment_ == kAlignCentre ? 0 : scrollOffset_;
 }
 
 std::uint32_t CJpnDisplay::TakeDragDistance() {
@@ -80,7 +83,11 @@ void CJpnDisplay::OnCursorMove(unsigned flags, int x, int /*y*/) {
         const int dx = x - lastDragX_;
         dragDistance_ += static_cast<std::uint32_t>(std::abs(dx));
         lastDragX_ = x;
-        const int offset = std::max(std::min(scrollOffset_ + dx, 0), minScrollOffset_);
+        // Its drawing ignores the offset, so a centred row does not take one:
+        // the combo row's fit test and the hit test would count it.
+        const int offset = alignment_ == kAlignCentre
+                               ? 0
+                               : std::max(std::min(scrollOffset_ + dx, 0), minScrollOffset_);
         changed = offset != scrollOffset_;
         scrollOffset_ = offset;
     } else {

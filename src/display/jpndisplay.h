@@ -2,7 +2,8 @@
 // CJpnDisplay: a child window ("JpnDisplay") showing one row of lesson
 // characters (a card's characters or its reading), drawn with a borrowed bitmap
 // font fitted to the window, inside the frame. A left-aligned row wider than
-// the window can be dragged sideways with the left button.
+// the window can be dragged sideways with the left button; a centred row
+// stays where it is (its offset is always 0).
 //
 // The cells are copied from the card for every card (SetChars); the font
 // belongs to the drill window, which hands out a new one only after the
@@ -38,13 +39,14 @@ class CJpnDisplay : public CBaseWindow {
     // While false the row is not drawn and the mouse is ignored.
     void SetShowing(bool showing) { showing_ = showing; }
     bool IsShowing() const { return showing_; }
-    void SetAlignment(int alignment) { alignment_ = alignment; }
+    // Centring a row puts it back at offset 0.
+    void SetAlignment(int alignment);
     int GetAlignment() const { return alignment_; }
     void SetMarkHeight(int markHeight) { markHeight_ = markHeight; }
     int GetMarkHeight() const { return markHeight_; }
 
     const JpnCharList& GetCells() const { return cells_; }
-    // The row's left offset, 0 or negative (left-aligned rows move with it).
+    // The row's left offset, 0 or negative; 0 for a centred row.
     int GetScrollOffset() const { return scrollOffset_; }
     // The most negative offset a drag may reach.
     int GetMinScrollOffset() const { return minScrollOffset_; }
@@ -55,7 +57,8 @@ class CJpnDisplay : public CBaseWindow {
     // New clip region and drag limit; an offset beyond the new limit is
     // raised to it.
     void OnSize(int left, int top, int right, int bottom) override;
-    // Drag scrolling while the left button is held.
+    // Drag scrolling while the left button is held (the movement is counted
+    // for every row, so that a drag is never taken for a tap).
     void OnCursorMove(unsigned flags, int x, int y) override;
     void OnDestroy() override;
 
@@ -71,8 +74,6 @@ class CJpnDisplay : public CBaseWindow {
     template <typename DrawRow>
     void PaintRow(CDeviceContext& dc, DrawRow&& drawRow);
 
-    // The offset the row's layout uses: centred rows ignore scrolling.
-    int LayoutOffset() const;
     // Whether the mouse and drawing have something to work on.
     bool IsActive() const { return font_ != nullptr && showing_; }
 

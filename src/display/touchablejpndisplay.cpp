@@ -97,7 +97,7 @@ void CTouchableJpnDisplay::Tap(int x, int y) {
     const int width = GetBounds().Width();
     const int height = GetBounds().Height();
     const int alignment = GetAlignment();
-    const int offset = LayoutOffset();
+    const int offset = GetScrollOffset();
     // The row's glyphs stand above the marks.
     const Rect box{0, 0, width, height - GetMarkHeight() + 3};
     const int index = FindCellAt(x - offset, y, box, alignment);

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "fonts/hbfbitmapfont.h"
 
 class CHBFTouchableFont : public CHBFBitmapFont {

@@ -110,24 +110,42 @@ ProgressSaveResult CLessonWithMemory::SaveAllProgress() {
     ProgressSaveResult result;
     int start = 0;
     for (const auto& element : progressFiles_) {
-        const int count = element->GetCardCount();
-        CRouletteWheel part(progressfile::kMinWeight, progressfile::kInitialWeight);
-        part.AppendWeights(*wheel_, start, count);
-        start += count;
-        if (!element->WasLessonRead()) {
-            continue;  // its old progress stays; no stray file for a mistyped path
-        }
-        // Replaced as a whole or not at all: a failed save keeps the old progress.
-        const bool written =
-            WriteFileAtomically(element->GetProgressPath(), [&part](CAtomicFile& file) {
-                return part.WriteWeights(
-                    [&file](const void* data, std::size_t n) { return file.Write(data, n); });
-            });
-        if (!written) {
+        if (!SaveElement(*element, start)) {
             result.failedPaths.push_back(element->GetProgressPath());
         }
+        start += element->GetCardCount();
     }
     return result;
+}
+
+ProgressSaveResult CLessonWithMemory::SaveProgressOfCard(const CCard* card) {
+    ProgressSaveResult result;
+    const int index = IndexOfCard(card);
+    int start = 0;
+    for (const auto& element : progressFiles_) {
+        const int count = element->GetCardCount();
+        if (index >= start && index < start + count) {
+            if (!SaveElement(*element, start)) {
+                result.failedPaths.push_back(element->GetProgressPath());
+            }
+            break;
+        }
+        start += count;
+    }
+    return result;
+}
+
+bool CLessonWithMemory::SaveElement(const CWheelElement& element, int start) const {
+    if (!element.WasLessonRead()) {
+        return true;  // its old progress stays; no stray file for a mistyped path
+    }
+    CRouletteWheel part(progressfile::kMinWeight, progressfile::kInitialWeight);
+    part.AppendWeights(*wheel_, start, element.GetCardCount());
+    // Replaced as a whole or not at all: a failed save keeps the old progress.
+    return WriteFileAtomically(element.GetProgressPath(), [&part](CAtomicFile& file) {
+        return part.WriteWeights(
+            [&file](const void* data, std::size_t n) { return file.Write(data, n); });
+    });
 }
 
 int CLessonWithMemory::IndexOfCard(const CCard* card) const {

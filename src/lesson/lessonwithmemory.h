@@ -7,8 +7,9 @@
 // A lesson may be made of several files; their weights sit in one wheel, file
 // after file, and one CWheelElement per file records which part of the wheel
 // belongs to which progress file. Weight i always belongs to card i.
-// Progress files are read when a file is added and written only by
-// SaveProgress(), which the owner calls before destroying the lesson.
+// Progress files are read when a file is added and written by SaveProgress(),
+// which the owner calls before destroying the lesson, and by
+// SaveProgressOfCard(), which keeps an answer at once.
 
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ class CLessonWithMemory : public CLesson {
 
     // SaveProgress() telling which progress files could not be written.
     ProgressSaveResult SaveAllProgress();
+    // Writes the progress file of the lesson file that `card` came from (a
+    // few hundred bytes, the same atomic save); nothing for a card not in the
+    // lesson.
+    ProgressSaveResult SaveProgressOfCard(const CCard* card);
 
     const CRouletteWheel& GetWheel() const { return *wheel_; }
     const CPtrArray<std::unique_ptr<CWheelElement>>& GetProgressFiles() const {
@@ -61,6 +66,10 @@ class CLessonWithMemory : public CLesson {
   private:
     // Reads the weights of a file of n cards just added and appends them.
     void AddProgress(const std::string& progressPath, int n);
+    // Writes the file of `element`, whose weights start at `start` in the
+    // wheel; false when it could not be written. A file whose lesson was not
+    // read is left as it is (true).
+    bool SaveElement(const CWheelElement& element, int start) const;
     // Index of the card in allCards, or -1.
     int IndexOfCard(const CCard* card) const;
 

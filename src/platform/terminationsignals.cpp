@@ -16,8 +16,8 @@ std::function<void()>& Handler() {
     return handler;
 }
 
-extern "C" void OnTerminationSignal(int /*signal*/) {
-    const char byte = 1;
+extern "C" void OnTerminationSignal(int signal) {
+    const char byte = static_cast<char>(signal);
     // Nothing more can be done in a signal handler if the socket is full:
     // a request is waiting already.
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
@@ -53,4 +53,21 @@ void WatchTerminationSignals(std::function<void()> handler) {
     static const bool installed = Install();
     (void)installed;
     Handler() = std::move(handler);
+}
+
+int TerminationSignalDescriptor() {
+    return signalSockets[1];
+}
+
+void EndByPendingTerminationSignal() {
+    char byte = 0;
+    if (signalSockets[1] < 0 || ::recv(signalSockets[1], &byte, 1, MSG_PEEK) != 1) {
+        return;
+    }
+    const int signal = static_cast<unsigned char>(byte);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    ::raise(signal);
 }

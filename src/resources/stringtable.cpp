@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "strokes/strokeformat.h"
+#include "common/strokedatanames.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/searchpath.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "lesson/jpnchar.h"
 
 // Opens the bare file `name` read-only from the first directory of the search

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "lesson/card.h"
 #include "lesson/lesson.h"
 

@@ -18,18 +18,16 @@
 //     (direction codes of the first half, the second half, the whole stroke;
 //      byte 3 reserved)
 // All counts are one byte, so a list holds at most 255 items.
+//
+// The file names (base names, extensions) are in common/strokedatanames.h, where
+// the string table can take them too.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "common/strokedatanames.h"
 
 namespace strokeformat {
-
-inline constexpr const char* kStrokeBaseName = "strokescht";         // normal cells
-inline constexpr const char* kLargeStrokeBaseName = "lgstrokescht";  // strokes of wide cells
-inline constexpr const char* kFeedbackBaseName = "feedbkcht";        // expected directions
-inline constexpr const char* kIndexExtension = ".ind";
-inline constexpr const char* kDataExtension = ".dat";
 
 inline constexpr std::size_t kIndexRecordSize = 12;
 inline constexpr std::size_t kIndexKeyOffset = 0;
@@ -43,13 +41,6 @@ inline constexpr std::size_t kFeedbackWhole = 2;       // first point to last po
 inline constexpr std::size_t kMaxListCount = 255;  // counts are stored in one byte
 inline constexpr int kCompactGrid = 16;            // compact cells: x and y in 0-15
 inline constexpr int kLargeGrid = 24;              // large stroke data addresses 24 x 24
-
-inline std::string IndexFileName(const std::string& base) {
-    return base + kIndexExtension;
-}
-inline std::string DataFileName(const std::string& base) {
-    return base + kDataExtension;
-}
 
 struct IndexRecord {
     std::uint32_t key = 0;

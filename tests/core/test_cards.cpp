@@ -9,6 +9,7 @@
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
 #include "lessonfixture.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST(LessonText, DecodesCellsByTheLessonEncoding) {
 }
 
 TEST(SampleLesson, BeginnerBig5LessonReadsToTheEnd) {
-    CLesson lesson(std::string(TALDORU_SOURCE_DIR) + "/cards/beginner.b5");
+    CLesson lesson(std::string(testpaths::SourceDir()) + "/cards/beginner.b5");
     EXPECT_GE(lesson.GetCardCount(), 30);
     const CCard& first = *lesson.GetCard(0);
     EXPECT_EQ(CellsToUtf8(first.characters, kLessonTypeBig5), "一");

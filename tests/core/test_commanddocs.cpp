@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "app/commandline.h"
+#include "support/testpaths.h"
 #include "support/toolrun.h"
 
 namespace {
 
-const std::string kResources = std::string(TALDORU_SOURCE_DIR) + "/src/resources";
+const std::string kResources = std::string(testpaths::SourceDir()) + "/src/resources";
 
 // A man page's source with roff's escaped minus signs as plain hyphens.
 std::string ManPage(const std::string& name) {

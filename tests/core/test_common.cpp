@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "app/searchpath.h"
 #include "common/clock.h"
 #include "common/codepage.h"
 #include "common/encodingconverter.h"
 #include "common/file.h"
 #include "common/ptrarray.h"
 #include "common/random.h"
+#include "common/searchpath.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/drill.h"
-#include "app/searchpath.h"
 #include "common/atomicfile.h"
+#include "common/searchpath.h"
 #include "lesson/lessontype.h"
 #include "memoryfixture.h"
 #include "strokefixture.h"
@@ -438,10 +438,78 @@ TEST_F(DrillTest, AMultiLessonMarksEachCardByItsOwnFilesEncoding) {
 
 // --- saving progress ------------------------------------------------------------------
 
+TEST_F(DrillTest, EachAnswerIsSavedAtOnceToItsOwnFile) {
+    const std::string a = Lesson("a.b5", Big5Lesson(2));
+    const std::string b = Lesson("b.b5", Big5Lesson(2));
+    CDrill drill;
+    drill.SetSettings(FileOrder());
+    drill.OpenLesson(a);
+    EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"a.b5", "b.b5"}));
+    drill.AnswerWrong();  // card 0: 12.0
+    EXPECT_EQ(ReadBytes(a + ".st"), Progress(6, 18, 1, 2, {12, 6}));
+    drill.AnswerRight();  // card 1: 5.0
+    EXPECT_EQ(ReadBytes(a + ".st"), Progress(6, 17, 1, 2, {12, 5}));
+    EXPECT_TRUE(drill.TakeSaveFailure());
+
+    // In a Multi lesson an answer writes the file its card came from.
+    drill.OpenLessons({a, b});
+    drill.AnswerRight();  // a's card 0: 11.0
+    drill.AnswerRight();  // a's card 1: 4.0
+    EXPECT_EQ(ReadBytes(a + ".st"), Progress(6, 15, 1, 2, {11, 4}));
+    EXPECT_FALSE(std::filesystem::exists(b + ".st"));
+    drill.AnswerWrong();  // b's card 0: 12.0
+    EXPECT_EQ(ReadBytes(b + ".st"), Progress(6, 18, 1, 2, {12, 6}));
+
+    // Turned off (a trial), answers wait for the close, or are discarded.
+    drill.SetSaveEachAnswer(false);
+    drill.OpenLesson(b);
+    drill.AnswerRight();  // card 0: 11.0
+    EXPECT_EQ(ReadBytes(b + ".st"), Progress(6, 18, 1, 2, {12, 6}));
+    drill.DiscardLesson();
+    EXPECT_EQ(ReadBytes(b + ".st"), Progress(6, 18, 1, 2, {12, 6}));
+}
+
+// A file that cannot be written is named once per lesson: at the first
+// answer that fails to save it, and at closing only if it was not named yet.
+TEST_F(DrillTest, AFileThatCannotBeWrittenIsNamedOncePerLesson) {
+    const std::string a = Lesson("a.b5", Big5Lesson(2));
+    const std::string b = Lesson("b.b5", Big5Lesson(1));
+    const std::string c = Lesson("c.b5", Big5Lesson(1));
+    for (const std::string& path : {a, b, c}) {
+        std::filesystem::create_directory(path + ".st");  // in the way of the file
+    }
+    const std::vector<std::string> none;
+    CDrill drill;
+    drill.SetSettings(FileOrder());
+    drill.OpenLessons({a, b, c});
+    drill.AnswerRight();  // a
+    EXPECT_EQ(drill.TakeSaveFailure().failedPaths, std::vector<std::string>{a + ".st"});
+    drill.AnswerWrong();  // a again: named already
+    EXPECT_EQ(drill.TakeSaveFailure().failedPaths, none);
+    drill.AnswerRight();  // b
+    EXPECT_EQ(drill.TakeSaveFailure().failedPaths, std::vector<std::string>{b + ".st"});
+    // Closing names only c, which no answer reached.
+    EXPECT_EQ(drill.CloseLesson().failedPaths, std::vector<std::string>{c + ".st"});
+
+    // The next lesson names its files anew.
+    drill.OpenLesson(a);
+    drill.AnswerRight();
+    EXPECT_EQ(drill.TakeSaveFailure().failedPaths, std::vector<std::string>{a + ".st"});
+    // Named and not taken: the close names what still fails.
+    drill.OpenLesson(b);
+    drill.AnswerRight();
+    EXPECT_EQ(drill.OpenLesson(c).failedPaths, std::vector<std::string>{b + ".st"});
+    for (const std::string& path : {a, b, c}) {
+        EXPECT_TRUE(std::filesystem::is_directory(path + ".st")) << path;
+    }
+}
+
 TEST_F(DrillTest, TheOldLessonIsSavedOnlyAfterTheNewOneIsOpen) {
     const std::string path = Lesson("unit.b5", Big5Lesson(3));
     CDrill drill;
     drill.SetSettings(FileOrder());
+    // Answers kept until the close, to see the order of the closing saves.
+    drill.SetSaveEachAnswer(false);
     drill.OpenLesson(path);
     drill.AnswerWrong();  // card 0: 12.0
     EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"unit.b5"}));
@@ -471,6 +539,7 @@ TEST_F(DrillTest, ADrillStillOpenIsSavedWhenDestroyedUnlessDiscarded) {
     EXPECT_EQ(ReadBytes(kept + ".st"), Progress(6, 12, 1, 1, {12}));
     {
         CDrill drill;
+        drill.SetSaveEachAnswer(false);  // a trial drill
         drill.OpenLesson(tried);
         drill.AnswerWrong();
         drill.DiscardLesson();
@@ -505,6 +574,7 @@ TEST_P(DrillSaveFailure, NamesTheFileAndKeepsWhatItHeld) {
     }
     CDrill drill;
     drill.SetSettings(FileOrder());
+    drill.SetSaveEachAnswer(false);  // the save at the switch is the one that fails
     drill.OpenLesson(a);
     drill.AnswerWrong();
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "core/strokefixture.h"
 #include "lesson/lessontype.h"
 #include "strokes/grading.h"

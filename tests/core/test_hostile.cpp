@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "common/diag.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "core/strokefixture.h"
 #include "fonts/hbfreader.h"
 #include "lesson/lesson.h"
@@ -201,18 +201,23 @@ TEST(HostileLesson, OneCardOfFiftyMegabytesLoadsWhole) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     bytes = std::string();
 
-    const ChildRun run = RunInChild([&path] {
-        CLesson lesson(path);
-        if (lesson.GetCardCount() != 1) {
-            return -1L;
-        }
-        const CCard& card = *lesson.GetCard(0);
-        const bool whole =
-            card.characters.GetCount() == kCharacters &&
-            card.characterFlags.GetCount() == kCharacters && card.reading.GetCount() == kReading &&
-            card.readingFlags.GetCount() == kReading && card.meaning.size() == kMeaning;
-        return whole ? 1L : 0L;
-    });
+    // The alarm only guards against a hang: under the sanitizers on a loaded
+    // machine this load takes up to about 35 s.
+    const ChildRun run = RunInChild(
+        [&path] {
+            CLesson lesson(path);
+            if (lesson.GetCardCount() != 1) {
+                return -1L;
+            }
+            const CCard& card = *lesson.GetCard(0);
+            const bool whole = card.characters.GetCount() == kCharacters &&
+                               card.characterFlags.GetCount() == kCharacters &&
+                               card.reading.GetCount() == kReading &&
+                               card.readingFlags.GetCount() == kReading &&
+                               card.meaning.size() == kMeaning;
+            return whole ? 1L : 0L;
+        },
+        120);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.result, 1);
     Report("one 50 MB card", run, size);

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "lesson/dictionaryformat.h"
+#include "support/testpaths.h"
 #include "support/toolrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCards = std::string(TALDORU_SOURCE_DIR) + "/cards";
+const std::string kCards = std::string(testpaths::SourceDir()) + "/cards";
 
 // The lessons the script makes, by the files it writes.
 std::vector<std::string> MadeLessons(const TempDir& out) {
@@ -25,14 +26,13 @@ std::vector<std::string> MadeLessons(const TempDir& out) {
 }
 
 TEST(Library, CommittedLessonsAreAFreshMake) {
-    const fs::path dictionary = fs::path(TALDORU_TOOL).parent_path() / ".." / "share" /
-                                "taldoru-cht" / dictionaryformat::kFileName;
+    const fs::path dictionary = fs::path(testpaths::DataDir()) / dictionaryformat::kFileName;
     if (!fs::exists(dictionary)) {
         GTEST_SKIP() << "no dictionary in this build (" << dictionary << ")";
     }
     TempDir out;
     const std::string command = "bash " + ShellQuote(kCards + "/src/make-library.sh") + " " +
-                                ShellQuote(TALDORU_TOOL) + " " + ShellQuote(out.path());
+                                ShellQuote(testpaths::Tool()) + " " + ShellQuote(out.path());
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const std::string& name : MadeLessons(out)) {
         EXPECT_EQ(ReadText(out.File(name)), ReadText(kCards + "/" + name))

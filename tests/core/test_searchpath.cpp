@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/lessonsfolder.h"
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "core/strokefixture.h"
 #include "lesson/card.h"
 #include "lesson/lesson.h"

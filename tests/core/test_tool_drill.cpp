@@ -18,6 +18,7 @@
 #include "lesson/lessonwithmemory.h"
 #include "lesson/progressfile.h"
 #include "memoryfixture.h"
+#include "support/testpaths.h"
 #include "support/toolrun.h"
 
 using memoryfixture::Big5Lesson;
@@ -278,7 +279,7 @@ TEST(ToolDrill, InteractiveDrillOnATerminal) {
     const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::execl(TALDORU_TOOL, TALDORU_TOOL, "drill", "--order", "file", lesson.c_str(),
+        ::execl(testpaths::Tool(), testpaths::Tool(), "drill", "--order", "file", lesson.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }

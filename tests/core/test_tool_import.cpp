@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testpaths.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -303,7 +304,7 @@ TEST(ToolImport, ReadsStandardInput) {
 
 // Every sample lesson, exported and imported again, comes back byte for byte.
 TEST(ToolExport, SampleLessonsComeBackByteForByte) {
-    const std::filesystem::path cards = std::filesystem::path(TALDORU_SOURCE_DIR) / "cards";
+    const std::filesystem::path cards = std::filesystem::path(testpaths::SourceDir()) / "cards";
     int samples = 0;
     for (const auto& entry : std::filesystem::directory_iterator(cards)) {
         if (!entry.is_regular_file()) {

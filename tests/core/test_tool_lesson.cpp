@@ -8,11 +8,12 @@
 #include <string>
 
 #include "lessonfixture.h"
+#include "support/testpaths.h"
 #include "support/toolrun.h"
 
 namespace {
 
-const std::string kData = std::string(TALDORU_TEST_DATA) + "/lesson/";
+const std::string kData = std::string(testpaths::TestData()) + "/lesson/";
 
 TEST(ToolCards, PrintsJsonForTheLessonEdgeCases) {
     const ToolRun r = RunToolLine("cards --json '" + kData + "edges.b5'");
@@ -155,7 +156,7 @@ TEST(ToolCheck, NamesTypeAndEncodingAndFailsOnMissingFiles) {
 
 TEST(ToolCheck, PassesTheSampleLesson) {
     const ToolRun r =
-        RunToolLine(std::string("check '") + TALDORU_SOURCE_DIR + "/cards/beginner.b5'");
+        RunToolLine(std::string("check '") + testpaths::SourceDir() + "/cards/beginner.b5'");
     EXPECT_EQ(r.status, 0) << r.out;
 }
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "core/strokefixture.h"
 #include "platform/timing.h"
 

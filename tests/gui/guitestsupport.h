@@ -105,6 +105,24 @@ inline std::vector<std::pair<int, int>> RunsInColumn(const QImage& image, int x,
     return runs;
 }
 
+// Half-open runs [first, last + 1) of the rows of `area` that hold a pixel of
+// `color`: the lines of a text or of a row of glyphs.
+inline std::vector<std::pair<int, int>> InkLines(const QImage& image, const QRect& area,
+                                                 COLORREF color) {
+    std::vector<std::pair<int, int>> lines;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (CountPixels(image, color, QRect(area.left(), y, area.width(), 1)) == 0) {
+            continue;
+        }
+        if (!lines.empty() && lines.back().second == y) {
+            lines.back().second = y + 1;
+        } else {
+            lines.emplace_back(y, y + 1);
+        }
+    }
+    return lines;
+}
+
 // The smallest rectangle holding every pixel of `area` that differs from
 // `background`; a null QRect when there is none.
 inline QRect InkBounds(const QImage& image, const QRect& area, COLORREF background) {

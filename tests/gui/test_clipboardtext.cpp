@@ -58,7 +58,7 @@ TEST(ClipboardText, CharactersAndReadingsAreDecodedFromTheLessonsEncoding) {
 
 TEST(ClipboardText, MeaningIsTheTextTheDisplayHolds) {
     CCard card;
-    card.meaning = u"one";
+    card.meaning = std::u16string(u"one");
     const QString shown = QStringLiteral("café; naïve — 一");
     const auto text = MeaningClipboardText(&card, shown);
     ASSERT_TRUE(text);

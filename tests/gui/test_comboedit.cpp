@@ -15,6 +15,7 @@
 #include "gui/fulltextgrab.h"
 #include "gui/guitestsupport.h"
 #include "platform/devicecontext.h"
+#include "platform/metrics.h"
 #include "platform/screendevicecontext.h"
 #include "resources/artwork.h"
 #include "window/buttoncontrol.h"
@@ -22,6 +23,8 @@
 #include "window/windowfunctions.h"
 
 namespace {
+
+using guitest::CountPixels;
 
 constexpr COLORREF kPaleCyan = RGB(205, 255, 255);
 constexpr int kRowHeight = 30;
@@ -166,9 +169,10 @@ TEST_F(ComboEditTest, TheMeaningIsCutAfter1023Characters) {
     EXPECT_EQ(row_->MeaningText().size(), 1023);
 }
 
-// To look at: a long meaning in its row with the "..." button, and in the
-// viewer, with the program's pattern and font.
-TEST(ComboEditSnapshot, ALongMeaningInItsRowAndInTheViewer) {
+// A long meaning (the picture in docs/images) in its row with the "..."
+// button, shown from its start, and in the viewer wrapped into lines that
+// stay inside it.
+TEST(ComboEditPicture, ALongMeaningInItsRowAndInTheViewer) {
     std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
@@ -187,9 +191,24 @@ TEST(ComboEditSnapshot, ALongMeaningInItsRowAndInTheViewer) {
         "by a teacher or a master / to imitate the sound of something (a bird, an instrument)"));
     row.UpdateMeaning();
     ASSERT_FALSE(row.Button()->isHidden());
-    guitest::SaveSnapshot(guitest::Grab(&top), QStringLiteral("meaning-row"));
+    const QImage picture = guitest::Grab(&top);
+    guitest::SaveSnapshot(picture, QStringLiteral("meaning-row"));
+    // One line of text from the left of the edit up to the button.
+    const COLORREF ink = RGB(0, 0, 0);
+    const QRect edit = row.EditControl()->geometry().translated(4, 5);
+    const QRect text = edit.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(guitest::InkLines(picture, text, ink).size(), 1u);
+    EXPECT_GT(CountPixels(picture, ink, QRect(text.left(), text.top(), 8, text.height())), 0);
+    EXPECT_GT(CountPixels(picture, ink, QRect(text.right() - 20, text.top(), 20, text.height())),
+              0);
 
-    const QImage viewerImage = guitest::GrabFullTextViewer(row.Button());
-    ASSERT_FALSE(viewerImage.isNull());
-    guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-meaning"));
+    const QImage viewer = guitest::GrabFullTextViewer(row.Button());
+    ASSERT_FALSE(viewer.isNull());
+    guitest::SaveSnapshot(viewer, QStringLiteral("fulltext-meaning"));
+    // Many lines, all of them left of the scroll bar.
+    EXPECT_GE(guitest::InkLines(viewer, viewer.rect(), ink).size(), 6u);
+    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(CountPixels(viewer, ink,
+                          QRect(viewer.width() - scrollBar - 2, 0, scrollBar + 2, viewer.height())),
+              0);
 }

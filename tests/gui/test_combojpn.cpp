@@ -34,6 +34,8 @@
 
 namespace {
 
+using guitest::CountPixels;
+
 constexpr int kGlyph = 24;
 constexpr int kRowHeight = 30;  // glyphs at natural size: 30 - 6 = 24
 
@@ -159,6 +161,40 @@ TEST_F(ComboJpnTest, ARowDraggedLeftFitsSooner) {
     EXPECT_TRUE(row_->Button()->isHidden());
 }
 
+// A centred row (the hanzi row beside the canvas) is drawn centred whatever
+// the mouse does: a drag leaves it, and its fit test, as they were, and
+// centring a row that was dragged as a left-aligned one puts it back.
+TEST_F(ComboJpnTest, ACentredRowDoesNotMoveWhenDraggedAndKeepsItsButton) {
+    const JpnCharList cells = Glyphs(6);  // 159 pixels
+    CFlaggedJpnDisplay& inner = *row_->InnerDisplay();
+    const auto drag = [&inner] {
+        inner.OnLButtonDown(MK_LBUTTON, 60, 10);
+        inner.OnCursorMove(MK_LBUTTON, 60, 10);
+        inner.OnCursorMove(MK_LBUTTON, 40, 10);
+        inner.OnLButtonUp(0, 40, 10);
+    };
+    inner.SetAlignment(kAlignCentre);
+    Place(161);
+    SetRow(cells);
+    ASSERT_FALSE(row_->Fits());
+    const QImage before = guitest::Grab(Inner());
+    drag();
+    EXPECT_EQ(inner.GetScrollOffset(), 0);
+    Place(162);
+    EXPECT_FALSE(row_->Fits());  // 159 + 4 is not less than 162
+    EXPECT_FALSE(row_->Button()->isHidden());
+    Place(161);
+    EXPECT_EQ(guitest::Grab(Inner()), before);
+
+    inner.SetAlignment(kAlignLeft);
+    drag();
+    ASSERT_EQ(inner.GetScrollOffset(), -20);
+    inner.SetAlignment(kAlignCentre);
+    EXPECT_EQ(inner.GetScrollOffset(), 0);
+    Place(162);
+    EXPECT_FALSE(row_->Button()->isHidden());
+}
+
 TEST_F(ComboJpnTest, WithoutAFontEveryRowFits) {
     row_ = MakeRow(nullptr);
     MoveWindow(row_->GetWindow(), 0, 0, 50, kRowHeight, true);
@@ -238,9 +274,10 @@ TEST_F(ComboJpnTest, ChooseFontsHandsTheFontsToTheThreeRows) {
     }
 }
 
-// To look at: a long row of real characters with its "..." button, and the
-// viewer on it.
-TEST(ComboJpnSnapshot, ALongHanziRowAndTheViewerOnIt) {
+// A long row of real characters (the picture in docs/images): centred and cut
+// at both ends, with its "..." button, and the viewer showing all of it in
+// two lines.
+TEST(ComboJpnPicture, ALongHanziRowAndTheViewerOnIt) {
     std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
@@ -270,11 +307,36 @@ TEST(ComboJpnSnapshot, ALongHanziRowAndTheViewerOnIt) {
     row.SetRow(card.characters, card.characterFlags);
     row.Repaint();
     ASSERT_FALSE(row.Button()->isHidden());
-    guitest::SaveSnapshot(guitest::Grab(&top), QStringLiteral("hanzi-row"));
+    const QImage picture = guitest::Grab(&top);
+    guitest::SaveSnapshot(picture, QStringLiteral("hanzi-row"));
+    // Glyphs run into both sides of the frame, in one line.
+    const QRect inner = row.InnerDisplay()->GetWindow()->geometry().translated(4, 5);
+    const QRect inside = inner.adjusted(3, 3, -3, -3);
+    const COLORREF ink = RGB(0, 0, 0);
+    EXPECT_GT(CountPixels(picture, ink, QRect(inside.left(), inside.top(), 3, inside.height())), 0);
+    EXPECT_GT(
+        CountPixels(picture, ink, QRect(inside.right() - 2, inside.top(), 3, inside.height())), 0);
+    EXPECT_EQ(guitest::InkLines(picture, inside, ink).size(), 1u);
+    EXPECT_GT(row.Button()->geometry().left(), inner.right() - 4);
 
-    const QImage viewerImage = guitest::GrabFullTextViewer(row.Button());
-    ASSERT_FALSE(viewerImage.isNull());
-    guitest::SaveSnapshot(viewerImage, QStringLiteral("fulltext-hanzi"));
+    const QImage viewer = guitest::GrabFullTextViewer(row.Button());
+    ASSERT_FALSE(viewer.isNull());
+    guitest::SaveSnapshot(viewer, QStringLiteral("fulltext-hanzi"));
+    // All fifteen in two lines, the second shorter, inside the viewer.
+    const auto lines = guitest::InkLines(viewer, viewer.rect(), ink);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto width = [&viewer, &ink](std::pair<int, int> line) {
+        int left = viewer.width();
+        int right = -1;
+        for (int y = line.first; y < line.second; ++y) {
+            for (const auto& [from, to] : guitest::RunsInRow(viewer, y, ink)) {
+                left = std::min(left, from);
+                right = std::max(right, to);
+            }
+        }
+        return right - left;
+    };
+    EXPECT_GT(width(lines[0]), width(lines[1]));
 }
 
 // A Zhuyin reading too long for its row, as `taldoru-tool make --reading

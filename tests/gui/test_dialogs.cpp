@@ -18,11 +18,13 @@
 #include "app/preferencesdialog.h"
 #include "app/settingsio.h"
 #include "app/tipsdialog.h"
+#include "app/velmora.h"
 #include "gui/guitestsupport.h"
 #include "gui/settingsfixture.h"
 #include "platform/metrics.h"
 #include "resources/dialogtemplates.h"
 #include "window/message.h"
+#include "window/windowfunctions.h"
 
 namespace {
 
@@ -148,6 +150,9 @@ TEST(PreferencesDialog, OnANarrowScreenShowCanvasIsHiddenAndKept) {
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences-narrow"));
 }
 
+// Options > Preferences... as the program runs it (the drill window's
+// EditPreferences with the real dialog and settings store): Cancel, Esc and
+// the close box change nothing, on screen or in the settings file; OK does.
 TEST(PreferencesDialog, CancelEscAndCloseChangeNothingAndNothingIsWritten) {
     const std::function<void(QWidget*)> ways[] = {
         [](QWidget* d) {
@@ -155,22 +160,40 @@ TEST(PreferencesDialog, CancelEscAndCloseChangeNothingAndNothingIsWritten) {
         },
         [](QWidget* d) { PressKey(d, Qt::Key_Escape); },
         [](QWidget* d) { d->close(); },
+        [](QWidget* d) { static_cast<CTemplateDialog*>(d)->ControlAs<QPushButton>(IDOK)->click(); },
     };
     for (const auto& close : ways) {
+        const bool ok = &close == &ways[3];
         FreshSettings fresh;
-        Settings settings;
-        WhenModal([close](QWidget* d) {
+        QWidget owner;
+        owner.resize(372, 496);
+        VelmoraServices services;
+        services.runTips = [](QWidget*, Settings&) {};
+        services.loadFonts = false;
+        auto drill = std::make_unique<CVelmora>(&owner, nullptr, services);
+        bool shown = false;
+        WhenModal([close, &shown](QWidget* d) {
             auto* dialog = static_cast<CTemplateDialog*>(d);
+            shown = true;
             dialog->ControlAs<QComboBox>(IDC_MODE)->setCurrentIndex(2);
             dialog->ControlAs<QCheckBox>(IDC_READING)->setChecked(false);
             close(d);
         });
-        // The program's EditPreferences: only OK writes.
-        if (RunPreferencesDialog(nullptr, settings, true)) {
-            WriteSettings(settings);
+        drill->OnCommand(IDM_PREFERENCES, 0);
+        ASSERT_TRUE(shown);
+        Settings expected;
+        if (ok) {
+            expected.mode = kModeQuiz50;
+            expected.showReading = 0;
         }
-        EXPECT_EQ(settings, Settings());
-        EXPECT_FALSE(QFile::exists(fresh.FilePath()));
+        EXPECT_EQ(drill->GetSettings(), expected) << ok;
+        EXPECT_EQ(drill->Drill().Settings().mode, expected.mode) << ok;
+        EXPECT_EQ(QFile::exists(fresh.FilePath()), ok);
+        if (ok) {
+            EXPECT_EQ(fresh.Raw(QStringLiteral("reading")).toInt(), 0);
+            EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Quiz 50"));
+        }
+        DestroyWindow(drill->GetWindow());
     }
 }
 
@@ -210,6 +233,44 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     owner.setGeometry(200, 200, 600, 500);
     about.OnWorkAreaChanged();
     EXPECT_EQ(about.pos(), QPoint(200 + (600 - 260) / 2, 200 + (500 - 160) / 2));
+}
+
+// Shown over a shown owner, each dialog's frame is centred over the owner's
+// frame, as the learner sees it.
+TEST(TemplateDialog, AShownDialogsFrameIsCentredOverItsOwnersFrame) {
+    QWidget owner;
+    owner.setGeometry(100, 120, 600, 500);
+    owner.show();
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&owner] { return owner.isVisible(); }));
+    const QRect ownerFrame = owner.frameGeometry();
+    ASSERT_NE(ownerFrame, owner.geometry()) << "the platform gives windows no frame";
+
+    const std::function<void(QWidget*)> runs[] = {
+        [](QWidget* o) {
+            Settings settings;
+            RunPreferencesDialog(o, settings, true);
+        },
+        [](QWidget* o) {
+            Settings settings;
+            RunTipsDialog(o, settings);
+        },
+        [](QWidget* o) { RunAboutDialog(o); },
+    };
+    for (const auto& run : runs) {
+        QRect frame;
+        QRect client;
+        WhenModal([&frame, &client](QWidget* d) {
+            frame = d->frameGeometry();
+            client = d->geometry();
+            static_cast<CTemplateDialog*>(d)->ControlAs<QPushButton>(IDOK)->click();
+        });
+        run(&owner);
+        SCOPED_TRACE(client.width());
+        ASSERT_NE(frame, client);
+        EXPECT_EQ(std::pair(frame.left(), frame.top()),
+                  std::pair(ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2,
+                            ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2));
+    }
 }
 
 TEST(TipsDialog, LayoutAndFirstTip) {

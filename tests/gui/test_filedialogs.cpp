@@ -1,19 +1,26 @@
 // The file-type list of the Open and Multi-Open dialogs, extensions in any
-// letter case, and the QFileDialog made from a request.
+// letter case, the QFileDialog made from a request, and what the program's
+// dialogs give back when a file is chosen or the dialog is cancelled.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/filedialogs.h"
 #include "gui/animationfixture.h"
 #include "gui/guitestsupport.h"
-#include "gui/scriptedfiledialogs.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -172,14 +179,76 @@ TEST(FileDialogs, TheQtDialogListsLessonsWhateverTheirCase) {
     guitest::SaveSnapshot(guitest::Grab(dialog.get()), QStringLiteral("open-dialog"));
 }
 
-TEST(FileDialogs, TheScriptedDoubleAnswersInTurnAndKeepsTheRequests) {
-    CScriptedFileDialogs dialogs;
-    dialogs.Answer({QStringLiteral("/l/a.b5")});
-    dialogs.Cancel();
-    IFileDialogs& seam = dialogs;
-    EXPECT_EQ(seam.GetOpenFileNames(nullptr, OpenRequest()), QStringList{"/l/a.b5"});
-    EXPECT_TRUE(seam.GetOpenFileNames(nullptr, MultiOpenRequest()).isEmpty());
-    EXPECT_TRUE(seam.GetOpenFileNames(nullptr, OpenRequest()).isEmpty());
-    ASSERT_EQ(dialogs.Requests().size(), 3u);
-    EXPECT_TRUE(dialogs.Requests()[1].multiple);
+// The program's dialogs (CQtFileDialogs) as the learner ends them: the paths
+// chosen, absolute, or none when the dialog is cancelled in any way.
+TEST(FileDialogs, TheProgramsDialogsGiveTheChosenPathsOrNoneWhenCancelled) {
+    TempDir dir;
+    const QString root = QString::fromStdString(dir.path());
+    ChangeDir here(dir.path());
+    QDir(root).mkdir(QStringLiteral("cards"));
+    for (const char* name : {"cards/a.b5", "cards/b.B5", "cards/c.b5"}) {
+        dir.Write(name, "x");
+    }
+    struct Case {
+        const char* what;
+        OpenFileRequest request;
+        QString typed;  // into the file name field; empty: cancel
+        std::function<void(QFileDialog*)> end;
+        QStringList expected;
+    };
+    const auto press = [](QDialogButtonBox::StandardButton which) {
+        return [which](QFileDialog* d) {
+            auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            ASSERT_NE(buttons->button(which), nullptr);
+            buttons->button(which)->click();
+        };
+    };
+    const auto accept = press(QDialogButtonBox::Open);
+    const Case cases[] = {
+        {"Open, a file chosen",
+         OpenRequest(),
+         QStringLiteral("b.B5"),
+         accept,
+         {root + QStringLiteral("/cards/b.B5")}},
+        {"Multi-Open, two chosen",
+         MultiOpenRequest(),
+         QStringLiteral("\"a.b5\" \"c.b5\""),
+         accept,
+         {root + QStringLiteral("/cards/a.b5"), root + QStringLiteral("/cards/c.b5")}},
+        {"Open, Cancel",
+         OpenRequest(),
+         QStringLiteral("b.B5"),
+         press(QDialogButtonBox::Cancel),
+         {}},
+        {"Multi-Open, Esc",
+         MultiOpenRequest(),
+         QStringLiteral("a.b5"),
+         [](QFileDialog* d) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(d, &esc);
+         },
+         {}},
+        {"Open, closed",
+         OpenRequest(),
+         QStringLiteral("a.b5"),
+         [](QFileDialog* d) { d->close(); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        bool ran = false;
+        QTimer::singleShot(0, [&c, &ran] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << c.what;
+            ran = true;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(c.typed);
+            c.end(dialog);
+        });
+        CQtFileDialogs dialogs;
+        const QStringList paths = dialogs.GetOpenFileNames(nullptr, c.request);
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(paths, c.expected) << c.what;
+    }
 }

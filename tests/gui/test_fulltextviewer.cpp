@@ -164,7 +164,9 @@ TEST(FullTextWords, ARowOfCellsShowsEveryTwoByteCellAsItsGlyph) {
 TEST(FullTextWords, TheWordBufferHolds2048Bytes) {
     // 1020 letters (2040 bytes), a space (2 more), then room for three glyphs.
     CEUCTextBlitter blitter;
-    blitter.SplitWords(std::string(1020, 'a') + " " + Glyphs(10) + "z");
+    std::string text(1020, 'a');
+    text.append(" ").append(Glyphs(10)).append("z");
+    blitter.SplitWords(text);
     const std::vector<Word> words = WordsOf(blitter);
     ASSERT_EQ(words.size(), 5u);
     EXPECT_EQ(words[0].text.size(), 1020u);

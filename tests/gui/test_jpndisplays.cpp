@@ -339,13 +339,35 @@ TEST_F(DisplayTest, ATapOnADraggedCentredRowPlaysTheCharacterUnderTheMouse) {
     auto display = MakeDisplay(16, 84, 40, kAlignCentre, 3, Row(10));
     const std::vector<Box> before = DrawnBoxes(*display);
     Drag(*display, 20, 70, 30);
-    ASSERT_EQ(display->GetScrollOffset(), -40);
+    EXPECT_EQ(display->GetScrollOffset(), 0);
     const std::vector<Box> after = DrawnBoxes(*display);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.front().left, before.front().left);
     // The fourth glyph is the first whole one: (84 - 178) / 2 + 53 = 6.
     EXPECT_EQ(after.at(1).left, 6);
     EXPECT_EQ(Tap(*display, Centre(after.at(1))).size(), 4u);
+}
+
+TEST_F(DisplayTest, ATapOnADraggedLeftAlignedRowPlaysTheCharacterUnderTheMouse) {
+    // Ten glyphs of 16 in 84 pixels: the row moves with the drag, and so do
+    // its hit boxes. Character i plays i + 1 cells.
+    auto display = MakeDisplay(16, 84, 40, kAlignLeft, 3, Row(10));
+    const std::vector<Box> before = DrawnBoxes(*display);
+    ASSERT_GE(before.size(), 4u);
+    const int shift = before[2].left - before[0].left;
+    Drag(*display, 20, 80, 80 - shift);
+    ASSERT_EQ(display->GetScrollOffset(), -shift);
+    const std::vector<Box> after = DrawnBoxes(*display);
+    ASSERT_GE(after.size(), 2u);
+    // Where the first glyph was, the third one is now.
+    EXPECT_EQ(after[0].left, before[0].left);
+    EXPECT_EQ(Tap(*display, Centre(after[0])).size(), 3u);
+    EXPECT_EQ(Tap(*display, Centre(after[1])).size(), 4u);
+
+    // Dragged to its end, the last character is the last box.
+    Drag(*display, 20, 80, 0);
+    ASSERT_EQ(display->GetScrollOffset(), display->GetMinScrollOffset());
+    EXPECT_EQ(Tap(*display, Centre(DrawnBoxes(*display).back())).size(), 10u);
 }
 
 TEST_F(DisplayTest, MarksShowUnderCharactersWithoutStrokeOrFeedbackData) {

@@ -14,11 +14,12 @@
 #include <string>
 
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace {
 
 std::string Sample(const std::string& name) {
-    return ReadText(std::string(TALDORU_SOURCE_DIR) + "/cards/" + name);
+    return ReadText(std::string(testpaths::SourceDir()) + "/cards/" + name);
 }
 
 // The start of a Game Boy ROM: the logo every cartridge carries at 0x104.
@@ -38,7 +39,7 @@ TEST(LessonTypes, EveryLessonExtensionHasItsTypeAndAGbLessonIsNoGameBoyRom) {
     std::filesystem::create_directories(data.File("mime/packages"));
     for (const std::string& types :
          {std::string("/usr/share/mime/packages/freedesktop.org.xml"),
-          std::string(TALDORU_SOURCE_DIR) + "/src/resources/desktop/taldoru-cht.xml"}) {
+          std::string(testpaths::SourceDir()) + "/src/resources/desktop/taldoru-cht.xml"}) {
         ASSERT_TRUE(std::filesystem::exists(types)) << types << " (Debian: shared-mime-info)";
         std::filesystem::copy_file(
             types, data.File("mime/packages/" + std::filesystem::path(types).filename().string()));

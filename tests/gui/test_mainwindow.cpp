@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -24,9 +27,9 @@
 #include "app/aboutdialog.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
-#include "app/searchpath.h"
 #include "app/settingsio.h"
 #include "app/splash.h"
+#include "common/searchpath.h"
 #include "gui/guitestsupport.h"
 #include "gui/scriptedfiledialogs.h"
 #include "gui/settingsfixture.h"
@@ -431,6 +434,47 @@ TEST_F(MainWindowTest, MultiOpenOfThreeFilesKeepsTheProgressBesideEach) {
     Command(IDM_OPEN);
     EXPECT_FALSE(dialogs_.Requests().back().multiple);
     EXPECT_EQ(LessonName(), QStringLiteral("b"));
+}
+
+// The program's own dialogs, ended without a choice: Esc, Cancel or the close
+// box leave the lesson, its card, the counts and the files as they were.
+TEST_F(MainWindowTest, ACancelledFileDialogChangesNothing) {
+    Make(QuietSettings(), true);
+    Show();
+    const std::string lesson = Lesson("two.b5", kTwoCards);
+    Drill().OpenLesson(QString::fromStdString(lesson));
+    QTest::keyClick(window_.get(), Qt::Key_Down);
+    QTest::keyClick(window_.get(), Qt::Key_Down);  // the first card right
+    const CCard* card = Drill().Drill().Card();
+    const std::vector<std::string> files = dir_.Entries();
+
+    const std::function<void(QFileDialog*)> ends[] = {
+        [](QFileDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
+        [](QFileDialog* d) {
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        },
+        [](QFileDialog* d) { d->close(); },
+    };
+    for (const unsigned command : {IDM_OPEN, IDM_MULTI_OPEN}) {
+        for (const auto& end : ends) {
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                shown = true;
+                // A file is chosen, then the dialog is left without it.
+                dialog->selectFile(QString::fromStdString(lesson));
+                end(dialog);
+            });
+            Command(command);
+            ASSERT_TRUE(shown) << command;
+            EXPECT_EQ(LessonName(), QStringLiteral("two")) << command;
+            EXPECT_EQ(Drill().Drill().Card(), card) << command;
+            EXPECT_EQ(Drill().Status()->right, 1) << command;
+            EXPECT_EQ(dir_.Entries(), files) << command;
+            EXPECT_TRUE(failures_.empty()) << command;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, CopyCommandsPutTheCardsTextOnTheClipboard) {

@@ -1,12 +1,15 @@
 // The program as a learner starts it, in child processes on the offscreen
 // platform with settings and runtime folder of their own: --help and
 // --version, --screenshot, a start and close that store the placement and the
-// progress, a second start that hands its lesson to the first, and a start
-// after a first copy was killed.
+// progress, a second start that hands its lesson to the first (or gives up on
+// one that does not answer), and a start after a first copy was killed.
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -17,12 +20,14 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/placement.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -33,6 +38,63 @@ struct ProgramRun {
     int exitCode = -1;
     std::string out;
     std::string err;
+};
+
+// A first copy that takes connections and never answers (hung, or stopped
+// in a debugger).
+class CSilentCopy {
+  public:
+    explicit CSilentCopy(const std::string& socketPath)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 4) == 0;
+    }
+    ~CSilentCopy() {
+        for (const int fd : accepted_) {
+            ::close(fd);
+        }
+        ::close(fd_);
+    }
+    CSilentCopy(const CSilentCopy&) = delete;
+    CSilentCopy& operator=(const CSilentCopy&) = delete;
+
+    bool Listening() const { return listening_; }
+
+    // Takes the next connection and waits until its message header has come:
+    // the second start is waiting for the answer then.
+    bool TakeMessage(int timeoutMs) {
+        pollfd entry{fd_, POLLIN, 0};
+        if (::poll(&entry, 1, timeoutMs) != 1) {
+            return false;
+        }
+        const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        accepted_.push_back(fd);
+        char header[12];
+        std::size_t got = 0;
+        while (got < sizeof header) {
+            pollfd readable{fd, POLLIN, 0};
+            if (::poll(&readable, 1, timeoutMs) != 1) {
+                return false;
+            }
+            const ssize_t n = ::recv(fd, header + got, sizeof header - got, 0);
+            if (n <= 0) {
+                return false;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return std::memcmp(header, "TLDR", 4) == 0;
+    }
+
+  private:
+    int fd_;
+    bool listening_ = false;
+    std::vector<int> accepted_;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -54,7 +116,7 @@ class ProgramTest : public ::testing::Test {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env.isEmpty() ? Environment() : env);
         process->setWorkingDirectory(QString::fromStdString(dir_.path()));
-        process->start(QStringLiteral(TALDORU_PROGRAM), arguments);
+        process->start(QString::fromLocal8Bit(testpaths::Program()), arguments);
         return process;
     }
 
@@ -283,6 +345,42 @@ TEST_F(ProgramTest, ASecondStartHandsItsLessonToTheFirstAndEnds) {
     EXPECT_TRUE(std::filesystem::is_regular_file(firstLesson + ".st"));
     EXPECT_TRUE(std::filesystem::is_regular_file(secondLesson + ".st"));
     EXPECT_FALSE(std::filesystem::exists(looked + ".st"));
+}
+
+// A first copy that does not answer: the second start gives up after 5 s with
+// a message and status 1, and Ctrl+C or the session's end stop its wait at
+// once, ending it by that signal.
+TEST_F(ProgramTest, ASecondStartWaitsFiveSecondsForAnAnswerAndASignalEndsTheWait) {
+    Lesson("two.b5");
+    CSilentCopy silent(SocketPath());
+    ASSERT_TRUE(silent.Listening());
+
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<QProcess> waiting = Start({"--no-splash", "two.b5"});
+    ASSERT_TRUE(silent.TakeMessage(20000));
+    ASSERT_TRUE(waiting->waitForFinished(30000));
+    const qint64 took = timer.elapsed();
+    EXPECT_EQ(waiting->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(waiting->exitCode(), 1);
+    EXPECT_EQ(waiting->readAllStandardError().toStdString(),
+              "taldoru: a running copy did not answer within 5 s\n");
+    // 5 s of waiting, and the start before it (slow under the sanitizers).
+    EXPECT_GE(took, 5000);
+    EXPECT_LT(took, 12000);
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        std::unique_ptr<QProcess> interrupted = Start({"--no-splash", "two.b5"});
+        ASSERT_TRUE(silent.TakeMessage(20000));
+        timer.restart();
+        ::kill(static_cast<pid_t>(interrupted->processId()), signal);
+        ASSERT_TRUE(interrupted->waitForFinished(30000));
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_EQ(interrupted->exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(interrupted->exitCode(), signal);
+        EXPECT_EQ(interrupted->readAllStandardError().toStdString(), "");
+    }
 }
 
 TEST_F(ProgramTest, AKilledFirstCopysSocketIsReplacedAndOddNamesArriveAsLessons) {

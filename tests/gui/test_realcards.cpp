@@ -17,6 +17,7 @@
 #include "lesson/lesson.h"
 #include "lesson/lessontype.h"
 #include "strokes/strokeflags.h"
+#include "support/testpaths.h"
 #include "window/windowfunctions.h"
 
 namespace {
@@ -76,7 +77,7 @@ class CCardRows {
 std::unique_ptr<CLesson> LessonWithCard(const std::string& file, int lessonType,
                                         const std::vector<std::uint16_t>& codes,
                                         const CCard** card) {
-    auto lesson = std::make_unique<CLesson>(std::string(TALDORU_SOURCE_DIR) + "/cards/" + file);
+    auto lesson = std::make_unique<CLesson>(std::string(testpaths::SourceDir()) + "/cards/" + file);
     MarkStrokeFlags(*lesson, lessonType, "lgstrokescht", "strokescht", "feedbkcht");
     *card = nullptr;
     for (int i = 0; i < lesson->GetCardCount(); ++i) {

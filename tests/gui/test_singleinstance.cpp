@@ -1,5 +1,6 @@
 // One copy per user: the hand-over between two real processes on a private
-// socket, what is and is not trusted, stale sockets and the runtime folder.
+// socket, what is and is not trusted (a peer of another user among them),
+// stale sockets and the runtime folder.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <cstring>
 
 #include "app/singleinstance.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ PeerRun RunPeer(const QString& socket, const QByteArray& argument, const QString
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     peer.setProcessEnvironment(env);
     peer.setWorkingDirectory(workDir);
-    peer.start(QStringLiteral(TALDORU_HANDOVER_PEER),
+    peer.start(QString::fromLocal8Bit(testpaths::HandoverPeer()),
                {socket, QString::fromLatin1(argument.toHex())});
     Pump([&peer] { return peer.state() == QProcess::NotRunning; }, 20000);
     return {peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1,
@@ -158,13 +161,7 @@ TEST_F(HandOver, AMessageInPiecesIsTakenWhole) {
     CSingleInstance first(socket);
     ASSERT_TRUE(first.Listen(Collect()));
     const QByteArray path = "/lessons/\xA4\xA4.b5";
-    QByteArray message("TLDR", 4);
-    char number[4];
-    qToBigEndian<quint32>(kHandOverCommand, number);
-    message.append(number, 4);
-    qToBigEndian<quint32>(static_cast<quint32>(path.size()), number);
-    message.append(number, 4);
-    message.append(path);
+    const QByteArray message = HandOverMessage(path);
 
     for (const int cut : {1, 7, 12, 14}) {
         SCOPED_TRACE(cut);
@@ -264,6 +261,48 @@ TEST_F(HandOver, AnotherUsersSocketOrFolderIsNotTrusted) {
     CSingleInstance inTheirs(QString::fromStdString(theirs.File("s")));
     EXPECT_EQ(inTheirs.HandOver("/a.b5"), HandOverResult::kUntrusted);
     EXPECT_FALSE(inTheirs.Listen(Collect()));
+}
+
+// The socket's folder keeps other users out; were it opened to them, the first
+// copy still refuses a peer that is not this user (SO_PEERCRED) and answers
+// and calls nothing. The other user's client runs under setpriv.
+TEST_F(HandOver, APeerOfAnotherUserIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run a client as another user (setpriv --reuid=nobody)";
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    }
+    CSingleInstance first(socket);
+    ASSERT_TRUE(first.Listen(Collect()));
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socket.toStdString().c_str(), 0666), 0);
+
+    // The client as the other user may run it: a copy in a folder open to all.
+    TempDir open;
+    ::chmod(open.path().c_str(), 0755);
+    const QString client = QString::fromStdString(open.File("handover_peer"));
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(testpaths::HandoverPeer()), client));
+    const auto run = [&](QStringList prefix) {
+        QProcess peer;
+        const QString hex = QString::fromLatin1(QByteArray("/a.b5").toHex());
+        const QStringList arguments = prefix << client << QStringLiteral("--raw") << socket << hex;
+        peer.start(arguments.front(), arguments.mid(1));
+        Pump([&peer] { return peer.state() == QProcess::NotRunning; }, 20000);
+        return std::pair(peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1,
+                         QString::fromLocal8Bit(peer.readAllStandardError()).toStdString());
+    };
+    const auto [theirs, theirOutput] =
+        run({QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+             QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")});
+    EXPECT_EQ(theirs, 4) << theirOutput;  // connected, and closed unanswered
+    EXPECT_TRUE(received.empty());
+
+    // The same message from this user is taken.
+    const auto [ours, ourOutput] = run({QStringLiteral("env")});
+    EXPECT_EQ(ours, 0) << ourOutput;
+    EXPECT_EQ(received, std::vector<QByteArray>{"/a.b5"});
+    ::chmod(folder.path().c_str(), 0700);
 }
 
 TEST(RuntimeFolder, OwnFolderIsMadeClosedToOthers) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "gui/canvastestsupport.h"
 #include "gui/guitestsupport.h"
 #include "lesson/card.h"

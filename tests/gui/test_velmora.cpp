@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "app/velmora.h"
+#include "common/searchpath.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
 #include "display/flaggedjpndisplay.h"
@@ -35,6 +35,7 @@
 #include "strokes/clearabledrawarea.h"
 #include "strokes/strokeformat.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 #include "window/custombutton.h"
 #include "window/editcontrol.h"
 #include "window/statusarea.h"
@@ -50,6 +51,11 @@ using guitest::PixelAt;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kOrange = RGB(255, 102, 0);
+// The faces of the drill window's buttons.
+constexpr COLORREF kShowFace = RGB(85, 85, 204);
+constexpr COLORREF kRightFace = RGB(0, 170, 0);
+constexpr COLORREF kWrongFace = RGB(170, 0, 0);
+constexpr COLORREF kRestartFace = RGB(170, 0, 170);
 
 // Two Big5 cards: 一 "yi1" "one", 二 "er4" "two".
 const std::string kTwoCards = "\xA4\x40 [yi1]\r\none\r\n\xA4\x47 [er4]\r\ntwo\r\n";
@@ -127,7 +133,7 @@ class VelmoraTest : public ::testing::Test {
     }
     std::string BeginnerLesson() {
         return Lesson("beginner.b5",
-                      ReadFile(std::string(TALDORU_SOURCE_DIR) + "/cards/beginner.b5"));
+                      ReadFile(std::string(testpaths::SourceDir()) + "/cards/beginner.b5"));
     }
     void Open(const std::string& path) { drill_->OpenLesson(QString::fromStdString(path)); }
 
@@ -576,8 +582,12 @@ TEST_F(VelmoraTest, AProgressFileThatCannotBeWrittenIsNamedToTheLearner) {
 
     CVelmora& drill = Make();
     Open(blocked);
+    // Named at the first answer that cannot be saved, and only then.
     Click(drill.ShowButton());
     Click(drill.RightButton());
+    ASSERT_EQ(messages_.size(), 1u);
+    Click(drill.ShowButton());
+    Click(drill.WrongButton());
     Open(other);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_TRUE(messages_[0].contains(QString::fromStdString(blocked + ".st")));
@@ -631,7 +641,7 @@ ProgramRun RunProgram(const QStringList& arguments, const QString& configHome) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TALDORU_PROGRAM), arguments);
+    process.start(QString::fromLocal8Bit(testpaths::Program()), arguments);
     if (!process.waitForFinished(30000)) {
         return {-1, {}, {}};
     }
@@ -729,13 +739,30 @@ void Write中(QWidget* surface) {
     QApplication::processEvents();
 }
 
-TEST_F(VelmoraTest, Pictures) {
+// The drill in both arrangements, in each of its states, as the pictures in
+// docs/images show it (scripts/pictures.sh saves them from here): which
+// button faces, which rows and what on the canvas can be seen.
+TEST_F(VelmoraTest, EachStateShowsItsButtonsRowsAndCanvasInBothArrangements) {
     struct Arrangement {
         const char* name;
         int width;
         int height;
     };
     const Arrangement arrangements[] = {{"tall", 372, 496}, {"wide", 720, 450}};
+    // What can be seen: the faces of Show, Right and Wrong, Restart;
+    // text or glyphs in the meaning, reading and hanzi rows; ink on the canvas.
+    struct Seen {
+        bool show, rightAndWrong, restart;
+        bool meaning, reading, hanzi;
+        bool canvas;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto print = [](const Seen& s) {
+        return std::string(s.show ? "Show " : "") + (s.rightAndWrong ? "Right+Wrong " : "") +
+               (s.restart ? "Restart " : "") + "| " + (s.meaning ? "meaning " : "") +
+               (s.reading ? "reading " : "") + (s.hanzi ? "hanzi " : "") + "| " +
+               (s.canvas ? "ink" : "no ink");
+    };
     const std::string lesson = BeginnerLesson();
     // The welcome names the lessons found here.
     std::filesystem::create_directory(dir_.File("cards"));
@@ -747,24 +774,53 @@ TEST_F(VelmoraTest, Pictures) {
         CVelmora& drill = Make(settings, a.width, a.height);
         top_.resize(a.width, a.height);
         const QString name = QStringLiteral("drill-%1-").arg(QLatin1String(a.name));
-        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("welcome"));
+        const auto look = [&drill, &name](const QString& state) {
+            const QImage image = guitest::Grab(drill.GetWindow());
+            guitest::SaveSnapshot(image, name + state);
+            const DrillLayout& layout = drill.Layout();
+            // Inside the frames; the canvas without its Clear and Undo buttons.
+            const auto inside = [](const LayoutRect& r, int cut = 0) {
+                return QRect(r.x + 3, r.y + 3, r.width - 6, r.height - 6 - cut);
+            };
+            const auto face = [&image](const LayoutRect& r, COLORREF colour) {
+                return CountPixels(image, colour, QRect(r.x, r.y, r.width, r.height)) >
+                       r.width * r.height / 2;
+            };
+            const auto ink = [&image](const QRect& area, int least) {
+                return CountPixels(image, kBlack, area) >= least;
+            };
+            return Seen{
+                face(layout.showButton, kShowFace),
+                face(layout.rightButton, kRightFace) && face(layout.wrongButton, kWrongFace),
+                face(layout.restartButton, kRestartFace),
+                ink(inside(layout.meaningDisplay), 20),
+                ink(inside(layout.readingDisplay), 20),
+                ink(inside(layout.hanziDisplay), 200),
+                ink(inside(*layout.canvas, 40), 100)};
+        };
+        EXPECT_EQ(print(look(QStringLiteral("welcome"))),
+                  print({false, false, true, false, false, false, true}));
         Open(lesson);
-        // On to 中國, the fourteenth card.
+        // On to 中國, the fourteenth card, and 中 written on the canvas.
         for (int card = 1; card < 14; ++card) {
             drill.ShowAnswer();
             drill.AnswerRight();
         }
         QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
         Write中(surface);
-        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("question"));
+        EXPECT_EQ(print(look(QStringLiteral("question"))),
+                  print({true, false, false, true, true, false, true}));
         Click(drill.ShowButton());
-        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("answer"));
+        EXPECT_EQ(print(look(QStringLiteral("answer"))),
+                  print({false, true, false, true, true, true, true}));
         while (drill.Drill().State() != DrillState::kComplete) {
             drill.ShowAnswer();
             drill.AnswerRight();
         }
         Write中(surface);
-        guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), name + QStringLiteral("complete"));
+        EXPECT_EQ(print(look(QStringLiteral("complete"))),
+                  print({false, false, true, false, false, false, true}));
+        EXPECT_EQ(drill.Status()->ScoreText(), QStringLiteral(" 40 /  40 = 100% ( 40)"));
         drill_.reset();
     }
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The real program under a real X server: starts `taldoru --no-splash` on a
 # copy of a sample lesson on the xcb platform under xvfb-run, with a private
-# HOME, settings and runtime folder, shows the answer, marks it right, draws a
-# stroke on the canvas and ends through File > Exit; then the progress file
-# beside the lesson and the settings file must have been written.
+# HOME, settings and runtime folder, cards in file order. The first run
+# answers the first card right and the second wrong and is killed with
+# SIGKILL: the two answers must be in the progress file. The second run
+# answers the first card right again, draws a stroke on the canvas and ends
+# through File > Exit; then the progress file must hold all three answers and
+# the settings file the window's place.
 #
 # Input goes through the X server as a learner's does (xdotool, XTEST), into
 # the unchanged binary. Where to click comes from `taldoru --layout` (the parts
@@ -32,8 +35,8 @@ if [ "${1:-}" != --inside ]; then
     mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/lessons" "$work/fb"
     chmod 700 "$work/runtime"
     cp "$2" "$work/lessons/"
-    # No tips window at the start.
-    printf '[General]\ntips=0\n' >"$work/config/TaldoruCHT.conf"
+    # No tips window at the start; the cards in file order.
+    printf '[General]\ntips=0\nrandom=0\n' >"$work/config/TaldoruCHT.conf"
     rc=0
     timeout 150 xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work/fb" \
         bash "$0" --inside "$1" "$work/lessons/$(basename "$2")" "$work" || rc=$?
@@ -92,52 +95,80 @@ pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
 show_face=5555cc
 right_face=00aa00
 
-"$program" --no-splash "$lesson" >"$work/program.log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
-    fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
-# No window manager: the window takes the keyboard itself.
-xdotool windowfocus --sync "$window"
-
-# Where the parts go, from the drill window's top left.
-declare -A part
-while read -r name x y w h _; do
-    part[$name]="$x $y $w $h"
-done < <("$program" --layout "${WIDTH}x${HEIGHT}" "$lesson")
-read -r show_x show_y show_w show_h <<<"${part[showButton]}"
-read -r right_x right_y right_w right_h <<<"${part[rightButton]}"
-read -r canvas_x canvas_y _ <<<"${part[canvas]}"
-
-# The drill window's top: the first row of the Show button's face, down a
-# column left of the button's text, less the button's place in the drill
-# window.
-column=$((X + show_x + 8))
-find_show() {
-    local y
-    for ((y = Y; y < Y + show_y + 100; y++)); do
-        if pixel_is "$column" "$y" "$show_face"; then
-            top=$((y - show_y))
-            return 0
-        fi
-    done
-    return 1
+# The weights of the first two cards in the progress file, as "w0 w1".
+weights() {
+    od -An -tf4 -j 16 -N 8 "$lesson.st" | awk '{ printf "%g %g", $1, $2 }'
 }
-wait_for 30 "Show button on the screen" find_show
 
 click() {
     xdotool mousemove --sync "$1" "$2" click 1
 }
 
-# Show: the answer with the Right button.
-show_middle=$((top + show_y + show_h / 2))
-click $((X + show_x + show_w / 2)) "$show_middle"
-right_middle=$((top + right_y + right_h / 2))
-wait_for 10 "Right button after Show" pixel_is $((X + right_x + 8)) "$right_middle" "$right_face"
+# start_program: starts the program and finds its window (X Y WIDTH HEIGHT),
+# where its parts go and the drill window's top.
+start_program() {
+    "$program" --no-splash "$lesson" >>"$work/program.log" 2>&1 &
+    pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+        fail "no window"
+    eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
+    # No window manager: the window takes the keyboard itself.
+    xdotool windowfocus --sync "$window"
 
-# Right: the next card's question with the Show button again.
-click $((X + right_x + right_w / 2)) "$right_middle"
-wait_for 10 "next question after Right" pixel_is "$column" "$show_middle" "$show_face"
+    # Where the parts go, from the drill window's top left.
+    declare -A part
+    while read -r name x y w h _; do
+        part[$name]="$x $y $w $h"
+    done < <("$program" --layout "${WIDTH}x${HEIGHT}" "$lesson")
+    read -r show_x show_y show_w show_h <<<"${part[showButton]}"
+    read -r right_x right_y right_w right_h <<<"${part[rightButton]}"
+    read -r wrong_x wrong_y wrong_w wrong_h <<<"${part[wrongButton]}"
+    read -r canvas_x canvas_y _ <<<"${part[canvas]}"
+
+    # The drill window's top: the first row of the Show button's face, down a
+    # column left of the button's text, less the button's place in the drill
+    # window.
+    column=$((X + show_x + 8))
+    find_show() {
+        local y
+        for ((y = Y; y < Y + show_y + 100; y++)); do
+            if pixel_is "$column" "$y" "$show_face"; then
+                top=$((y - show_y))
+                return 0
+            fi
+        done
+        return 1
+    }
+    wait_for 30 "Show button on the screen" find_show
+    show_middle=$((top + show_y + show_h / 2))
+    right_middle=$((top + right_y + right_h / 2))
+    wrong_middle=$((top + wrong_y + wrong_h / 2))
+}
+
+# answer right|wrong: Show, the answer's button, then the next card's Show.
+answer() {
+    click $((X + show_x + show_w / 2)) "$show_middle"
+    wait_for 10 "Right button after Show" pixel_is $((X + right_x + 8)) "$right_middle" "$right_face"
+    if [ "$1" = right ]; then
+        click $((X + right_x + right_w / 2)) "$right_middle"
+    else
+        click $((X + wrong_x + wrong_w / 2)) "$wrong_middle"
+    fi
+    wait_for 10 "next question after $1" pixel_is "$column" "$show_middle" "$show_face"
+}
+
+# The first run: two answers, then SIGKILL in the middle of the drill.
+start_program
+answer right
+answer wrong
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+[ -s "$lesson.st" ] || fail "no progress file after the answers"
+[ "$(weights)" = "5 12" ] || fail "after a kill the first weights are $(weights), not 5 12"
+
+# The second run finds them and adds its own.
+start_program
+answer right
 
 # A stroke across the canvas's upper left, where it is white; the pointer
 # leaves the canvas before the screen is read (Xvfb draws it into the image).
@@ -164,8 +195,8 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
-[ -s "$lesson.st" ] || fail "no progress file beside the lesson"
+[ "$(weights)" = "4 12" ] || fail "after the second run the first weights are $(weights), not 4 12"
 for key in left top right bottom; do
     grep -q "^$key=" "$settings" || fail "the settings file has no $key"
 done
-echo "passed: Show, Right, a stroke and File > Exit; progress and settings written"
+echo "passed: answers kept through SIGKILL; Show, Right, a stroke and File > Exit; progress and settings written"

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built taldoru-tool as a user would and collects what it printed.
-// TALDORU_TOOL is the path of the binary (a compile definition of the tests).
+// The binary is this build's (testpaths::Tool()).
 
 #include <sys/wait.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 struct ToolRun {
     int status = -1;  // exit status, -1 when it did not exit normally
@@ -29,9 +30,9 @@ inline std::string ShellQuote(const std::string& s) {
 // needed; standard input comes from `input` (default: nothing).
 inline ToolRun RunToolLine(const std::string& arguments, const std::string& input = "/dev/null") {
     TempDir capture;
-    const std::string command = ShellQuote(TALDORU_TOOL) + " " + arguments + " <" +
-                                ShellQuote(input) + " >" + ShellQuote(capture.File("out")) +
-                                " 2>" + ShellQuote(capture.File("err"));
+    const std::string command = ShellQuote(testpaths::Tool()) + " " + arguments + " <" +
+                                ShellQuote(input) + " >" + ShellQuote(capture.File("out")) + " 2>" +
+                                ShellQuote(capture.File("err"));
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

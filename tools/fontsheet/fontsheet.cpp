@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "common/encodingconverter.h"
+#include "common/searchpath.h"
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
 #include "lesson/lessontype.h"

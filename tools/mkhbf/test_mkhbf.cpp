@@ -18,6 +18,7 @@
 #include "hbfencoding.h"
 #include "hbfwriter.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -250,7 +251,7 @@ class DesignedGlyphs : public testing::TestWithParam<DesignedFont> {};
 TEST_P(DesignedGlyphs, AreTheSourcesBitmaps) {
     const DesignedFont& param = GetParam();
     const std::string source = std::string(kBitmapFonts) + "/" + param.source;
-    const std::string hbf = std::string(TALDORU_DATA_DIR) + "/" + param.hbf;
+    const std::string hbf = std::string(testpaths::DataDir()) + "/" + param.hbf;
     if (!fs::exists(source)) {
         GTEST_SKIP() << source << " is not installed";
     }
@@ -296,11 +297,12 @@ TEST(Companions, EveryFontHasThemWithTheSameCoverage) {
     for (const char* name :
          {"dxib5p.hbf", "dxi24.hbf", "uwksc-16.hbf", "kanji24.hbf", "jis16.hbf"}) {
         SCOPED_TRACE(name);
-        std::unique_ptr<HbfFontDef> font = OpenHbfFont(std::string(TALDORU_DATA_DIR) + "/" + name);
+        std::unique_ptr<HbfFontDef> font =
+            OpenHbfFont(std::string(testpaths::DataDir()) + "/" + name);
         ASSERT_TRUE(font);
         for (const int factor : companionfonts::kFactors) {
             std::unique_ptr<HbfFontDef> companion = OpenHbfFont(companionfonts::CompanionFileName(
-                std::string(TALDORU_DATA_DIR) + "/" + name, factor));
+                std::string(testpaths::DataDir()) + "/" + name, factor));
             ASSERT_TRUE(companion) << factor;
             EXPECT_EQ(companion->bitmapBox.width, factor * font->bitmapBox.width);
             EXPECT_EQ(companion->bitmapBox.height, factor * font->bitmapBox.height);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "app/searchpath.h"
 #include "common/encodingconverter.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "strokes/datafile.h"
 #include "strokes/strokeformat.h"
 

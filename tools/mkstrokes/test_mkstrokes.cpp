@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/searchpath.h"
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "sourcedata.h"
 #include "strokedata.h"
 #include "strokegeometry.h"
@@ -17,6 +17,7 @@
 #include "strokes/storablecelllist.h"
 #include "strokes/storablestrokelist.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -223,7 +224,8 @@ TEST(WriteStrokeData, ReadBackThroughTheProgramsLookup) {
 
 // The package itself, when installed: the two characters the README shows.
 TEST(WriteStrokeData, PackageGivesTheExpectedDirections) {
-    const std::string package = std::string(TALDORU_SOURCE_DIR) + "/node_modules/hanzi-writer-data";
+    const std::string package =
+        std::string(testpaths::SourceDir()) + "/node_modules/hanzi-writer-data";
     if (!fs::exists(package + "/一.json")) {
         GTEST_SKIP() << "hanzi-writer-data is not installed";
     }

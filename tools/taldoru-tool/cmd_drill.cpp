@@ -270,6 +270,7 @@ int RunDrill(const std::vector<std::string>& argsIn) {
     // One file opens as Open does, several as Multi-Open does.
     CDrill drill;
     drill.SetSettings(settings);
+    drill.SetSaveEachAnswer(save);
     if (args.size() == 1) {
         drill.OpenLesson(args[0]);
     } else {

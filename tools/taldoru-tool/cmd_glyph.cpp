@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/searchpath.h"
 #include "command.h"
 #include "common/diag.h"
+#include "common/searchpath.h"
 #include "fonts/hbfreader.h"
 #include "toolsupport.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/drill.h"
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 #include "lesson/dictionaryformat.h"
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"

@@ -1,4 +1,4 @@
-#include "app/searchpath.h"
+#include "common/searchpath.h"
 
 #include <unistd.h>
 #include <climits>

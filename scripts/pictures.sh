@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Remakes the pictures in docs/images/ from the build (scripts/build.sh first):
+# the program's own `--screenshot` for program-*.png, and the GUI tests that
+# check what their pictures show for the rest (each saves its pictures where
+# TALDORU_SNAPSHOT_DIR points). Settings and runtime folder are temporary: the
+# user's own are neither read nor written. A test that fails stops it, and
+# nothing is copied. Prints the pictures that changed.
+#
+# usage: scripts/pictures.sh        (TALDORU_BUILD_DIR: another build tree)
+set -euo pipefail
+# shellcheck source=scripts/common.sh
+source "$(dirname "$0")/common.sh"
+bin="$taldoru_build/bin"
+images="$taldoru_root/docs/images"
+lesson="$taldoru_root/cards/beginner.b5"
+
+for program in taldoru test_dialogs test_velmora test_combojpn test_comboedit test_realcards \
+    test_animatestrokes test_strokefeedback; do
+    [ -x "$bin/$program" ] || {
+        echo "pictures.sh: $bin/$program is missing; run scripts/build.sh first" >&2
+        exit 2
+    }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config" "$work/runtime" "$work/shots"
+chmod 700 "$work/runtime"
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+export TALDORU_SNAPSHOT_DIR="$work/shots"
+
+# The program with default settings; a seed each, so the same cards come
+# again: 車 (tall) and 一 (wide).
+for arrangement in tall:380x550:10000 wide:720x450:1; do
+    IFS=: read -r name size seed <<<"$arrangement"
+    for state in question:0 answer:1 complete:80; do
+        "$bin/taldoru" --screenshot "$work/shots/program-$name-${state%%:*}.png" \
+            --size "$size" --press "${state#*:}" --seed "$seed" "$lesson"
+    done
+done
+
+# The tests, with the filters that make the pictures.
+tests=(
+    "test_dialogs PreferencesDialog.*:TipsDialog.*:AboutDialog.*"
+    "test_velmora *EachStateShows*"
+    "test_combojpn *Picture*"
+    "test_comboedit *Picture*"
+    "test_realcards *"
+    "test_animatestrokes *"
+    "test_strokefeedback *"
+)
+for entry in "${tests[@]}"; do
+    read -r program filter <<<"$entry"
+    if ! "$bin/$program" --gtest_filter="$filter" >"$work/$program.log" 2>&1; then
+        echo "pictures.sh: $program failed; nothing copied. Its output:" >&2
+        tail -n 30 "$work/$program.log" >&2
+        exit 1
+    fi
+done
+
+# Each picture of docs/images and the one it is made from.
+pictures=(
+    program-tall-question program-tall-answer program-tall-complete
+    program-wide-question program-wide-answer program-wide-complete
+    dialog-preferences:preferences dialog-tips:tips dialog-about:about
+    drill-tall-welcome drill-tall-question drill-tall-answer drill-tall-complete
+    drill-wide-question drill-wide-answer drill-wide-complete
+    hanzi-row meaning-row fulltext-hanzi fulltext-meaning
+    rows-beginner-b5 rows-simplified-gb
+    animation-popup-1 animation-popup-2 animation-popup-3
+    animation-in-place-1 animation-in-place-2 animation-in-place-3
+    canvas-drawing canvas-graded
+)
+missing=0
+for picture in "${pictures[@]}"; do
+    source_name=${picture#*:}
+    [ -f "$work/shots/$source_name.png" ] || {
+        echo "pictures.sh: no $source_name.png was made (skipped test?)" >&2
+        missing=1
+    }
+done
+[ "$missing" -eq 0 ] || exit 1
+changed=0
+for picture in "${pictures[@]}"; do
+    target=${picture%%:*}
+    source_name=${picture#*:}
+    if ! cmp -s "$work/shots/$source_name.png" "$images/$target.png"; then
+        cp "$work/shots/$source_name.png" "$images/$target.png"
+        echo "changed: docs/images/$target.png"
+        changed=$((changed + 1))
+    fi
+done
+echo "${#pictures[@]} pictures, $changed changed"
