@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remakes the pictures in docs/images/ from the build (scripts/build.sh first):
-# the program's own `--screenshot` for program-*.png, and the GUI tests that
-# check what their pictures show for the rest (each saves its pictures where
-# TALDORU_SNAPSHOT_DIR points). Settings and runtime folder are temporary: the
+# the program's own `--screenshot` for program-*.png, fontsheet for the font
+# sheets glyphs-*.png, and the GUI tests that check what their pictures show
+# for the rest (each saves its pictures where TALDORU_SNAPSHOT_DIR points).
+# glyphs-old-*.png, the fonts as they were, stay as they are. Settings and runtime folder are temporary: the
 # user's own are neither read nor written. A test that fails stops it, and
 # nothing is copied. Prints the pictures that changed.
 #
@@ -14,7 +15,7 @@ bin="$taldoru_build/bin"
 images="$taldoru_root/docs/images"
 lesson="$taldoru_root/cards/beginner.b5"
 
-for program in taldoru test_dialogs test_velmora test_combojpn test_comboedit test_realcards \
+for program in taldoru fontsheet test_dialogs test_velmora test_combojpn test_comboedit test_realcards \
     test_animatestrokes test_strokefeedback; do
     [ -x "$bin/$program" ] || {
         echo "pictures.sh: $bin/$program is missing; run scripts/build.sh first" >&2
@@ -39,6 +40,20 @@ for arrangement in tall:380x550:10000 wide:720x450:1; do
     done
 done
 
+# The answer at a device pixel ratio of 2 (學生, drawn from the companions).
+for arrangement in tall:380x550 wide:720x450; do
+    QT_SCALE_FACTOR=2 "$bin/taldoru" --screenshot "$work/shots/program-${arrangement%%:*}-answer-ratio2.png" \
+        --size "${arrangement#*:}" --press 1 --seed 6900 "$lesson"
+done
+
+# A sheet per font and the ratios sheet, through the program's font classes.
+"$bin/fontsheet" --data-dir "$taldoru_build/share/taldoru-cht" "$work/shots" \
+    >"$work/fontsheet.log" 2>&1 || {
+    echo "pictures.sh: fontsheet failed; nothing copied. Its output:" >&2
+    tail -n 30 "$work/fontsheet.log" >&2
+    exit 1
+}
+
 # The tests, with the filters that make the pictures.
 tests=(
     "test_dialogs PreferencesDialog.*:TipsDialog.*:AboutDialog.*"
@@ -62,6 +77,8 @@ done
 pictures=(
     program-tall-question program-tall-answer program-tall-complete
     program-wide-question program-wide-answer program-wide-complete
+    program-tall-answer-ratio2 program-wide-answer-ratio2
+    glyphs-dxib5p glyphs-dxi24 glyphs-uwksc-16 glyphs-kanji24 glyphs-jis16 glyphs-ratios
     dialog-preferences:preferences dialog-tips:tips dialog-about:about
     drill-tall-welcome drill-tall-question drill-tall-answer drill-tall-complete
     drill-wide-question drill-wide-answer drill-wide-complete
