@@ -8,19 +8,9 @@
 #include <cctype>
 #include <cstring>
 
-struct CBitmapSource::Impl {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+#include "freetypeface.h"
 
-    ~Impl() {
-        if (face) {
-            FT_Done_Face(face);
-        }
-        if (library) {
-            FT_Done_FreeType(library);
-        }
-    }
-};
+struct CBitmapSource::Impl : FreeTypeFace {};
 
 namespace {
 

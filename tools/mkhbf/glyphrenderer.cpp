@@ -7,19 +7,9 @@
 #include <cstring>
 #include <vector>
 
-struct CGlyphRenderer::Impl {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+#include "freetypeface.h"
 
-    ~Impl() {
-        if (face) {
-            FT_Done_Face(face);
-        }
-        if (library) {
-            FT_Done_FreeType(library);
-        }
-    }
-};
+struct CGlyphRenderer::Impl : FreeTypeFace {};
 
 namespace {
 
