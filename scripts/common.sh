@@ -97,9 +97,12 @@ taldoru_build_tree() {
         # One cache for every clone, wherever it is: paths under the
         # repository are hashed as relative ones (the objects hold none, see
         # -ffile-prefix-map in CMakeLists.txt), and the precompiled headers'
-        # users can be cached.
+        # users can be cached. The inode cache keeps each file's hash: without
+        # it every hit hashes its precompiled header again (up to 260 MB, about
+        # 1.5 s a hit).
         export CCACHE_BASEDIR="$taldoru_root"
         export CCACHE_SLOPPINESS=pch_defines,time_macros
+        export CCACHE_INODECACHE=true
     fi
     mkdir -p "$dir"
     local previous_log=$taldoru_log rc=0
