@@ -205,7 +205,12 @@ std::string DescribeChar(char32_t ch) {
     if (ch < kFirstPrintable || ch == 0x7F) {
         return "the control character " + CodePointText(ch);
     }
-    return "'" + Utf32ToUtf8(std::u32string(1, ch)) + "' (" + CodePointText(ch) + ")";
+    std::string text = "'";  // appended: GCC 12 warns falsely on "literal" + string
+    text += Utf32ToUtf8(std::u32string(1, ch));
+    text += "' (";
+    text += CodePointText(ch);
+    text += ')';
+    return text;
 }
 
 std::string CodePointText(char32_t ch) {

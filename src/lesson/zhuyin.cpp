@@ -66,14 +66,18 @@ std::u32string Letters(const std::string& s) {
     }
     if (initial.empty() && !final.empty() && final[0] == 'y') {
         if (final.starts_with("yu")) {
-            final = "v" + final.substr(2);
+            final.replace(0, 2, "v");
         } else if (final.starts_with("yi")) {
             final = final.substr(1);
         } else {
             final[0] = 'i';
         }
     } else if (initial.empty() && !final.empty() && final[0] == 'w') {
-        final = final == "wu" ? "u" : "u" + final.substr(1);
+        if (final == "wu") {
+            final = "u";
+        } else {
+            final[0] = 'u';
+        }
     } else if ((initial == "j" || initial == "q" || initial == "x") && !final.empty() &&
                final[0] == 'u') {
         final[0] = 'v';

@@ -46,7 +46,11 @@ std::string MissingZhuyin(int type) {
     std::string missing;
     const auto check = [&](char32_t ch) {
         if (!EncodeChar(fromUtf32, ch)) {
-            missing += (missing.empty() ? "" : " ") + Utf32ToUtf8(std::u32string(1, ch));
+            // Appended piece by piece: GCC 12 warns falsely on "literal" + string.
+            if (!missing.empty()) {
+                missing += ' ';
+            }
+            missing += Utf32ToUtf8(std::u32string(1, ch));
         }
     };
     for (char32_t ch = U'ㄅ'; ch <= U'ㄩ'; ++ch) {

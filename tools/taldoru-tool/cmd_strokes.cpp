@@ -29,7 +29,12 @@ bool OpenRecord(const std::string& base, std::uint32_t key, CFile& data) {
 std::string CellText(const CCellList& cells) {
     std::string out;
     for (const CCell& c : cells) {
-        out += (out.empty() ? "" : " ") + std::to_string(c.x) + "," + std::to_string(c.y);
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += std::to_string(c.x);
+        out += ',';
+        out += std::to_string(c.y);
     }
     return out;
 }
