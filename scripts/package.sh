@@ -18,7 +18,7 @@ set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
 root=$taldoru_root
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --package
 
 release="$root/build-release"
 stage="$release/package-root"

@@ -25,6 +25,10 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "package_in_fresh_debian.sh: run it as root (debootstrap and chroot need it)" >&2
     exit 2
 fi
+if ! command -v debootstrap >/dev/null 2>&1; then
+    echo "package_in_fresh_debian.sh: debootstrap is missing; scripts/package.sh (or scripts/setup.sh --package) installs it" >&2
+    exit 2
+fi
 deb=${1:-}
 if [ -z "$deb" ]; then
     deb=$(find "$taldoru_build" -maxdepth 1 -name 'taldoru-cht_*.deb' -printf '%T@ %p\n' |
