@@ -73,54 +73,41 @@ inline void SaveSnapshot(const QImage& image, const QString& name) {
     }
 }
 
-// Half-open runs [first, last + 1) of columns in row `y` whose pixel is `color`.
-inline std::vector<std::pair<int, int>> RunsInRow(const QImage& image, int y, COLORREF color) {
+// Half-open runs [first, last + 1) of the indexes from `first` to `last` for
+// which `has(index)` holds.
+template <typename Has>
+std::vector<std::pair<int, int>> RunsWhere(int first, int last, Has has) {
     std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        if (PixelAt(image, x, y) != color) {
+    for (int i = first; i <= last; ++i) {
+        if (!has(i)) {
             continue;
         }
-        if (!runs.empty() && runs.back().second == x) {
-            runs.back().second = x + 1;
+        if (!runs.empty() && runs.back().second == i) {
+            runs.back().second = i + 1;
         } else {
-            runs.emplace_back(x, x + 1);
+            runs.emplace_back(i, i + 1);
         }
     }
     return runs;
+}
+
+// Half-open runs of columns in row `y` whose pixel is `color`.
+inline std::vector<std::pair<int, int>> RunsInRow(const QImage& image, int y, COLORREF color) {
+    return RunsWhere(0, image.width() - 1, [&](int x) { return PixelAt(image, x, y) == color; });
 }
 
 // The same down column `x`.
 inline std::vector<std::pair<int, int>> RunsInColumn(const QImage& image, int x, COLORREF color) {
-    std::vector<std::pair<int, int>> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        if (PixelAt(image, x, y) != color) {
-            continue;
-        }
-        if (!runs.empty() && runs.back().second == y) {
-            runs.back().second = y + 1;
-        } else {
-            runs.emplace_back(y, y + 1);
-        }
-    }
-    return runs;
+    return RunsWhere(0, image.height() - 1, [&](int y) { return PixelAt(image, x, y) == color; });
 }
 
-// Half-open runs [first, last + 1) of the rows of `area` that hold a pixel of
-// `color`: the lines of a text or of a row of glyphs.
+// Half-open runs of the rows of `area` that hold a pixel of `color`: the
+// lines of a text or of a row of glyphs.
 inline std::vector<std::pair<int, int>> InkLines(const QImage& image, const QRect& area,
                                                  COLORREF color) {
-    std::vector<std::pair<int, int>> lines;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        if (CountPixels(image, color, QRect(area.left(), y, area.width(), 1)) == 0) {
-            continue;
-        }
-        if (!lines.empty() && lines.back().second == y) {
-            lines.back().second = y + 1;
-        } else {
-            lines.emplace_back(y, y + 1);
-        }
-    }
-    return lines;
+    return RunsWhere(area.top(), area.bottom(), [&](int y) {
+        return CountPixels(image, color, QRect(area.left(), y, area.width(), 1)) > 0;
+    });
 }
 
 // The smallest rectangle holding every pixel of `area` that differs from
