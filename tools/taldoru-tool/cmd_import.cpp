@@ -92,10 +92,8 @@ int RunImport(const std::vector<std::string>& argsIn) {
     if (!TakeScriptOption(args, "import", script)) {
         return Usage();
     }
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') {
-            return Usage(("unknown option " + a).c_str());
-        }
+    if (const std::string* unknown = LeftoverOption(args)) {
+        return Usage(("unknown option " + *unknown).c_str());
     }
     if (args.size() != 2) {
         return Usage();

@@ -85,10 +85,8 @@ int RunMake(const std::vector<std::string>& argsIn) {
     if (!TakeScriptOption(args, "make", script)) {
         return Usage();
     }
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') {
-            return Usage(("unknown option " + a).c_str());
-        }
+    if (const std::string* unknown = LeftoverOption(args)) {
+        return Usage(("unknown option " + *unknown).c_str());
     }
     if (args.empty()) {
         return Usage("no OUTPUT");

@@ -65,6 +65,15 @@ bool TakeDataDirOption(std::vector<std::string>& args) {
     return true;
 }
 
+const std::string* LeftoverOption(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-') {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<std::uint16_t> ParseCodeArgument(const std::string& text) {
     std::string_view digits = text;
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {

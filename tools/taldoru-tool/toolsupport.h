@@ -27,6 +27,10 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
                                       bool* missingValue = nullptr);
 
+// The first argument left that looks like an option ("-x", "--name"; a lone
+// "-" is standard input), or nullptr. Points into args.
+const std::string* LeftoverOption(const std::vector<std::string>& args);
+
 // A 16-bit character code given in hexadecimal ("a440", "A440" or "0xa440");
 // nullopt for anything else.
 std::optional<std::uint16_t> ParseCodeArgument(const std::string& text);
