@@ -13,6 +13,7 @@
 #include "common/ptrarray.h"
 #include "common/random.h"
 #include "common/searchpath.h"
+#include "common/status.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -209,4 +210,33 @@ TEST(SearchPath, FirstDirectoryWithTheFileWins) {
               a.path() + "/font.hbf");
     EXPECT_FALSE(OpenAlongSearchPath("", path).IsOpen());
     EXPECT_FALSE(OpenAlongSearchPath("absent", path).IsOpen());
+}
+
+TEST(Status, CarriesSuccessOrAKindAndAMessage) {
+    const Status ok;
+    EXPECT_TRUE(ok.Ok());
+    EXPECT_TRUE(ok.Message().empty());
+    EXPECT_TRUE(ok.WithPrefix("x: ").Ok());
+
+    const Status missing = Status::Error(ErrorKind::kNotFound, "lesson.b5: no such file");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.Kind(), ErrorKind::kNotFound);
+    EXPECT_EQ(missing.WithPrefix("cannot open ").Message(), "cannot open lesson.b5: no such file");
+    EXPECT_EQ(ErrorKindName(missing.Kind()), "not found");
+
+    Result<std::string> value(std::string("data"));
+    ASSERT_TRUE(value.Ok());
+    EXPECT_EQ(*value, "data");
+    EXPECT_TRUE(value.GetStatus().Ok());
+
+    Result<std::string> failed = Status::Error(ErrorKind::kMalformed, "bad header");
+    EXPECT_FALSE(failed.Ok());
+    EXPECT_EQ(failed.Kind(), ErrorKind::kMalformed);
+    EXPECT_EQ(failed.Message(), "bad header");
+    EXPECT_EQ(failed.ValueOr("fallback"), "fallback");
+
+    // An ok status is never taken for a value that is not there.
+    Result<int> confused{Status()};
+    EXPECT_FALSE(confused.Ok());
+    EXPECT_EQ(confused.Kind(), ErrorKind::kInternal);
 }
