@@ -73,7 +73,8 @@ class CDataSetWriter {
 }  // namespace
 
 bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::string& outDir,
-                     StrokeDataSummary& summary, std::string& error) {
+                     StrokeDataSummary& summary, std::string& error,
+                     const strokeformat::DataSetNames& names) {
     summary = {};
     CEncodingConverter big5(kUtf32, "BIG5");
     if (!big5.IsOpen()) {
@@ -94,9 +95,9 @@ bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::stri
         }
     }
 
-    CDataSetWriter normal(outDir, strokeformat::kStrokeBaseName);
-    CDataSetWriter large(outDir, strokeformat::kLargeStrokeBaseName);
-    CDataSetWriter feedback(outDir, strokeformat::kFeedbackBaseName);
+    CDataSetWriter normal(outDir, names.stroke);
+    CDataSetWriter large(outDir, names.largeStroke);
+    CDataSetWriter feedback(outDir, names.feedback);
     for (CDataSetWriter* set : {&normal, &large, &feedback}) {
         if (!set->IsOpen()) {
             error = "cannot write '" + set->DataPath() + "'";
@@ -128,12 +129,13 @@ bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::stri
     return true;
 }
 
-StrokeCoverage MeasureStrokeCoverage(const std::string& dataDir, unsigned first, unsigned last) {
+StrokeCoverage MeasureStrokeCoverage(const std::string& dataDir, unsigned first, unsigned last,
+                                     const strokeformat::DataSetNames& names) {
     const SearchPath path{dataDir};
     CEncodingConverter big5("BIG5", kUtf32);
-    const std::string normalIndex = strokeformat::IndexFileName(strokeformat::kStrokeBaseName);
-    const std::string largeIndex = strokeformat::IndexFileName(strokeformat::kLargeStrokeBaseName);
-    const std::string feedbackIndex = strokeformat::IndexFileName(strokeformat::kFeedbackBaseName);
+    const std::string normalIndex = strokeformat::IndexFileName(names.stroke);
+    const std::string largeIndex = strokeformat::IndexFileName(names.largeStroke);
+    const std::string feedbackIndex = strokeformat::IndexFileName(names.feedback);
     StrokeCoverage coverage;
     for (unsigned code = first; code <= last; ++code) {
         const std::string bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};

@@ -1,12 +1,14 @@
 #pragma once
 // Building and writing the three data sets (strokescht, lgstrokescht,
-// feedbkcht) from source characters, and measuring what a data directory
-// covers, through the program's own lookup.
+// feedbkcht, or the Taiwan order's strokestw, lgstrokestw, feedbktw) from
+// source characters, and measuring what a data directory covers, through the
+// program's own lookup.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/strokedatanames.h"
 #include "sourcedata.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/storablecelllist.h"
@@ -30,12 +32,14 @@ struct StrokeDataSummary {
     int tooLong = 0;     // more than 255 strokes
 };
 
-// Writes the .ind and .dat file of each data set into `outDir`, keyed by the
-// Big5 code of each character; where two characters share a code the first
-// (in the given order) is kept. False with `error` set when a file cannot be
-// written.
+// Writes the .ind and .dat file of each data set named by `names` into
+// `outDir`, keyed by the Big5 code of each character; where two characters
+// share a code the first (in the given order) is kept. False with `error` set
+// when a file cannot be written.
 bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::string& outDir,
-                     StrokeDataSummary& summary, std::string& error);
+                     StrokeDataSummary& summary, std::string& error,
+                     const strokeformat::DataSetNames& names =
+                         strokeformat::DataSetNamesFor(StrokeOrder::kMainland));
 
 struct StrokeCoverage {
     int characters = 0;   // codes of the range that Big5 assigns
@@ -44,5 +48,8 @@ struct StrokeCoverage {
 };
 
 // Looks every assigned Big5 code from `first` to `last` up in the indexes of
-// `dataDir` (FindIndexRecord with a search path of that directory alone).
-StrokeCoverage MeasureStrokeCoverage(const std::string& dataDir, unsigned first, unsigned last);
+// the data sets `names` in `dataDir` (FindIndexRecord with a search path of
+// that directory alone).
+StrokeCoverage MeasureStrokeCoverage(const std::string& dataDir, unsigned first, unsigned last,
+                                     const strokeformat::DataSetNames& names =
+                                         strokeformat::DataSetNamesFor(StrokeOrder::kMainland));

@@ -15,6 +15,7 @@
 struct PointF {
     double x = 0;
     double y = 0;
+    bool operator==(const PointF&) const = default;
 };
 
 using Polyline = std::vector<PointF>;
