@@ -5,6 +5,7 @@
 #include "common/chineseconverter.h"
 #include "common/codepage.h"
 #include "lesson/lessontype.h"
+#include "lesson/pinyin.h"
 #include "lesson/zhuyin.h"
 
 namespace {
@@ -58,6 +59,54 @@ bool IsMinorEntry(const DictionaryEntry& e) {
     return !senses.empty() && std::all_of(senses.begin(), senses.end(), IsMinorSense);
 }
 
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
+std::vector<std::string_view> Syllables(std::string_view reading) {
+    std::vector<std::string_view> out;
+    while (!reading.empty()) {
+        const std::size_t at = reading.find(' ');
+        if (at != 0) {
+            out.push_back(reading.substr(0, at));
+        }
+        reading = at == std::string_view::npos ? std::string_view() : reading.substr(at + 1);
+    }
+    return out;
+}
+
+// A pronunciation note's reading: "[qi2]" and what it says, at `at` in the
+// sense. The reading must be one word's numbered pinyin (written together or
+// apart) with as many syllables as `reading`; nullopt otherwise.
+std::optional<std::string> NoteReading(std::string_view sense, std::size_t at,
+                                       std::string_view reading, std::size_t* end) {
+    constexpr std::string_view kNote = "Taiwan pr. [";
+    if (sense.substr(at, kNote.size()) != kNote) {
+        return std::nullopt;
+    }
+    const std::size_t open = at + kNote.size();
+    const std::size_t close = sense.find(']', open);
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<std::u32string> given = Utf8ToUtf32(sense.substr(open, close - open));
+    if (!given || given->find_first_of(U"[],;/") != std::u32string::npos) {
+        return std::nullopt;
+    }
+    std::string split = Utf32ToUtf8(SplitNumberedPinyin(*given));
+    if (Syllables(split).size() != Syllables(reading).size()) {
+        return std::nullopt;
+    }
+    *end = close + 1;
+    return split;
+}
+
 // Characters of Chinese writing: CJK letters, symbols, kana, full-width forms.
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -66,6 +115,17 @@ bool IsCjk(char32_t c) {
 
 }  // namespace
 
+bool IsProperNounReading(std::string_view reading) {
+    for (std::string_view syllable : Syllables(reading)) {
+        if (syllable.size() >= 2 && syllable[0] >= 'A' && syllable[0] <= 'Z' &&
+            ((syllable[1] >= 'a' && syllable[1] <= 'z') ||
+             (syllable[1] >= '1' && syllable[1] <= '5'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<DictionaryEntry> EntriesForWord(const CDictionary& dictionary, std::string_view word,
                                             bool simplifiedFirst) {
     std::vector<DictionaryEntry> entries =
@@ -73,22 +133,95 @@ std::vector<DictionaryEntry> EntriesForWord(const CDictionary& dictionary, std::
     if (entries.empty()) {
         entries = simplifiedFirst ? dictionary.ByTraditional(word) : dictionary.BySimplified(word);
     }
-    if (!std::all_of(entries.begin(), entries.end(), IsMinorEntry)) {
-        std::erase_if(entries, IsMinorEntry);
+    // A proper noun is minor beside a common word of the same characters.
+    const bool common = std::any_of(entries.begin(), entries.end(), [](const DictionaryEntry& e) {
+        return !IsProperNounReading(e.reading);
+    });
+    const auto minor = [common](const DictionaryEntry& e) {
+        return IsMinorEntry(e) || (common && IsProperNounReading(e.reading));
+    };
+    if (!std::all_of(entries.begin(), entries.end(), minor)) {
+        std::erase_if(entries, minor);
     }
     return entries;
 }
 
-std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries) {
-    // Readings in order of appearance, each with its senses (each once).
-    std::vector<std::pair<std::string_view, std::vector<std::string_view>>> byReading;
-    for (const DictionaryEntry& e : entries) {
-        auto it = std::find_if(byReading.begin(), byReading.end(),
-                               [&e](const auto& r) { return r.first == e.reading; });
-        if (it == byReading.end()) {
-            byReading.emplace_back(e.reading, std::vector<std::string_view>());
-            it = byReading.end() - 1;
+CardEntry ApplyReadingStandard(const DictionaryEntry& entry, ReadingStandard standard) {
+    CardEntry out{std::string(entry.reading), std::string(entry.meaning)};
+    if (standard != ReadingStandard::kTaiwan) {
+        return out;
+    }
+    const std::vector<std::string_view> senses = Senses(entry.meaning);
+    const auto onlyMajor = [&senses](std::size_t i) {
+        for (std::size_t j = 0; j < senses.size(); ++j) {
+            if (j != i && !IsMinorSense(senses[j])) {
+                return false;
+            }
         }
+        return true;
+    };
+    for (std::size_t i = 0; i < senses.size(); ++i) {
+        const std::string_view sense = senses[i];
+        // Where the note may stand: the whole sense (or its start, before ",
+        // except ..."), after "; ", or in parentheses in the only major sense.
+        std::size_t at = sense.find("Taiwan pr. [");
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        std::size_t end = 0;
+        const std::optional<std::string> taiwan = NoteReading(sense, at, entry.reading, &end);
+        if (!taiwan) {
+            continue;
+        }
+        const std::string_view rest = sense.substr(end);
+        const bool whole = at == 0 && (rest.empty() || rest.starts_with(", except "));
+        const bool tail = at >= 2 && sense.substr(at - 2, 2) == "; " && rest.empty();
+        const bool inParentheses = at >= 1 && sense[at - 1] == '(' && rest.starts_with(")") &&
+                                   !IsMinorSense(sense) && onlyMajor(i);
+        if (!whole && !tail && !inParentheses) {
+            continue;
+        }
+        const std::string mainland = "mainland pr. [" + std::string(entry.reading) + "]";
+        std::string changed =
+            whole ? mainland : std::string(sense.substr(0, at)) + mainland + std::string(rest);
+        out.meaning.clear();
+        for (std::size_t j = 0; j < senses.size(); ++j) {
+            if (j > 0) {
+                out.meaning += kSense;
+            }
+            out.meaning += j == i ? changed : std::string(senses[j]);
+        }
+        out.reading = *taiwan;
+        break;
+    }
+    return out;
+}
+
+std::vector<std::string> DistinctReadings(const std::vector<CardEntry>& entries) {
+    std::vector<std::string> readings;
+    for (const CardEntry& e : entries) {
+        const auto same =
+            std::find_if(readings.begin(), readings.end(),
+                         [&e](const std::string& r) { return EqualIgnoringCase(r, e.reading); });
+        if (same == readings.end()) {
+            readings.push_back(e.reading);
+        } else if (IsProperNounReading(*same) && !IsProperNounReading(e.reading)) {
+            *same = e.reading;
+        }
+    }
+    return readings;
+}
+
+std::string MeaningOfEntries(const std::vector<CardEntry>& entries) {
+    // Readings in order of appearance, each with its senses (each once).
+    std::vector<std::pair<std::string, std::vector<std::string_view>>> byReading;
+    for (const std::string& r : DistinctReadings(entries)) {
+        byReading.emplace_back(r, std::vector<std::string_view>());
+    }
+    for (const CardEntry& e : entries) {
+        const auto it = std::find_if(byReading.begin(), byReading.end(), [&e](const auto& r) {
+            return EqualIgnoringCase(r.first, e.reading);
+        });
         // Minor senses go from an entry that has others ("to drink/variant of
         // 嗬[he1]").
         const std::vector<std::string_view> senses = Senses(e.meaning);
@@ -109,7 +242,7 @@ std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries) {
                 meaning += kSense;
             }
             if (i == 0 && byReading.size() > 1) {
-                meaning += std::string(reading) + ": ";
+                meaning += reading + ": ";
             }
             meaning += senses[i];
         }
@@ -120,12 +253,26 @@ std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries) {
 std::u32string WithoutReferences(std::u32string_view meaning, const CDictionary& dictionary) {
     constexpr char32_t kFractionSlash = 0x2044;
     std::u32string out;
+    std::size_t noteEnd = std::u32string::npos;  // where the last note's reading ended in `out`
     std::size_t i = 0;
     while (i < meaning.size()) {
         if (meaning[i] == kFractionSlash) {
             out += U" over ";
             ++i;
             continue;
+        }
+        // A pronunciation note's readings: "Taiwan pr. [qi2]" -> "Taiwan pr.
+        // qi2", "also pr. [di4] or [di5]" -> "also pr. di4 or di5".
+        if (meaning[i] == U'[' &&
+            (out.ends_with(U"pr. ") || (noteEnd != std::u32string::npos &&
+                                        noteEnd + 4 == out.size() && out.ends_with(U" or ")))) {
+            const std::size_t close = meaning.find(U']', i);
+            if (close != std::u32string_view::npos) {
+                out += meaning.substr(i + 1, close - i - 1);
+                noteEnd = out.size();
+                i = close + 1;
+                continue;
+            }
         }
         if (!IsCjk(meaning[i])) {
             out += meaning[i++];
@@ -146,9 +293,16 @@ std::u32string WithoutReferences(std::u32string_view meaning, const CDictionary&
             if (found.empty()) {
                 found = dictionary.BySimplified(word);
             }
-            // Without an entry the characters are left to the ASCII folding.
-            out += found.empty() ? std::u32string(run)
-                                 : Utf8ToUtf32(found[0].reading).value_or(std::u32string(run));
+            // A common word's reading before a proper noun's; without an entry
+            // the characters are left to the ASCII folding.
+            const auto common = std::find_if(
+                found.begin(), found.end(),
+                [](const DictionaryEntry& e) { return !IsProperNounReading(e.reading); });
+            const DictionaryEntry* pick = common != found.end() ? &*common
+                                          : found.empty()       ? nullptr
+                                                                : &found[0];
+            out += pick == nullptr ? std::u32string(run)
+                                   : Utf8ToUtf32(pick->reading).value_or(std::u32string(run));
             i = end;
             continue;
         }
@@ -194,22 +348,20 @@ void CLessonMaker::Add(std::string_view given, long line) {
                  "it is in the lesson already (line " + std::to_string(same->second) + ")");
         return;
     }
-    const std::vector<DictionaryEntry> entries =
+    const std::vector<DictionaryEntry> found =
         EntriesForWord(dictionary_, word, writer_.Type() == kLessonTypeGb);
-    if (entries.empty()) {
+    if (found.empty()) {
         LeaveOut(line, shown, "the dictionary has no entry for it");
         return;
     }
-
-    std::vector<std::string_view> readings;
-    for (const DictionaryEntry& e : entries) {
-        if (std::find(readings.begin(), readings.end(), e.reading) == readings.end()) {
-            readings.push_back(e.reading);
-        }
+    std::vector<CardEntry> entries;
+    for (const DictionaryEntry& e : found) {
+        entries.push_back(ApplyReadingStandard(e, options_.standard));
     }
+
     std::u32string reading;
     std::vector<std::string> warnings;
-    for (std::string_view r : readings) {
+    for (const std::string& r : DistinctReadings(entries)) {
         if (!reading.empty()) {
             reading += U'/';
         }

@@ -5,13 +5,17 @@
 // given, then looked up by the headword of the lesson's script (simplified
 // for GB2312 lessons, traditional for all others), else by the other one.
 // Entries that only give a surname or only point to another form ("variant
-// of ...") are dropped when the word has others, and such senses are dropped
-// from an entry that has others. The card's reading is the
-// entries' readings, each once, as '/' alternatives (numbered pinyin, or
-// Zhuyin); its meaning is the senses of each reading, labelled with the
-// pinyin when there are several readings ("hao3: good/.../hao4: to be fond
-// of"). References to other words in a meaning ("variant of 乾|干[gan1]")
-// become their pinyin; other characters become ASCII as in import.
+// of ...") are dropped when the word has others, as are proper nouns (a
+// capitalised reading, "Zhou1") when the word has a lower-case reading, and
+// such senses are dropped from an entry that has others. With Taiwan readings
+// an entry that CC-CEDICT gives a "Taiwan pr. [qi2]" note takes that reading,
+// and the note names the other one ("mainland pr. qi1"). The card's reading is
+// the entries' readings, each once whatever its letter case, as '/'
+// alternatives (numbered pinyin, or Zhuyin); its meaning is the senses of each
+// reading, labelled with the pinyin when there are several readings ("hao3:
+// good/.../hao4: to be fond of"). References to other words in a meaning
+// ("variant of 乾|干[gan1]") become their pinyin, and the readings the notes
+// name lose their brackets; other characters become ASCII as in import.
 //
 // A word the dictionary lacks, one already in the lesson, or one the lesson's
 // encoding cannot hold is left out and noted with the reason; a syllable with
@@ -28,8 +32,13 @@ class CChineseConverter;
 
 enum class ReadingForm { Pinyin, Zhuyin };
 
+// Whose standard pronunciation the readings follow: Taiwan's (CC-CEDICT's
+// "Taiwan pr." notes) or the mainland's (its headword readings).
+enum class ReadingStandard { kMainland, kTaiwan };
+
 struct MakeOptions {
     ReadingForm reading = ReadingForm::Pinyin;
+    ReadingStandard standard = ReadingStandard::kMainland;
     const CChineseConverter* converter = nullptr;  // borrowed; none: words as given
 };
 
@@ -60,14 +69,39 @@ class CLessonMaker {
 std::vector<DictionaryEntry> EntriesForWord(const CDictionary& dictionary, std::string_view word,
                                             bool simplifiedFirst);
 
+// Whether a reading is a proper noun's: a syllable begins with a capital
+// letter and has a tone digit or a small letter ("Zhou1", "E2 guo2"; not the
+// letter names of "A A zhi4").
+bool IsProperNounReading(std::string_view reading);
+
+// An entry's reading and meaning as a card takes them (UTF-8).
+struct CardEntry {
+    std::string reading;  // numbered pinyin, syllables separated by spaces
+    std::string meaning;  // senses separated by '/'
+};
+
+// The entry under `standard`: with kTaiwan, an entry whose note gives one
+// Taiwan reading for the whole entry ("Taiwan pr. [qi2]" as a sense, after
+// "colloquial pr. [..]; ", before ", except ...", or in parentheses in its
+// only sense that is not minor), with as many syllables as its reading, takes
+// it, and the note then names the mainland reading ("mainland pr. [qi1]").
+// Otherwise, and with kMainland, the entry as it stands.
+CardEntry ApplyReadingStandard(const DictionaryEntry& entry, ReadingStandard standard);
+
+// The distinct readings of the entries in order of appearance, compared
+// without regard to letter case; where two differ only in case, the one in
+// small letters.
+std::vector<std::string> DistinctReadings(const std::vector<CardEntry>& entries);
+
 // The meaning of a card from these entries, in UTF-8 with '/' between senses
 // (before the ASCII folding).
-std::string MeaningOfEntries(const std::vector<DictionaryEntry>& entries);
+std::string MeaningOfEntries(const std::vector<CardEntry>& entries);
 
 // A meaning with its references to other words reduced to their pinyin:
 // "variant of 乾|干[gan1]" -> "variant of gan1"; a word without its pinyin
-// gets the first reading the dictionary has for it ("opposite: new 新" ->
-// "opposite: new xin1") and stays as it is when there is none. A fraction
-// slash reads "over" ("1⁄16" -> "1 over 16"), as the lesson's '/' separates
-// senses.
+// gets the first reading the dictionary has for it in small letters, else its
+// first ("opposite: new 新" -> "opposite: new xin1"), and stays as it is when
+// there is none. A pronunciation note's reading loses its brackets ("Taiwan
+// pr. [qi2]" -> "Taiwan pr. qi2", "also pr. [..]" alike). A fraction slash reads "over" ("1⁄16" ->
+// "1 over 16"), as the lesson's '/' separates senses.
 std::u32string WithoutReferences(std::u32string_view meaning, const CDictionary& dictionary);

@@ -1,5 +1,7 @@
 // taldoru-tool make: a lesson from a list of words, each card's reading and
-// meaning taken from the dictionary (see lesson/lessonmaker.h). Words the
+// meaning taken from the dictionary (see lesson/lessonmaker.h); a Big5 lesson
+// takes Taiwan's readings where the dictionary notes them, unless
+// --mainland-readings is given. Words the
 // dictionary lacks, words already in the lesson and words the lesson's
 // encoding cannot hold are named on standard error with their line and left
 // out. The lesson is read back through the program's reader before it
@@ -26,7 +28,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: taldoru-tool make [--force] [--reading pinyin|zhuyin] "
-    "[--to-traditional|--to-simplified] [--data-dir DIR] OUTPUT WORD...\n"
+    "[--to-traditional|--to-simplified] [--mainland-readings] [--data-dir DIR] OUTPUT WORD...\n"
     "       taldoru-tool make [options] --from FILE|- OUTPUT\n";
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kCommentMark = '#';
@@ -81,6 +83,7 @@ int RunMake(const std::vector<std::string>& argsIn) {
         return Usage("--from needs a file, or - for standard input");
     }
     const bool force = TakeFlag(args, "--force");
+    const bool mainlandReadings = TakeFlag(args, "--mainland-readings");
     std::optional<ChineseScript> script;
     if (!TakeScriptOption(args, "make", script)) {
         return Usage();
@@ -101,6 +104,8 @@ int RunMake(const std::vector<std::string>& argsIn) {
     }
 
     const int type = GetLessonType(output);
+    options.standard = type == kLessonTypeBig5 && !mainlandReadings ? ReadingStandard::kTaiwan
+                                                                    : ReadingStandard::kMainland;
     CLessonWriter writer(type);
     if (!CanWriteLesson("make", output, writer)) {
         return 2;
@@ -164,9 +169,11 @@ int RunMake(const std::vector<std::string>& argsIn) {
 
 TALDORU_TOOL_COMMAND(make, "make",
                      "[--force] [--reading pinyin|zhuyin] [--to-traditional|--to-simplified] "
-                     "[--from FILE|-] [--data-dir DIR] OUTPUT [WORD...]",
+                     "[--from FILE|-] [--mainland-readings] [--data-dir DIR] OUTPUT [WORD...]",
                      "make a lesson from words (arguments, or one a line from FILE or standard "
-                     "input), each card's reading and meaning from the CC-CEDICT dictionary; "
-                     "--reading zhuyin writes Bopomofo (Big5 lessons), --to-traditional (Taiwan "
-                     "forms and phrases) and --to-simplified convert the words through OpenCC",
+                     "input), each card's reading and meaning from the CC-CEDICT dictionary; a "
+                     "Big5 lesson takes Taiwan's readings where the dictionary notes them "
+                     "(--mainland-readings keeps the mainland's); --reading zhuyin writes "
+                     "Bopomofo (Big5 lessons), --to-traditional (Taiwan forms and phrases) and "
+                     "--to-simplified convert the words through OpenCC",
                      RunMake);
