@@ -82,6 +82,7 @@ struct Row {
     std::optional<EncodedCard> card;
     std::string problem;
     std::vector<std::string> changes;
+    std::string converted;  // "干 -> 幹" when the converter changed the characters
 };
 
 Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions& options) {
@@ -115,6 +116,10 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
         if (!converted) {
             row.problem = "the characters cannot be converted to the other script";
             return row;
+        }
+        if (CleanCharacters(*converted) != CleanCharacters(fields[0])) {
+            row.converted = Utf32ToUtf8(CleanCharacters(fields[0])) + " -> " +
+                            Utf32ToUtf8(CleanCharacters(*converted));
         }
         fields[0] = std::move(*converted);
     }
@@ -245,6 +250,10 @@ ImportResult ImportLesson(std::string_view text, CLessonWriter& writer,
             result.notes.push_back(ImportNote{record.line, true, row.problem});
             ++result.leftOut;
             continue;
+        }
+        if (!row.converted.empty()) {
+            result.notes.push_back(
+                ImportNote{record.line, false, "the characters were converted: " + row.converted});
         }
         if (!row.changes.empty()) {
             std::string note =

@@ -26,7 +26,9 @@ struct ImportOptions {
     int meaningColumn = 3;
     char delimiter = '\t';
     bool header = false;  // the first row names the columns and is no card
-    // When set, the characters are turned into its script first (borrowed).
+    // When set, the characters are turned into its script first (borrowed);
+    // a row whose characters it changes is noted with a warning ("the
+    // characters were converted: 干 -> 幹").
     const CChineseConverter* converter = nullptr;
 };
 
