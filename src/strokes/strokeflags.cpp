@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 #include "strokes/strokeformat.h"
 #include "strokes/strokekey.h"
@@ -64,6 +65,23 @@ void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
             MarkCard(*card,
                      at < cardTypes.size() ? std::optional<int>(cardTypes[at]) : std::nullopt,
                      names, path);
+        }
+    }
+}
+
+void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
+                     StrokeOrderSetting setting) {
+    const SearchPath& path = GetSearchPath();
+    const int count = lesson.GetCardCount();
+    for (int i = 0; i < count; ++i) {
+        if (CCard* card = lesson.GetCard(i)) {
+            const auto at = static_cast<std::size_t>(i);
+            const std::optional<int> type =
+                at < cardTypes.size() ? std::optional<int>(cardTypes[at]) : std::nullopt;
+            const strokeformat::DataSetNames names =
+                StrokeDataFor(setting, type.value_or(kLessonTypeNone));
+            MarkCard(*card, type, IndexNamesFor(names.largeStroke, names.stroke, names.feedback),
+                     path);
         }
     }
 }

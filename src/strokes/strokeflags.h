@@ -12,6 +12,7 @@
 #include "common/searchpath.h"
 #include "lesson/card.h"
 #include "lesson/lesson.h"
+#include "strokes/strokeorder.h"
 
 // Sets the flags of every card of the lesson, in card order; cardTypes[i] is
 // the lesson type of the file that card i came from (a lesson opened from
@@ -22,6 +23,11 @@
 void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
                      const std::string& largeBase, const std::string& normalBase,
                      const std::string& feedbackBase);
+
+// The same with the data sets of each card's stroke order: those of
+// StrokeDataFor(setting, its lesson type).
+void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
+                     StrokeOrderSetting setting);
 
 // The same for a lesson whose cards all share one lesson type.
 void MarkStrokeFlags(CLesson& lesson, int lessonType, const std::string& largeBase,

@@ -16,6 +16,7 @@
 #include "lesson/lessontype.h"
 #include "strokes/strokeflags.h"
 #include "strokes/strokekey.h"
+#include "strokes/strokeorder.h"
 #include "support/testpaths.h"
 
 using strokefixture::DataDir;
@@ -128,4 +129,57 @@ TEST(StrokeKey, SimplifiedSampleFindsTheRealDataOfItsTraditionalForms) {
     }
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->characterFlags.Items(), (std::vector<std::uint8_t>{3, 0}));
+}
+
+TEST(StrokeOrder, TheSettingAndTheLessonTypeChooseTheOrder) {
+    using S = StrokeOrderSetting;
+    const struct {
+        S setting;
+        int type;
+        StrokeOrder order;
+    } cases[] = {
+        {S::kByLessonType, kLessonTypeBig5, StrokeOrder::kTaiwan},
+        {S::kByLessonType, kLessonTypeGb, StrokeOrder::kMainland},
+        {S::kByLessonType, kLessonTypeEuc, StrokeOrder::kMainland},
+        {S::kByLessonType, kLessonTypeJis, StrokeOrder::kMainland},
+        {S::kByLessonType, kLessonTypeEucKr, StrokeOrder::kMainland},
+        {S::kByLessonType, kLessonTypeNone, StrokeOrder::kMainland},
+        {S::kTaiwan, kLessonTypeGb, StrokeOrder::kTaiwan},
+        {S::kMainland, kLessonTypeBig5, StrokeOrder::kMainland},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrokeOrderFor(c.setting, c.type), c.order) << c.type;
+        EXPECT_STREQ(StrokeDataFor(c.setting, c.type).feedback,
+                     c.order == StrokeOrder::kTaiwan ? "feedbktw" : "feedbkcht");
+        EXPECT_EQ(ParseStrokeOrderSetting(StrokeOrderSettingName(c.setting)), c.setting);
+    }
+    EXPECT_FALSE(ParseStrokeOrderSetting("Taiwan"));
+    EXPECT_FALSE(ParseStrokeOrderSetting(""));
+}
+
+TEST(StrokeOrder, EachCardIsMarkedInTheDataOfItsOrder) {
+    // 一 (Big5 a440) has data in the Taiwan order only.
+    DataDir dir;
+    dir.WriteDataSet("strokestw", {{0xA440, {0}}});
+    dir.WriteDataSet("feedbktw", {{0xA440, {0}}});
+    CLesson big5(dir.Write("l.b5", "\xA4\x40 [yi1]\r\none\r\n"));
+    CLesson gb(dir.Write("l.gb", "\xD2\xBB [yi1]\r\none\r\n"));
+    const SearchPath saved = GetSearchPath();
+    SetSearchPath({dir.path()});
+    const struct {
+        StrokeOrderSetting setting;
+        std::uint8_t big5;  // the flags of 一 in each lesson
+        std::uint8_t gb;
+    } cases[] = {
+        {StrokeOrderSetting::kByLessonType, 3, 0},
+        {StrokeOrderSetting::kTaiwan, 3, 3},
+        {StrokeOrderSetting::kMainland, 0, 0},
+    };
+    for (const auto& c : cases) {
+        MarkStrokeFlags(big5, {kLessonTypeBig5}, c.setting);
+        MarkStrokeFlags(gb, {kLessonTypeGb}, c.setting);
+        EXPECT_EQ(big5.GetCard(0)->characterFlags[0], c.big5);
+        EXPECT_EQ(gb.GetCard(0)->characterFlags[0], c.gb);
+    }
+    SetSearchPath(saved);
 }

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/strokefixture.h"
+#include "support/testpaths.h"
 #include "support/toolrun.h"
 
 using strokefixture::Bytes;
@@ -19,12 +23,18 @@ namespace {
 
 class ToolStrokesTest : public ::testing::Test {
   protected:
+    // The same data in both stroke orders, so that what a test checks does
+    // not hang on the order its lesson type takes (OrderChoosesTheDataSets
+    // tells them apart).
     void SetUp() override {
-        dir_.WriteDataSet("strokescht", {{0xA440, {2, 0x5A, 0x01}}, {0xA445, {0}}});
-        dir_.WriteDataSet("lgstrokescht", {{0xA440, {2, 1, 3, 4, 2, 5, 6, 7, 8}}});
-        dir_.WriteDataSet("feedbkcht", {{0xA440, FeedbackBytes({{4, 4, 4}, {8, 8, 8}})},
-                                        {0xA442, FeedbackBytes({{4, 8, 6}})},
-                                        {0xA445, {3, 8, 8, 8, 0, 4}}});  // cut short
+        for (const StrokeOrder order : {StrokeOrder::kMainland, StrokeOrder::kTaiwan}) {
+            const strokeformat::DataSetNames names = strokeformat::DataSetNamesFor(order);
+            dir_.WriteDataSet(names.stroke, {{0xA440, {2, 0x5A, 0x01}}, {0xA445, {0}}});
+            dir_.WriteDataSet(names.largeStroke, {{0xA440, {2, 1, 3, 4, 2, 5, 6, 7, 8}}});
+            dir_.WriteDataSet(names.feedback, {{0xA440, FeedbackBytes({{4, 4, 4}, {8, 8, 8}})},
+                                               {0xA442, FeedbackBytes({{4, 8, 6}})},
+                                               {0xA445, {3, 8, 8, 8, 0, 4}}});  // cut short
+        }
     }
     DataDir dir_;
 };
@@ -161,4 +171,193 @@ TEST_F(ToolStrokesTest, CoverageOfAGbLessonLooksUpTheBig5Forms) {
                          "  b6a1 \xE4\xB8\x81  no stroke order (1 use)\n"
                          "  c3c7 \xE4\xBB\xAC  no stroke order, no feedback, no Big5 form (1 use)\n"
                          "  totals: 2 of 3 without stroke order, 1 of 3 without feedback\n");
+}
+
+TEST_F(ToolStrokesTest, OrderChoosesTheDataSets) {
+    // The Taiwan set gives 一 (a440) one vertical stroke instead.
+    dir_.WriteDataSet("strokestw", {{0xA440, {1, 0x77}}});
+    dir_.WriteDataSet("lgstrokestw", {});
+    dir_.WriteDataSet("feedbktw", {{0xA440, FeedbackBytes({{8, 8, 8}})}});
+    const std::string taiwan = "strokes: 7,7\nlarge: none\nfeedback:\n  8 8 8\n";
+    const std::string mainland =
+        "strokes: 5,10 0,1\nlarge:\n  3,4\n  5,6 7,8\nfeedback:\n  4 4 4\n  8 8 8\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+    } cases[] = {
+        {{}, "a440\n" + taiwan},  // Big5 lessons: Taiwan order
+        {{"--order", "mainland"}, "a440\n" + mainland},
+        {{"--order=taiwan"}, "a440\n" + taiwan},
+        {{"--type", "gb"}, "d2bb (Big5 a440)\n" + mainland},  // GB2312 lessons: mainland order
+        {{"--type", "gb", "--order", "taiwan"}, "d2bb (Big5 a440)\n" + taiwan},
+        {{"--type", "kf"}, "b0ec (Big5 a440)\n" + mainland},  // the Japanese types as before
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"strokes", "--data-dir", dir_.path()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const bool gb = c.out.starts_with("d2bb");
+        const bool kf = c.out.starts_with("b0ec");
+        args.push_back(gb ? "d2bb" : kf ? "b0ec" : "a440");
+        const ToolRun r = RunTool(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << args.back();
+    }
+    for (const char* bad : {"auto", "TAIWAN", "pinyin", ""}) {
+        EXPECT_EQ(RunTool({"strokes", "--data-dir", dir_.path(), "--order", bad, "a440"}).status, 2)
+            << bad;
+    }
+
+    // A vertical stroke is right in Taiwan's order and reversed in the
+    // mainland one here; grade and coverage take the order alike.
+    const char* down = "0,0 0,10 0,20";
+    EXPECT_EQ(
+        RunTool({"grade", "--data-dir", dir_.path(), "--chars", "a440", "--stroke", "0", down}).out,
+        "Correct\n");
+    EXPECT_EQ(RunTool({"grade", "--data-dir", dir_.path(), "--order", "mainland", "--chars", "a440",
+                       "--stroke", "0", "0,20 0,10 0,0"})
+                  .out,
+              "Incorrect\n");
+    const std::string lesson = "\xA4\x40\xA4\x42 [yi1]\r\none\r\n";
+    const std::string path = dir_.Write("l.b5", Bytes(lesson.begin(), lesson.end()));
+    EXPECT_EQ(RunTool({"coverage", "--data-dir", dir_.path(), path}).out,
+              path +
+                  ": 1 cards, 2 characters (2 distinct)\n"
+                  "  a442 \xE4\xB8\x81  no stroke order, no feedback (1 use)\n"
+                  "  totals: 1 of 2 without stroke order, 1 of 2 without feedback\n");
+    EXPECT_EQ(RunTool({"coverage", "--data-dir", dir_.path(), "--order", "mainland", path}).out,
+              path +
+                  ": 1 cards, 2 characters (2 distinct)\n"
+                  "  a442 \xE4\xB8\x81  no stroke order (1 use)\n"
+                  "  totals: 1 of 2 without stroke order, 0 of 2 without feedback\n");
+}
+
+namespace {
+
+// One stroke of the large data: its cells' extent and number.
+struct StrokeShape {
+    int cells = 0;
+    int width = 0;   // columns it spans
+    int height = 0;  // rows it spans
+};
+
+// The large strokes that `taldoru-tool strokes` prints for one code in the
+// build's data.
+std::vector<StrokeShape> LargeStrokes(const char* code, const char* order) {
+    const ToolRun r =
+        RunTool({"strokes", "--data-dir", testpaths::DataDir(), "--order", order, code});
+    std::vector<StrokeShape> strokes;
+    std::istringstream in(r.out);
+    std::string line;
+    bool large = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("large:") || line.starts_with("feedback:")) {
+            large = line.starts_with("large:");
+            continue;
+        }
+        if (!large || !line.starts_with("  ")) {
+            continue;
+        }
+        std::istringstream cells(line);
+        std::string cell;
+        int minX = 99, maxX = -1, minY = 99, maxY = -1;
+        StrokeShape s;
+        while (cells >> cell) {
+            const int x = std::stoi(cell.substr(0, cell.find(',')));
+            const int y = std::stoi(cell.substr(cell.find(',') + 1));
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+            ++s.cells;
+        }
+        s.width = maxX - minX + 1;
+        s.height = maxY - minY + 1;
+        strokes.push_back(s);
+    }
+    return strokes;
+}
+
+bool Vertical(const StrokeShape& s) {
+    return s.height >= 5 && s.height >= 2 * s.width;
+}
+bool Horizontal(const StrokeShape& s) {
+    return s.width >= 4 && s.width >= 2 * s.height;
+}
+bool Short(const StrokeShape& s) {
+    return s.cells <= 9;
+}
+bool Long(const StrokeShape& s) {
+    return s.cells >= 14;
+}
+
+}  // namespace
+
+// The characters whose Taiwan order the mainland source gets wrong, in the
+// build's data: each in Taiwan order under --order taiwan and as before under
+// --order mainland.
+TEST(TaiwanStrokeOrder, TheBuiltDataTeachBothOrders) {
+    const std::string data = testpaths::DataDir();
+    if (!std::filesystem::exists(data + "/strokestw.ind")) {
+        GTEST_SKIP() << "no stroke data in this build";
+    }
+    using Check = bool (*)(const StrokeShape&);
+    const struct {
+        const char* what;
+        const char* code;
+        std::size_t count[2];  // strokes in Taiwan and mainland order
+        std::size_t first;     // the two strokes whose order differs
+        Check taiwan[2];       // what they are in Taiwan order
+    } cases[] = {
+        // The heart radical: dot, vertical, dot (mainland: dot, dot, vertical).
+        {"快", "a7d6", {7, 7}, 1, {Vertical, Short}},
+        {"恨", "abeb", {9, 9}, 1, {Vertical, Short}},
+        {"悔", "aeac", {10, 10}, 1, {Vertical, Short}},
+        // 必: the last dot before the long left-falling stroke.
+        {"必", "a5b2", {5, 5}, 3, {Short, Long}},
+        // 里: the horizontal above the centre before the vertical.
+        {"埋", "ae49", {10, 10}, 7, {Horizontal, Vertical}},
+        {"狸", "af57", {10, 10}, 7, {Horizontal, Vertical}},
+        // 戈: the dot before the left-falling stroke.
+        {"我", "a7da", {7, 7}, 5, {Short, Long}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<StrokeShape> taiwan = LargeStrokes(c.code, "taiwan");
+        const std::vector<StrokeShape> mainland = LargeStrokes(c.code, "mainland");
+        ASSERT_EQ(taiwan.size(), c.count[0]) << c.what;
+        ASSERT_EQ(mainland.size(), c.count[1]) << c.what;
+        EXPECT_TRUE(c.taiwan[0](taiwan[c.first]) && c.taiwan[1](taiwan[c.first + 1]))
+            << c.what << " in Taiwan order";
+        EXPECT_TRUE(c.taiwan[1](mainland[c.first]) && c.taiwan[0](mainland[c.first + 1]))
+            << c.what << " in mainland order";
+    }
+    // 花: the grass radical has four strokes in Taiwan, a vertical first; three
+    // in the mainland order, a horizontal first.
+    const std::vector<StrokeShape> taiwan = LargeStrokes("aae1", "taiwan");
+    const std::vector<StrokeShape> mainland = LargeStrokes("aae1", "mainland");
+    ASSERT_EQ(taiwan.size(), 8u);
+    ASSERT_EQ(mainland.size(), 7u);
+    EXPECT_TRUE(Vertical(taiwan[0]));
+    EXPECT_TRUE(Horizontal(mainland[0]));
+    // Without --order a Big5 code takes the Taiwan order.
+    EXPECT_EQ(RunTool({"strokes", "--data-dir", data, "a7d6"}).out,
+              RunTool({"strokes", "--data-dir", data, "--order", "taiwan", "a7d6"}).out);
+}
+
+// A stroke drawn in Taiwan order is right (black) in the Taiwan order and
+// unsure (blue) in the mainland one: the second stroke of 快 drawn straight
+// down is the vertical in Taiwan's order and the right dot in the mainland's.
+TEST(TaiwanStrokeOrder, AStrokeInTaiwanOrderIsGradedByTheChosenOrder) {
+    const std::string data = testpaths::DataDir();
+    if (!std::filesystem::exists(data + "/feedbktw.ind")) {
+        GTEST_SKIP() << "no stroke data in this build";
+    }
+    std::string down;
+    for (int y = 0; y <= 120; y += 4) {
+        down += (down.empty() ? "" : " ") + std::to_string(40) + "," + std::to_string(y);
+    }
+    const auto grade = [&](const char* order) {
+        return RunTool({"grade", "--data-dir", data, "--order", order, "--chars", "a7d6",
+                        "--stroke", "1", down})
+            .out;
+    };
+    EXPECT_EQ(grade("taiwan"), "Correct\n");
+    EXPECT_EQ(grade("mainland"), "Unsure\n");
 }

@@ -1,6 +1,8 @@
 // taldoru-tool coverage: the characters of lessons that lack stroke order data
 // or feedback data, i.e. those the drill marks under the character. Characters
-// are looked up as the drill looks them up: by their Big5 form (StrokeKeyFor).
+// are looked up as the drill looks them up: by their Big5 form (StrokeKeyFor),
+// in the data sets of the stroke order the program would use for the lesson's
+// type, or of the one --order names.
 
 #include <cstdint>
 #include <cstdio>
@@ -27,11 +29,11 @@ struct CharInfo {
     int uses = 0;
 };
 
-void Report(const std::string& path) {
+void Report(const std::string& path, StrokeOrderSetting order) {
     CLesson lesson(path);
     const int type = GetLessonType(path);
-    MarkStrokeFlags(lesson, type, strokeformat::kLargeStrokeBaseName, strokeformat::kStrokeBaseName,
-                    strokeformat::kFeedbackBaseName);
+    const strokeformat::DataSetNames names = StrokeDataFor(order, type);
+    MarkStrokeFlags(lesson, type, names.largeStroke, names.stroke, names.feedback);
 
     std::map<std::uint32_t, CharInfo> chars;  // by code in the lesson, so the list is in code order
     int occurrences = 0;
@@ -74,11 +76,14 @@ void Report(const std::string& path) {
 
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
-    if (!TakeDataDirOption(args)) {
+    StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
+    if (!TakeDataDirOption(args) || !TakeStrokeOrderOption(args, "coverage", order)) {
         return 2;
     }
     if (args.empty()) {
-        std::fprintf(stderr, "usage: taldoru-tool coverage [--data-dir DIR] LESSON...\n");
+        std::fprintf(stderr,
+                     "usage: taldoru-tool coverage [--data-dir DIR] [--order taiwan|mainland] "
+                     "LESSON...\n");
         return 2;
     }
     int status = 0;
@@ -91,12 +96,12 @@ int Run(const std::vector<std::string>& argsIn) {
         if (i > 0) {
             std::printf("\n");
         }
-        Report(args[i]);
+        Report(args[i], order);
     }
     return status;
 }
 
 }  // namespace
 
-TALDORU_TOOL_COMMAND(coverage, "coverage", "[--data-dir DIR] LESSON...",
+TALDORU_TOOL_COMMAND(coverage, "coverage", "[--data-dir DIR] [--order taiwan|mainland] LESSON...",
                      "list a lesson's characters without stroke order or feedback data", Run);

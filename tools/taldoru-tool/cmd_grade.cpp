@@ -1,5 +1,6 @@
 // taldoru-tool grade: grades one stroke against a card's characters, exactly as
-// the drill grades a stroke drawn on the canvas.
+// the drill grades a stroke drawn on the canvas (in the stroke order the
+// program would use for the lesson type, or the one --order names).
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: taldoru-tool grade [--data-dir DIR] [--type TYPE] --chars KEY[,KEY...] --stroke K "
-    "\"x,y x,y ...\"\n";
+    "usage: taldoru-tool grade [--data-dir DIR] [--type TYPE] [--order taiwan|mainland] "
+    "--chars KEY[,KEY...] --stroke K \"x,y x,y ...\"\n";
 
 bool ParseInt(const std::string& text, int& out) {
     if (text.empty()) {
@@ -68,7 +69,9 @@ bool ParsePoints(const std::vector<std::string>& args, Stroke& stroke) {
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     int type = kLessonTypeBig5;
-    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "grade", type)) {
+    StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
+    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "grade", type) ||
+        !TakeStrokeOrderOption(args, "grade", order)) {
         return 2;
     }
     const auto charsText = TakeOption(args, "--chars");
@@ -92,9 +95,10 @@ int Run(const std::vector<std::string>& argsIn) {
                      kUsage);
         return 2;
     }
-    const StrokeGrade grade = GradeCardStroke(
-        stroke, k, chars, type, strokeformat::IndexFileName(strokeformat::kFeedbackBaseName),
-        strokeformat::DataFileName(strokeformat::kFeedbackBaseName));
+    const std::string feedback = StrokeDataFor(order, type).feedback;
+    const StrokeGrade grade =
+        GradeCardStroke(stroke, k, chars, type, strokeformat::IndexFileName(feedback),
+                        strokeformat::DataFileName(feedback));
     std::printf("%s\n", StrokeGradeName(grade));
     return 0;
 }
@@ -103,5 +107,6 @@ int Run(const std::vector<std::string>& argsIn) {
 
 TALDORU_TOOL_COMMAND(
     grade, "grade",
-    "[--data-dir DIR] [--type TYPE] --chars KEY[,KEY...] --stroke K \"x,y x,y ...\"",
+    "[--data-dir DIR] [--type TYPE] [--order taiwan|mainland] --chars KEY[,KEY...] --stroke K "
+    "\"x,y x,y ...\"",
     "grade stroke K (from 0) drawn as pixel points against a card's characters", Run);

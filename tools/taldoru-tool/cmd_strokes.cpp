@@ -1,5 +1,7 @@
 // taldoru-tool strokes: shows what the three stroke data sets hold for
-// characters given by their codes in a lesson encoding (Big5 by default).
+// characters given by their codes in a lesson encoding (Big5 by default), in
+// the stroke order the program would use for that lesson type (Taiwan for
+// Big5, mainland for the others) or the one --order names.
 
 #include <cstdio>
 #include <optional>
@@ -84,13 +86,18 @@ void PrintRecord(const char* label, const char* base, std::optional<std::uint32_
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     int type = kLessonTypeBig5;
-    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "strokes", type)) {
+    StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
+    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "strokes", type) ||
+        !TakeStrokeOrderOption(args, "strokes", order)) {
         return 2;
     }
     if (args.empty()) {
-        std::fprintf(stderr, "usage: taldoru-tool strokes [--data-dir DIR] [--type TYPE] KEY...\n");
+        std::fprintf(stderr,
+                     "usage: taldoru-tool strokes [--data-dir DIR] [--type TYPE] "
+                     "[--order taiwan|mainland] KEY...\n");
         return 2;
     }
+    const strokeformat::DataSetNames names = StrokeDataFor(order, type);
     std::vector<std::uint16_t> codes;
     for (const std::string& a : args) {
         const auto key = ParseCodeArgument(a);
@@ -111,15 +118,18 @@ int Run(const std::vector<std::string>& argsIn) {
             heading += key ? " (Big5 " + FormatCharKey(*key) + ")" : " (no Big5 form)";
         }
         std::printf("%s%s\n", i == 0 ? "" : "\n", heading.c_str());
-        PrintRecord("strokes", strokeformat::kStrokeBaseName, key, PrintNormal);
-        PrintRecord("large", strokeformat::kLargeStrokeBaseName, key, PrintLarge);
-        PrintRecord("feedback", strokeformat::kFeedbackBaseName, key, PrintFeedback);
+        PrintRecord("strokes", names.stroke, key, PrintNormal);
+        PrintRecord("large", names.largeStroke, key, PrintLarge);
+        PrintRecord("feedback", names.feedback, key, PrintFeedback);
     }
     return 0;
 }
 
 }  // namespace
 
-TALDORU_TOOL_COMMAND(strokes, "strokes", "[--data-dir DIR] [--type TYPE] KEY...",
-                     "show the stroke order cells, large strokes and feedback codes of characters",
+TALDORU_TOOL_COMMAND(strokes, "strokes",
+                     "[--data-dir DIR] [--type TYPE] [--order taiwan|mainland] KEY...",
+                     "show the stroke order cells, large strokes and feedback codes of characters "
+                     "(in Taiwan order for Big5, mainland order for the other types, unless "
+                     "--order says)",
                      Run);

@@ -136,6 +136,24 @@ bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, i
     return true;
 }
 
+bool TakeStrokeOrderOption(std::vector<std::string>& args, const char* command,
+                           StrokeOrderSetting& setting) {
+    bool missing = false;
+    const auto text = TakeOption(args, "--order", &missing);
+    setting = StrokeOrderSetting::kByLessonType;
+    if (!text && !missing) {
+        return true;
+    }
+    const std::optional<StrokeOrderSetting> parsed =
+        text ? ParseStrokeOrderSetting(*text) : std::nullopt;
+    if (!parsed || *parsed == StrokeOrderSetting::kByLessonType) {
+        std::fprintf(stderr, "taldoru-tool %s: --order needs taiwan or mainland\n", command);
+        return false;
+    }
+    setting = *parsed;
+    return true;
+}
+
 std::vector<unsigned char> ReadAll(CFile& file) {
     std::vector<unsigned char> bytes;
     unsigned char buffer[65536];

@@ -13,6 +13,7 @@
 #include "lesson/dictionary.h"
 #include "lesson/lessonimport.h"
 #include "lesson/lessonwriter.h"
+#include "strokes/strokeorder.h"
 
 // Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
 // process search path with DIR in the place of InstallDir. Returns false (with a
@@ -41,6 +42,13 @@ std::optional<std::uint16_t> ParseCodeArgument(const std::string& text);
 // Without the option `type` is Big5. Returns false (with a message on standard
 // error naming `command`) for any other value.
 bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, int& type);
+
+// Removes "--order taiwan|mainland" from args: the stroke order whose data
+// sets the command reads. Without the option `setting` is the program's
+// default, by lesson type (Taiwan for Big5, mainland for the others). Returns
+// false (with a message on standard error naming `command`) for any other value.
+bool TakeStrokeOrderOption(std::vector<std::string>& args, const char* command,
+                           StrokeOrderSetting& setting);
 
 // The rest of an open file, from its current position to its end.
 std::vector<unsigned char> ReadAll(CFile& file);
