@@ -113,6 +113,11 @@ std::array<double, kStrokeTypeCount> StrokeTypeCosts(const Polyline& median) {
     if (a >= 93 && a <= 103 && f.endDirection >= 118) {
         leftFalling = 0;
     }
+    // A short stroke that falls nearly straight and ends straight down is a
+    // dot or a vertical (the left stroke of 雨), not a left-falling one.
+    if (length < 260 && a < 115 && f.endDirection < 112) {
+        leftFalling += kCostPerDegree * 15;
+    }
     // Dot or right-falling: down and to the right; a short stroke may also be
     // a steep dot, a dot leaning left, or a rising dot (the water radical's).
     double dot = sector(12, 58);
