@@ -73,8 +73,6 @@ struct Command {
 
 // The program's commands.
 std::span<const Command> ProgramCommands();
-// The popups' texts, in the menu bar's order.
-std::u16string_view MenuPopupText(MenuPopup popup);
 
 // The row of `id`; null when there is none.
 const Command* FindCommand(std::span<const Command> commands, unsigned id);
