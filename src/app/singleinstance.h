@@ -23,6 +23,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/status.h"
+
 class QSocketNotifier;
 
 // The command a second start sends.
@@ -84,9 +86,10 @@ class CSingleInstance : public QObject {
                             int interruptFd = -1);
 
     // As the first copy: listens for second copies, replacing a stale socket
-    // of this user. False when the name cannot be used (untrusted, or another
-    // copy listens).
-    bool Listen(HandOverCallback callback);
+    // of this user. An error when the name cannot be used: kBusy when another
+    // copy listens, kInvalid when the socket or its folder is not this user's
+    // own, kUnwritable when the socket cannot be made.
+    Status Listen(HandOverCallback callback);
 
     const QString& SocketPath() const { return socketPath_; }
 
