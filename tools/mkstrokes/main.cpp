@@ -63,12 +63,12 @@ int Generate(const std::string& sourceDir, const std::string& outDir,
     if (taiwanDir && !(taiwan = ReadTaiwan(*taiwanDir))) {
         return 1;
     }
-    StrokeDataSummary summary;
-    std::string error;
-    if (!WriteStrokeData(*source, outDir, summary, error)) {
-        std::fprintf(stderr, "mkstrokes: %s\n", error.c_str());
+    const Result<StrokeDataSummary> written = WriteStrokeData(*source, outDir);
+    if (!written) {
+        std::fprintf(stderr, "mkstrokes: %s\n", written.Message().c_str());
         return 1;
     }
+    const StrokeDataSummary& summary = *written;
     std::printf(
         "mkstrokes: %d characters written (of %zu source files: %d not in Big5, %d sharing a "
         "Big5 code, %d with too many strokes, %d unreadable)\n",
@@ -78,9 +78,10 @@ int Generate(const std::string& sourceDir, const std::string& outDir,
         return 0;
     }
     const std::vector<TaiwanCharacter> characters = BuildTaiwanCharacters(*source, *taiwan);
-    if (!WriteStrokeData(AsSource(characters), outDir, summary, error,
-                         strokeformat::DataSetNamesFor(StrokeOrder::kTaiwan))) {
-        std::fprintf(stderr, "mkstrokes: %s\n", error.c_str());
+    const Result<StrokeDataSummary> taiwanWritten = WriteStrokeData(
+        AsSource(characters), outDir, strokeformat::DataSetNamesFor(StrokeOrder::kTaiwan));
+    if (!taiwanWritten) {
+        std::fprintf(stderr, "mkstrokes: %s\n", taiwanWritten.Message().c_str());
         return 1;
     }
     const Level1Table level1 = MeasureLevel1(characters);
@@ -91,7 +92,7 @@ int Generate(const std::string& sourceDir, const std::string& outDir,
     std::printf(
         "mkstrokes: %d characters written in Taiwan order; of Big5 level 1: %d from the Taiwan "
         "graphics, %d reordered, %d already in Taiwan order, %d left in mainland order\n",
-        summary.written, count(TaiwanOrigin::kGraphics), count(TaiwanOrigin::kReordered),
+        taiwanWritten->written, count(TaiwanOrigin::kGraphics), count(TaiwanOrigin::kReordered),
         count(TaiwanOrigin::kAlreadyInOrder),
         count(TaiwanOrigin::kCountDiffers) + count(TaiwanOrigin::kTypesDiffer) +
             count(TaiwanOrigin::kNoTypes));

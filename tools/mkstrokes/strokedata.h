@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
 #include "common/strokedatanames.h"
 #include "sourcedata.h"
 #include "strokes/feedbackrecord.h"
@@ -34,12 +35,12 @@ struct StrokeDataSummary {
 
 // Writes the .ind and .dat file of each data set named by `names` into
 // `outDir`, keyed by the Big5 code of each character; where two characters
-// share a code the first (in the given order) is kept. False with `error` set
-// when a file cannot be written.
-bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::string& outDir,
-                     StrokeDataSummary& summary, std::string& error,
-                     const strokeformat::DataSetNames& names =
-                         strokeformat::DataSetNamesFor(StrokeOrder::kMainland));
+// share a code the first (in the given order) is kept. What was written, or an
+// error saying why a file cannot be written.
+Result<StrokeDataSummary> WriteStrokeData(
+    const std::vector<SourceCharacter>& source, const std::string& outDir,
+    const strokeformat::DataSetNames& names =
+        strokeformat::DataSetNamesFor(StrokeOrder::kMainland));
 
 struct StrokeCoverage {
     int characters = 0;   // codes of the range that Big5 assigns
