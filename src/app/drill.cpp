@@ -7,7 +7,6 @@
 #include "lesson/lessontype.h"
 #include "lesson/progressfile.h"
 #include "strokes/strokeflags.h"
-#include "strokes/strokeformat.h"
 
 namespace {
 
@@ -90,7 +89,11 @@ void CDrill::SetSettings(const DrillSettings& settings) {
 
 void CDrill::ApplyPreferences(const DrillSettings& settings) {
     const int oldMode = settings_.mode;
+    const StrokeOrderSetting oldOrder = settings_.strokeOrder;
     settings_ = settings;
+    if (lesson_ && settings.strokeOrder != oldOrder) {
+        MarkStrokeFlags(*lesson_, cardTypes_, settings_.strokeOrder);
+    }
     if (settings.mode != oldMode) {
         ApplyMode(settings.mode);
     }
@@ -152,8 +155,7 @@ void CDrill::BuildLesson(const std::vector<std::string>& paths) {
 }
 
 void CDrill::StartOpenedLesson(const std::string& lessonName) {
-    MarkStrokeFlags(*lesson_, cardTypes_, strokeformat::kLargeStrokeBaseName,
-                    strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName);
+    MarkStrokeFlags(*lesson_, cardTypes_, settings_.strokeOrder);
     lessonName_ = lessonName;
     right_ = 0;
     wrong_ = 0;

@@ -20,6 +20,7 @@
 
 #include "lesson/card.h"
 #include "lesson/lessonwithmemory.h"
+#include "strokes/strokeorder.h"
 
 // Lesson modes; any other code drills like kModeNormal.
 constexpr int kModeNormal = 120;
@@ -45,6 +46,9 @@ struct DrillSettings {
     int showHanzi = 0;
     // Cards of a pass come in random order (else in file order).
     int randomOrder = 1;
+    // The stroke order whose data mark, animate and grade each card's
+    // characters (strokes/strokeorder.h).
+    StrokeOrderSetting strokeOrder = StrokeOrderSetting::kByLessonType;
 
     bool operator==(const DrillSettings&) const = default;
 };
@@ -132,7 +136,8 @@ class CDrill {
     void SetSettings(const DrillSettings& settings);
     // Takes the settings the learner confirmed: a changed mode restarts the
     // lesson in it; the view settings apply from the next card, the order from
-    // the next card drawn.
+    // the next card drawn; a changed stroke order marks the lesson's characters
+    // again at once (the card on screen keeps its cells, with new flags).
     void ApplyPreferences(const DrillSettings& settings);
 
     // Whether each answer writes the progress file of its card's lesson file

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <utility>
 
 #include "resources/dialogtemplates.h"
 #include "resources/stringtable.h"
@@ -24,6 +25,13 @@ constexpr CheckBoxField kCheckBoxes[] = {
     {IDC_SHOW_TIPS, &Settings::showTips},
 };
 
+// The stroke orders in the list's order, with their texts.
+constexpr std::pair<StrokeOrderSetting, StringId> kStrokeOrders[] = {
+    {StrokeOrderSetting::kByLessonType, StringId::kStrokeOrderByLessonType},
+    {StrokeOrderSetting::kTaiwan, StringId::kStrokeOrderTaiwan},
+    {StrokeOrderSetting::kMainland, StringId::kStrokeOrderMainland},
+};
+
 }  // namespace
 
 CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWidget* owner)
@@ -36,6 +44,14 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     for (const CheckBoxField& box : kCheckBoxes) {
         ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field != 0);
     }
+    auto* orders = ControlAs<QComboBox>(IDC_STROKE_ORDER);
+    for (const auto& [order, text] : kStrokeOrders) {
+        orders->addItem(LoadString(text), static_cast<int>(order));
+        if (order == settings_.strokeOrder) {
+            orders->setCurrentIndex(orders->count() - 1);
+        }
+    }
+    orders->setToolTip(LoadString(StringId::kStrokeOrderTip));
     auto* canvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS);
     canvas->setVisible(wideScreen_);
     canvas->setChecked(wideScreen_ && settings_.showCanvas != 0);
@@ -53,6 +69,10 @@ void CPreferencesDialog::OnCommand(int id) {
         // The mode names sort in code order, so the entry's index gives the code.
         if (const int index = ControlAs<QComboBox>(IDC_MODE)->currentIndex(); index >= 0) {
             settings_.mode = kModeNormal + index;
+        }
+        if (const QVariant order = ControlAs<QComboBox>(IDC_STROKE_ORDER)->currentData();
+            order.isValid()) {
+            settings_.strokeOrder = static_cast<StrokeOrderSetting>(order.toInt());
         }
     }
     CTemplateDialog::OnCommand(id);

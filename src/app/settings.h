@@ -60,3 +60,6 @@ extern const std::array<SettingsFlag, 8> kSettingsFlags;
 
 constexpr const char* kModeValueName = "mode";
 constexpr const char* kTipNumberValueName = "tipnum";
+// The stroke order, after "tipnum": its name ("auto", "taiwan", "mainland",
+// StrokeOrderSettingName); any other text reads as "auto".
+constexpr const char* kStrokeOrderValueName = "strokeOrder";

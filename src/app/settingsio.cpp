@@ -43,6 +43,10 @@ Settings ReadSettings(const CSettingsStore& store) {
     if (const auto tip = store.ReadDword(Name(kTipNumberValueName))) {
         settings.tipNumber = *tip;
     }
+    if (const auto order = store.ReadString(Name(kStrokeOrderValueName))) {
+        settings.strokeOrder = ParseStrokeOrderSetting(order->toStdString())
+                                   .value_or(StrokeOrderSetting::kByLessonType);
+    }
     return settings;
 }
 
@@ -64,6 +68,8 @@ Status WriteSettings(CSettingsStore& store, const Settings& settings) {
         store.WriteFlag(Name(flag.name), settings.*flag.field != 0);
     }
     store.WriteDword(Name(kTipNumberValueName), settings.tipNumber);
+    store.WriteString(Name(kStrokeOrderValueName),
+                      QString::fromLatin1(StrokeOrderSettingName(settings.strokeOrder)));
     return store.Sync() ? Status() : unwritable;
 }
 

@@ -270,11 +270,16 @@ void CVelmora::EditPreferences() {
         return;
     }
     const bool canvasChanged = edited.showCanvas != settings_.showCanvas;
+    const bool orderChanged = edited.strokeOrder != settings_.strokeOrder;
     settings_ = edited;
-    // A new mode restarts the lesson in it; the rest applies from the next
-    // card, stroke or animation.
+    // A new mode restarts the lesson in it; a new stroke order marks the card
+    // on screen again and plays and grades it in that order; the rest applies
+    // from the next card, stroke or animation.
     drill_.ApplyPreferences(settings_);
     ShowView();
+    if (orderChanged && drill_.Card() != nullptr) {
+        ShowCardRows(*drill_.Card());
+    }
     GiveLargeStrokes();
     if (canvasChanged) {
         const Rect& bounds = GetBounds();
@@ -380,12 +385,12 @@ void CVelmora::OnHelp() {
 
 void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
     ChooseStrokePen(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
-                    settings_.feedback != 0);
+                    settings_.feedback != 0, CardStrokeOrder());
 }
 
 void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
     GradeLastStroke(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
-                    settings_.feedback != 0);
+                    settings_.feedback != 0, CardStrokeOrder());
 }
 
 void CVelmora::MouseMove(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
@@ -405,11 +410,7 @@ void CVelmora::ShowView() {
         shownDeals_ = view.deals;
         canvas_->GetSurface().ClearStrokes();
         if (view.card != nullptr) {
-            const int lessonType = drill_.CardType();
-            hanziDisplay_->InnerDisplay()->SetLessonType(lessonType);
-            readingDisplay_->InnerDisplay()->SetLessonType(lessonType);
-            hanziDisplay_->SetRow(view.card->characters, view.card->characterFlags);
-            readingDisplay_->SetRow(view.card->reading, view.card->readingFlags);
+            ShowCardRows(*view.card);
         }
     }
     readingDisplay_->SetShowing(view.readingShowing);
@@ -435,6 +436,20 @@ void CVelmora::ShowView() {
     status_->total = view.total;
     status_->lessonName = QFile::decodeName(QByteArray::fromStdString(view.lessonName));
     status_->Repaint();
+}
+
+void CVelmora::ShowCardRows(const CCard& card) {
+    const int lessonType = drill_.CardType();
+    for (CComboJpnDisplay* row : {hanziDisplay_.get(), readingDisplay_.get()}) {
+        row->InnerDisplay()->SetLessonType(lessonType);
+        row->InnerDisplay()->SetStrokeOrder(CardStrokeOrder());
+    }
+    hanziDisplay_->SetRow(card.characters, card.characterFlags);
+    readingDisplay_->SetRow(card.reading, card.readingFlags);
+}
+
+StrokeOrder CVelmora::CardStrokeOrder() const {
+    return StrokeOrderFor(settings_.strokeOrder, drill_.CardType());
 }
 
 void CVelmora::ShowButtonState(CCustomButton* button, const DrillButton& state) {

@@ -169,6 +169,11 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // Shows the drill's view: buttons, the commands' states, rows, meaning,
     // canvas and status line.
     void ShowView();
+    // The card's rows in the reading and hanzi displays, with the lesson type
+    // and stroke order its characters are looked up and played in.
+    void ShowCardRows(const CCard& card);
+    // The stroke order of the current card (the setting and its lesson type).
+    StrokeOrder CardStrokeOrder() const;
     void ShowButtonState(CCustomButton* button, const DrillButton& state);
     // Shows the failure's message over `owner` (null: a window of its own).
     void ReportSaveFailure(const ProgressSaveResult& result, QWidget* owner);

@@ -48,6 +48,12 @@ CTouchableJpnDisplay::CTouchableJpnDisplay(DeferCreation, CHBFTouchableFont* fon
       files_{KeptFileName(strokeDataFile), KeptFileName(strokeIndexFile),
              KeptFileName(largeStrokeDataFile), KeptFileName(largeStrokeIndexFile)} {}
 
+void CTouchableJpnDisplay::SetStrokeOrder(StrokeOrder order) {
+    const std::string base = strokeformat::DataSetNamesFor(order).stroke;
+    files_.strokeData = strokeformat::DataFileName(base);
+    files_.strokeIndex = strokeformat::IndexFileName(base);
+}
+
 RowLayout CTouchableJpnDisplay::LayOutIn(const Rect& box, int alignment) {
     CHBFTouchableFont& font = *GetFont();
     return LayOutRow(box.left, box.top, box.Width(), box.Height() - 6,

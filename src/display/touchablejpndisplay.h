@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/strokedatanames.h"
 #include "display/jpndisplay.h"
 #include "lesson/lessontype.h"
 #include "strokes/animatestrokes.h"
@@ -35,6 +36,10 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     // character finds its stroke data. Big5 until set.
     void SetLessonType(int lessonType) { lessonType_ = lessonType; }
     int GetLessonType() const { return lessonType_; }
+    // The stroke order the cells shown are played in: the normal stroke data
+    // become that order's ("strokescht.dat" or "strokestw.dat", with their
+    // indexes); the large names stay as they were given.
+    void SetStrokeOrder(StrokeOrder order);
     const StrokeFileNames& GetStrokeFiles() const { return files_; }
 
     // The rectangle of cell `index` of the row shown, laid out in `box` with

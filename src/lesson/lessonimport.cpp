@@ -92,6 +92,7 @@ Status LeftOut(const std::string& why) {
 Result<Row> ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions& options) {
     const int columns[3] = {options.charactersColumn, options.readingColumn, options.meaningColumn};
     std::u32string fields[3];
+    std::string conversion;  // what the converter changed, if anything
     for (int f = 0; f < 3; ++f) {
         const auto column = static_cast<std::size_t>(columns[f]);
         if (column > record.fields.size()) {
@@ -118,8 +119,8 @@ Result<Row> ReadRow(const CsvRecord& record, CLessonWriter& writer, const Import
             return LeftOut("the characters cannot be converted to the other script");
         }
         if (CleanCharacters(*converted) != CleanCharacters(fields[0])) {
-            row.converted = Utf32ToUtf8(CleanCharacters(fields[0])) + " -> " +
-                            Utf32ToUtf8(CleanCharacters(*converted));
+            conversion = Utf32ToUtf8(CleanCharacters(fields[0])) + " -> " +
+                         Utf32ToUtf8(CleanCharacters(*converted));
         }
         fields[0] = std::move(*converted);
     }
@@ -139,7 +140,7 @@ Result<Row> ReadRow(const CsvRecord& record, CLessonWriter& writer, const Import
     if (!card) {
         return card.GetStatus();
     }
-    return Row{std::move(card).Value(), std::move(meaning.changes)};
+    return Row{std::move(card).Value(), std::move(meaning.changes), std::move(conversion)};
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ constexpr std::array kPreferencesControls = {
     ControlTemplate{IDC_FEEDBACK, K::kCheckBox, u"Feedback", 79, 43, 60, 11},
     ControlTemplate{IDC_SHOW_CANVAS, K::kCheckBox, u"Show Canvas", 79, 53, 60, 11},
     ControlTemplate{IDC_SHOW_TIPS, K::kCheckBox, u"Show Tips", 79, 64, 49, 10},
+    // In the free corner under "View".
+    ControlTemplate{IDC_STROKE_ORDER_LABEL, K::kLabel, u"Stroke order", 8, 55, 60, 8},
+    ControlTemplate{IDC_STROKE_ORDER, K::kDropDownList, u"", 8, 64, 68, 48},
     ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
     ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
 };
@@ -34,11 +37,17 @@ constexpr std::array kTipsControls = {
 constexpr std::array kAboutControls = {
     ControlTemplate{IDC_ABOUT_ICON, K::kIcon, u"", 11, 17, 0, 0, kAboutIconResource},
     ControlTemplate{IDC_STATIC, K::kLabel, u"Taldoru v6.0.38932.1", 35, 14, 81, 8},
-    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 39, 60, 42, 14},
+    // The attribution the Taiwan stroke data's sources ask for (NOTICE has
+    // them all); the box is 20 units higher for it and OK 20 units lower.
+    ControlTemplate{IDC_ABOUT_DATA, K::kLabel,
+                    u"Taiwan stroke order: animCJK (Arphic Public License); CNS 11643 open "
+                    u"data, National Development Council, Taiwan (OGDL-TW 1.0).",
+                    8, 36, 114, 40},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 39, 80, 42, 14},
 };
 
 constexpr std::array kTemplates = {
-    DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 80, false, kAboutControls},
+    DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 100, false, kAboutControls},
     DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 143, 95, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };

@@ -53,6 +53,8 @@ constexpr int IDC_LARGE_STROKES = 1036;
 constexpr int IDC_FEEDBACK = 1037;
 constexpr int IDC_SHOW_CANVAS = 1030;
 constexpr int IDC_SHOW_TIPS = 1048;
+constexpr int IDC_STROKE_ORDER_LABEL = 1049;
+constexpr int IDC_STROKE_ORDER = 1050;
 
 // Tips (129).
 constexpr int IDC_TIP_TEXT = 1046;
@@ -62,6 +64,7 @@ constexpr int IDC_NEXT_TIP = 1042;
 
 // About (109).
 constexpr int IDC_ABOUT_ICON = IDC_STATIC;
+constexpr int IDC_ABOUT_DATA = 1051;  // the data sources' attribution
 constexpr int kAboutIconResource = 1038;
 
 // The template of dialog `id`; null for an id without one.

@@ -82,4 +82,10 @@ enum class StringId : unsigned {
     kHelpTitle = 40200,
     kHelpMissing = 40201,    // %1 the help book, %2 the folders looked in
     kLessonsFolder = 40202,  // %1 the folder
+
+    // The choices of Preferences' "Stroke order", in StrokeOrderSetting's order.
+    kStrokeOrderByLessonType = 40220,
+    kStrokeOrderTaiwan = 40221,
+    kStrokeOrderMainland = 40222,
+    kStrokeOrderTip = 40223,  // the list's tool tip
 };

@@ -79,6 +79,12 @@ constexpr std::array kStrings = {
                 u"The help book %1 was not found. It is looked for in these folders, in this "
                 u"order:\n%2"},
     StringEntry{StringId::kLessonsFolder, u"The lessons are in %1"},
+    StringEntry{StringId::kStrokeOrderByLessonType, u"By lesson type"},
+    StringEntry{StringId::kStrokeOrderTaiwan, u"Taiwan"},
+    StringEntry{StringId::kStrokeOrderMainland, u"Mainland China"},
+    StringEntry{StringId::kStrokeOrderTip,
+                u"Taiwan: the order of Taiwan's Ministry of Education.\nBy lesson type: Taiwan "
+                u"for Big5 lessons, mainland China for the others."},
 };
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

@@ -3,13 +3,21 @@
 #include <string>
 
 #include "platform/devicecontext.h"
-#include "resources/stringtable.h"
 #include "strokes/drawarea.h"
+#include "strokes/strokeformat.h"
 
 namespace {
 
-std::string LoadFileName(StringId id) {
-    return LoadString(id).toStdString();
+struct FeedbackFiles {
+    std::string index;
+    std::string data;
+};
+
+// The feedback data set of the order (for the mainland order, the string
+// table's kFeedbackIndexFile and kFeedbackDataFile name the same files).
+FeedbackFiles FeedbackFilesFor(StrokeOrder order) {
+    const std::string base = strokeformat::DataSetNamesFor(order).feedback;
+    return {strokeformat::IndexFileName(base), strokeformat::DataFileName(base)};
 }
 
 }  // namespace
@@ -32,7 +40,8 @@ COLORREF GradeColor(StrokeGrade grade) {
     return RGB(0, 0, 0);
 }
 
-void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool feedback) {
+void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool feedback,
+                     StrokeOrder order) {
     const QPen& feedbackPen = FeedbackPen();
     if (!feedback) {
         canvas.SetCurrentPen(canvas.GetDefaultPen());
@@ -42,14 +51,15 @@ void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool 
         canvas.SetCurrentPen(feedbackPen);
         return;
     }
-    const bool graded = StrokeGetsFeedbackPen(
-        canvas.GetStrokeCount(), card->characters, card->characterFlags, lessonType,
-        LoadFileName(StringId::kFeedbackIndexFile), LoadFileName(StringId::kFeedbackDataFile));
+    const FeedbackFiles files = FeedbackFilesFor(order);
+    const bool graded =
+        StrokeGetsFeedbackPen(canvas.GetStrokeCount(), card->characters, card->characterFlags,
+                              lessonType, files.index, files.data);
     canvas.SetCurrentPen(graded ? feedbackPen : canvas.GetDefaultPen());
 }
 
 std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card, int lessonType,
-                                           bool feedback) {
+                                           bool feedback, StrokeOrder order) {
     if (card == nullptr || !feedback) {
         return std::nullopt;
     }
@@ -57,9 +67,9 @@ std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card,
     if (k < 0) {
         return std::nullopt;
     }
+    const FeedbackFiles files = FeedbackFilesFor(order);
     const StrokeGrade grade = GradeCardStroke(canvas.GetStroke(k), k, card->characters, lessonType,
-                                              LoadFileName(StringId::kFeedbackIndexFile),
-                                              LoadFileName(StringId::kFeedbackDataFile));
+                                              files.index, files.data);
     canvas.SetStrokeColor(k, GradeColor(grade));
     return grade;
 }

@@ -7,9 +7,10 @@
 // While a stroke that will be graded is drawn, the live pen is the orange
 // feedback pen; on release the stroke takes the colour of its grade. With the
 // feedback setting off strokes are drawn with the canvas's default pen and
-// stay black. The feedback data ("feedbkcht.ind", "feedbkcht.dat", strings
-// kFeedbackIndexFile and kFeedbackDataFile) are read along the search path at every call; nothing
-// is cached.
+// stay black. The feedback data of the card's stroke order (`order`: the
+// mainland's "feedbkcht.ind", "feedbkcht.dat", strings kFeedbackIndexFile and
+// kFeedbackDataFile, or Taiwan's "feedbktw.ind", "feedbktw.dat") are read along
+// the search path at every call; nothing is cached.
 //
 // `card` is the drill's current card (none without a lesson), its cells of
 // lesson type `lessonType` (the type of the file the card came from).
@@ -17,6 +18,7 @@
 #include <QPen>
 #include <optional>
 
+#include "common/strokedatanames.h"
 #include "lesson/card.h"
 #include "platform/colors.h"
 #include "strokes/grading.h"
@@ -35,10 +37,12 @@ COLORREF GradeColor(StrokeGrade grade);
 // feedback off, or when a character before the stroke's place lacks feedback
 // data (its characterFlags bit kFlagFeedbackData is clear); otherwise, and
 // without a card, the feedback pen.
-void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool feedback);
+void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool feedback,
+                     StrokeOrder order = StrokeOrder::kMainland);
 
 // Grades the canvas's last stroke against the card's feedback data and gives
 // it the grade's colour (the canvas repaints). Nothing without a card, with
 // feedback off or without strokes. Returns the grade given, if any.
 std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card, int lessonType,
-                                           bool feedback);
+                                           bool feedback,
+                                           StrokeOrder order = StrokeOrder::kMainland);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,19 @@ class DrillTest : public ::testing::Test {
 
     std::string Lesson(const std::string& name, const Bytes& bytes) {
         return dir_.Write(name, bytes);
+    }
+
+    // The data set of kind `set` ("strokes", "large", "feedback") in both
+    // stroke orders, for tests whose cards must find the same data in
+    // whichever order their lesson type takes.
+    void WriteBothOrders(const std::string& set, const std::map<std::uint32_t, Bytes>& records) {
+        for (const StrokeOrder order : {StrokeOrder::kMainland, StrokeOrder::kTaiwan}) {
+            const strokeformat::DataSetNames names = strokeformat::DataSetNamesFor(order);
+            dir_.WriteDataSet(set == "strokes" ? names.stroke
+                              : set == "large" ? names.largeStroke
+                                               : names.feedback,
+                              records);
+        }
     }
 
     strokefixture::DataDir dir_;
@@ -408,9 +422,9 @@ TEST_F(DrillTest, SeveralFilesMakeOneMultiLesson) {
 }
 
 TEST_F(DrillTest, OpeningMarksTheCharactersThatHaveStrokeData) {
-    dir_.WriteDataSet("lgstrokescht", {{0xA441, {0}}});
-    dir_.WriteDataSet("strokescht", {{0xA440, {0}}});
-    dir_.WriteDataSet("feedbkcht", {{0xA440, {0}}});
+    WriteBothOrders("large", {{0xA441, {0}}});
+    WriteBothOrders("strokes", {{0xA440, {0}}});
+    WriteBothOrders("feedback", {{0xA440, {0}}});
     CDrill drill;
     drill.SetSettings(FileOrder());
     drill.OpenLesson(Lesson("unit.b5", Big5Lesson(3)));
@@ -422,8 +436,8 @@ TEST_F(DrillTest, OpeningMarksTheCharactersThatHaveStrokeData) {
 
 TEST_F(DrillTest, AMultiLessonMarksEachCardByItsOwnFilesEncoding) {
     // GB 中 is d6d0 and Big5 中 a4a4; Big5 d6d0 is another character.
-    dir_.WriteDataSet("strokescht", {{0xA4A4, {0}}, {0xD6D0, {0}}});
-    dir_.WriteDataSet("feedbkcht", {{0xA4A4, {0}}});
+    WriteBothOrders("strokes", {{0xA4A4, {0}}, {0xD6D0, {0}}});
+    WriteBothOrders("feedback", {{0xA4A4, {0}}});
     const Bytes card{0xD6, 0xD0, ' ', '[', 'x', ']', '\r', '\n', 'g', '\r', '\n'};
     const std::string gb = Lesson("a.gb", card);
     const std::string big5 = Lesson("b.b5", card);
@@ -434,6 +448,32 @@ TEST_F(DrillTest, AMultiLessonMarksEachCardByItsOwnFilesEncoding) {
     ASSERT_EQ(lesson.GetCardCount(), 2);
     EXPECT_EQ(lesson.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3}));
     EXPECT_EQ(lesson.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{1}));
+}
+
+TEST_F(DrillTest, EachCardIsMarkedInItsStrokeOrderAndAChangedOrderMarksAgain) {
+    // 中 has data in the Taiwan order only; a GB2312 and a Big5 card of it.
+    dir_.WriteDataSet("strokestw", {{0xA4A4, {0}}});
+    dir_.WriteDataSet("feedbktw", {{0xA4A4, {0}}});
+    const std::string gb =
+        Lesson("a.gb", {0xD6, 0xD0, ' ', '[', 'x', ']', '\r', '\n', 'g', '\r', '\n'});
+    const std::string big5 =
+        Lesson("b.b5", {0xA4, 0xA4, ' ', '[', 'x', ']', '\r', '\n', 'g', '\r', '\n'});
+    CDrill drill;
+    DrillSettings settings = FileOrder();
+    drill.SetSettings(settings);
+    drill.OpenLessons({gb, big5});
+    const CLessonWithMemory& lesson = *drill.Lesson();
+    const auto flags = [&lesson] {
+        return std::pair{lesson.GetCard(0)->characterFlags[0],
+                         lesson.GetCard(1)->characterFlags[0]};
+    };
+    EXPECT_EQ(flags(), (std::pair<std::uint8_t, std::uint8_t>{0, 3}));  // by lesson type
+    settings.strokeOrder = StrokeOrderSetting::kTaiwan;
+    drill.ApplyPreferences(settings);
+    EXPECT_EQ(flags(), (std::pair<std::uint8_t, std::uint8_t>{3, 3}));
+    settings.strokeOrder = StrokeOrderSetting::kMainland;
+    drill.ApplyPreferences(settings);
+    EXPECT_EQ(flags(), (std::pair<std::uint8_t, std::uint8_t>{0, 0}));
 }
 
 // --- saving progress ------------------------------------------------------------------

@@ -74,6 +74,8 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_FEEDBACK, QStringLiteral("Feedback"), {158, 86, 120, 22}},
         {IDC_SHOW_CANVAS, QStringLiteral("Show Canvas"), {158, 106, 120, 22}},
         {IDC_SHOW_TIPS, QStringLiteral("Show Tips"), {158, 128, 98, 20}},
+        {IDC_STROKE_ORDER_LABEL, QStringLiteral("Stroke order"), {16, 110, 120, 16}},
+        {IDC_STROKE_ORDER, QString(), {16, 128, 136, 24}},
         {IDOK, QStringLiteral("OK"), {52, 154, 84, 28}},
         {IDCANCEL, QStringLiteral("Cancel"), {152, 154, 84, 28}},
     };
@@ -100,6 +102,12 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     EXPECT_EQ(modes->itemText(1), QStringLiteral("Quiz 25"));
     EXPECT_EQ(modes->itemText(2), QStringLiteral("Quiz 50"));
     EXPECT_EQ(modes->itemText(3), QStringLiteral("Review"));
+    auto* orders = dialog.ControlAs<QComboBox>(IDC_STROKE_ORDER);
+    ASSERT_EQ(orders->count(), 3);
+    EXPECT_EQ(orders->itemText(0), QStringLiteral("By lesson type"));
+    EXPECT_EQ(orders->itemText(1), QStringLiteral("Taiwan"));
+    EXPECT_EQ(orders->itemText(2), QStringLiteral("Mainland China"));
+    EXPECT_EQ(orders->currentIndex(), 0);
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences"));
 }
 
@@ -115,7 +123,11 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isVisible());
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isChecked());
 
+    auto* orders = dialog.ControlAs<QComboBox>(IDC_STROKE_ORDER);
+    EXPECT_EQ(orders->currentText(), QStringLiteral("By lesson type"));
+
     modes->setCurrentIndex(3);
+    orders->setCurrentIndex(2);
     Box(dialog, IDC_MEANING)->setChecked(false);
     Box(dialog, IDC_HANZI)->setChecked(true);
     Box(dialog, IDC_SHOW_CANVAS)->setChecked(false);
@@ -125,11 +137,31 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     Settings expected;
     expected.mode = kModeReview;
+    expected.strokeOrder = StrokeOrderSetting::kMainland;
     expected.showMeaning = false;
     expected.showHanzi = true;
     expected.showCanvas = false;
     expected.showTips = false;
     EXPECT_EQ(settings, expected);
+}
+
+TEST(PreferencesDialog, TheStrokeOrderListShowsTheSettingAndKeepsItOnOk) {
+    const std::pair<StrokeOrderSetting, int> cases[] = {
+        {StrokeOrderSetting::kByLessonType, 0},
+        {StrokeOrderSetting::kTaiwan, 1},
+        {StrokeOrderSetting::kMainland, 2},
+    };
+    for (const auto& [order, index] : cases) {
+        Settings settings;
+        settings.strokeOrder = order;
+        CPreferencesDialog dialog(settings, true, nullptr);
+        EXPECT_EQ(dialog.ControlAs<QComboBox>(IDC_STROKE_ORDER)->currentIndex(), index);
+        if (order == StrokeOrderSetting::kTaiwan) {
+            guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences-taiwan"));
+        }
+        Button(dialog, IDOK)->click();
+        EXPECT_EQ(settings.strokeOrder, order);
+    }
 }
 
 TEST(PreferencesDialog, OnANarrowScreenShowCanvasIsHiddenAndKept) {
@@ -232,7 +264,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     EXPECT_EQ(about.pos(), QPoint(0, 0));  // About clamps from the start
     owner.setGeometry(200, 200, 600, 500);
     about.OnWorkAreaChanged();
-    EXPECT_EQ(about.pos(), QPoint(200 + (600 - 260) / 2, 200 + (500 - 160) / 2));
+    EXPECT_EQ(about.pos(), QPoint(200 + (600 - 260) / 2, 200 + (500 - 200) / 2));
 }
 
 // Shown over a shown owner, each dialog's frame is centred over the owner's
@@ -382,7 +414,7 @@ TEST(TipsDialog, ATipNumberOutOfRangeShowsNoText) {
 TEST(AboutDialog, ShowsTheVersionAndTheIcon) {
     CAboutDialog dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Taldoru"));
-    EXPECT_EQ(dialog.size(), QSize(260, 160));
+    EXPECT_EQ(dialog.size(), QSize(260, 200));
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     QLabel* version = nullptr;
     QLabel* icon = nullptr;
@@ -395,7 +427,12 @@ TEST(AboutDialog, ShowsTheVersionAndTheIcon) {
     EXPECT_EQ(version->geometry(), QRect(70, 28, 162, 16));
     EXPECT_EQ(icon->geometry(), QRect(22, 34, 32, 32));
     EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
-    EXPECT_EQ(dialog.Control(IDOK)->geometry(), QRect(78, 120, 84, 28));
+    EXPECT_EQ(dialog.Control(IDOK)->geometry(), QRect(78, 160, 84, 28));
+    // The Taiwan stroke data's sources, under the version.
+    auto* data = dialog.ControlAs<QLabel>(IDC_ABOUT_DATA);
+    EXPECT_EQ(data->geometry(), QRect(16, 72, 228, 80));
+    EXPECT_NE(data->text().indexOf(QStringLiteral("animCJK")), -1);
+    EXPECT_NE(data->text().indexOf(QStringLiteral("CNS 11643 open data")), -1);
     dialog.show();
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("about"));
 }
@@ -447,8 +484,14 @@ TEST(TemplateDialog, TextsFitTheirControlsWithMeasuredMetrics) {
                 if (label->text().isEmpty()) {
                     continue;
                 }
-                // One line, whole: the label wraps a text wider than itself.
+                // One line, whole: the label wraps a text wider than itself. A
+                // label of several lines holds its text wrapped.
                 const QFontMetrics metrics = label->fontMetrics();
+                if (label->height() >= 2 * metrics.height()) {
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                        << label->text().toStdString();
+                    continue;
+                }
                 EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
                     << label->text().toStdString();
                 EXPECT_LE(metrics.height(), label->height()) << label->text().toStdString();

@@ -66,6 +66,21 @@ TEST(ReadSettings, TipNumberIsTakenAsStored) {
     }
 }
 
+TEST(ReadSettings, StrokeOrderIsOneOfItsNames) {
+    const std::pair<const char*, StrokeOrderSetting> cases[] = {
+        {"taiwan", StrokeOrderSetting::kTaiwan},
+        {"mainland", StrokeOrderSetting::kMainland},
+        {"auto", StrokeOrderSetting::kByLessonType},
+        {"Taiwan", StrokeOrderSetting::kByLessonType},  // not a name: the default
+        {"1", StrokeOrderSetting::kByLessonType},
+    };
+    for (const auto& [stored, order] : cases) {
+        FreshSettings fresh;
+        fresh.SetRaw(QStringLiteral("strokeOrder"), QString::fromLatin1(stored));
+        EXPECT_EQ(ReadSettings().strokeOrder, order) << stored;
+    }
+}
+
 TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     FreshSettings fresh;
     Settings s;
@@ -78,6 +93,7 @@ TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     s.showCanvas = false;
     s.showTips = false;
     s.tipNumber = 5;
+    s.strokeOrder = StrokeOrderSetting::kMainland;
     ASSERT_TRUE(WriteSettings(s));
 
     EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Quiz 50"));
@@ -89,6 +105,7 @@ TEST(WriteSettings, WritesEveryValueAndReadsBack) {
         EXPECT_EQ(fresh.Raw(QString::fromLatin1(name)).toInt(), value) << name;
     }
     EXPECT_EQ(fresh.Raw(QStringLiteral("tipnum")).toInt(), 5);
+    EXPECT_EQ(fresh.Raw(QStringLiteral("strokeOrder")).toString(), QStringLiteral("mainland"));
     EXPECT_EQ(ReadSettings(), s);
 }
 

@@ -50,6 +50,7 @@ using guitest::PixelAt;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kOrange = RGB(255, 102, 0);
 // The faces of the drill window's buttons.
 constexpr COLORREF kShowFace = RGB(85, 85, 204);
@@ -526,6 +527,40 @@ TEST_F(VelmoraTest, StrokesOfTheCardTurnTheColourOfTheirGrade) {
         EXPECT_EQ(PixelAt(ScreenOf(window), middle.x(), middle.y()), c.color);
         SendMessage(drill.Canvas()->GetWindow(), WM_COMMAND, IDC_CLEAR, 0);
     }
+}
+
+// A stroke drawn in Taiwan order is right in it and unsure in the mainland
+// order: the second stroke of 快 drawn straight down is the heart radical's
+// vertical in Taiwan's order and its right dot in the mainland's. The
+// Preferences' stroke order takes effect on the card on screen.
+TEST_F(VelmoraTest, TheStrokeOrderSettingDecidesHowAStrokeIsGraded) {
+    const std::string data = ExecutableDir() + "/../share/taldoru-cht";
+    if (!std::filesystem::exists(
+            data + "/" + strokeformat::IndexFileName(strokeformat::kTaiwanFeedbackBaseName))) {
+        GTEST_SKIP() << "no generated feedback data in " << data;
+    }
+    const auto colours = [](CVelmora& drill) {
+        CDrawAreaWithText& surface = drill.Canvas()->GetSurface();
+        SendMessage(drill.Canvas()->GetWindow(), WM_COMMAND, IDC_CLEAR, 0);
+        canvastest::Drag(surface.GetWindow(), Line({40, 40}, {-1, 4}, 12));  // the left dot
+        canvastest::Drag(surface.GetWindow(), Line({80, 10}, {0, 8}, 15));   // straight down
+        return std::pair{surface.GetStrokeCount(), surface.GetStrokeColor(1)};
+    };
+    CVelmora& drill = Make();  // by lesson type: Taiwan for a Big5 lesson
+    Open(Lesson("fast.b5", "\xA7\xD6 [kuai4]\r\nfast\r\n"));
+    EXPECT_EQ(colours(drill), (std::pair{2, kBlack}));
+
+    edit_ = [](Settings& s) { s.strokeOrder = StrokeOrderSetting::kMainland; };
+    SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
+    EXPECT_EQ(colours(drill), (std::pair{2, kBlue}));
+    ASSERT_FALSE(written_.empty());
+    EXPECT_EQ(written_.back().strokeOrder, StrokeOrderSetting::kMainland);
+
+    edit_ = [](Settings& s) { s.strokeOrder = StrokeOrderSetting::kTaiwan; };
+    SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
+    EXPECT_EQ(colours(drill), (std::pair{2, kBlack}));
+    // The animation plays the Taiwan data too.
+    EXPECT_EQ(drill.HanziDisplay()->InnerDisplay()->GetStrokeFiles().strokeData, "strokestw.dat");
 }
 
 TEST_F(VelmoraTest, WithFeedbackOffStrokesStayBlack) {

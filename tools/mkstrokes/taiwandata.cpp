@@ -61,11 +61,10 @@ Result<std::map<char32_t, std::vector<Polyline>>> ParseTaiwanGraphics(std::strin
     std::map<char32_t, std::vector<Polyline>> graphics;
     const Status s = ForEachLine(text, [&](long number, char32_t ch, std::string_view value) {
         // The medians alone, in the form the mainland source's files have them.
-        std::string error;
-        std::optional<std::vector<Polyline>> medians =
-            ParseMedians("{\"medians\":" + std::string(value) + "}", error);
+        Result<std::vector<Polyline>> medians =
+            ParseMedians("{\"medians\":" + std::string(value) + "}");
         if (!medians || medians->empty()) {
-            return LineError(number, medians ? "no strokes" : error);
+            return LineError(number, medians ? "no strokes" : medians.Message());
         }
         graphics[ch] = std::move(*medians);
         return Status();

@@ -239,8 +239,7 @@ TEST(TaiwanOrderOfThePackage, ReachesTheGraphicsOrder) {
         }
         const std::string json((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        std::string error;
-        if (auto medians = ParseMedians(json, error)) {
+        if (auto medians = ParseMedians(json)) {
             mainland.push_back({ch, std::move(*medians)});
         }
     }
