@@ -310,9 +310,9 @@ TEST(TaiwanStrokeOrder, TheBuiltDataTeachBothOrders) {
         {"快", "a7d6", {7, 7}, 1, {Vertical, Short}},
         {"恨", "abeb", {9, 9}, 1, {Vertical, Short}},
         {"悔", "aeac", {10, 10}, 1, {Vertical, Short}},
-        // 必: the last dot before the long left-falling stroke.
+        // 必: 心 first, the long left-falling stroke last.
         {"必", "a5b2", {5, 5}, 3, {Short, Long}},
-        // 里: the horizontal above the centre before the vertical.
+        // 里: the short horizontal under the box before the long vertical.
         {"埋", "ae49", {10, 10}, 7, {Horizontal, Vertical}},
         {"狸", "af57", {10, 10}, 7, {Horizontal, Vertical}},
         // 戈: the dot before the left-falling stroke.
