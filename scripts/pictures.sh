@@ -89,7 +89,7 @@ pictures=(
     hanzi-row meaning-row fulltext-hanzi fulltext-meaning
     rows-beginner-b5 rows-simplified-gb
     animation-popup-1 animation-popup-2 animation-popup-3
-    animation-in-place-1 animation-in-place-2 animation-in-place-3
+    animation-in-place-1 animation-in-place-2 animation-in-place-3 animation-orders
     canvas-drawing canvas-graded
 )
 missing=0

@@ -49,9 +49,14 @@ CTouchableJpnDisplay::CTouchableJpnDisplay(DeferCreation, CHBFTouchableFont* fon
              KeptFileName(largeStrokeDataFile), KeptFileName(largeStrokeIndexFile)} {}
 
 void CTouchableJpnDisplay::SetStrokeOrder(StrokeOrder order) {
-    const std::string base = strokeformat::DataSetNamesFor(order).stroke;
-    files_.strokeData = strokeformat::DataFileName(base);
-    files_.strokeIndex = strokeformat::IndexFileName(base);
+    const strokeformat::DataSetNames names = strokeformat::DataSetNamesFor(order);
+    files_.strokeData = strokeformat::DataFileName(names.stroke);
+    files_.strokeIndex = strokeformat::IndexFileName(names.stroke);
+    // Without large names the display plays no large strokes; keep it so.
+    if (!files_.largeStrokeData.empty()) {
+        files_.largeStrokeData = strokeformat::DataFileName(names.largeStroke);
+        files_.largeStrokeIndex = strokeformat::IndexFileName(names.largeStroke);
+    }
 }
 
 RowLayout CTouchableJpnDisplay::LayOutIn(const Rect& box, int alignment) {

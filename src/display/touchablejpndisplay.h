@@ -36,9 +36,10 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     // character finds its stroke data. Big5 until set.
     void SetLessonType(int lessonType) { lessonType_ = lessonType; }
     int GetLessonType() const { return lessonType_; }
-    // The stroke order the cells shown are played in: the normal stroke data
-    // become that order's ("strokescht.dat" or "strokestw.dat", with their
-    // indexes); the large names stay as they were given.
+    // The stroke order the cells shown are played in: the stroke data become
+    // that order's ("strokescht.dat" or "strokestw.dat", with their indexes),
+    // and so do the large data when the display was given large names (none
+    // given: still none).
     void SetStrokeOrder(StrokeOrder order);
     const StrokeFileNames& GetStrokeFiles() const { return files_; }
 

@@ -395,4 +395,82 @@ TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     EXPECT_EQ(VisiblePopup(), nullptr);
 }
 
+// The heart radical of 快 (Big5 a7d6) as the popup plays it in each order,
+// read off the popup when its second stroke is done: dot, then the vertical
+// in Taiwan's order; dot, then the right dot in the mainland's. The two
+// moments side by side, enlarged, are the picture.
+TEST(AnimationWithGeneratedData, TheHeartRadicalOfKuaiPlaysInTheChosenOrder) {
+    const std::optional<std::string> dir = GeneratedDataDir();
+    if (!dir || !std::filesystem::exists(*dir + "/strokestw.ind")) {
+        GTEST_SKIP() << "no generated fonts and stroke data";
+    }
+    const CSearchPathScope searchPath({*dir});
+    const std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
+    ASSERT_NE(font, nullptr);
+    QWidget owner;
+    owner.show();
+    MoveWindow(&owner, 100, 50, 380, 240, false);
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return owner.windowHandle()->isExposed(); }));
+    CFlaggedJpnDisplay hanzi(font.get(), 360, 90, &owner, QString(), QString(),
+                             QStringLiteral("strokescht.dat"), QStringLiteral("strokescht.ind"),
+                             nullptr, kAlignCentre, 11);
+    MoveWindow(hanzi.GetWindow(), 10, 120, 360, 90, false);
+    JpnCharList row;
+    row.Add(JpnChar::Double(0xA7, 0xD6));
+    CByteArray flags;
+    flags.Add(3);
+    hanzi.SetCharsAndFlags(row, flags);
+    hanzi.Repaint();
+    const QRect kuai =
+        guitest::InkBounds(guitest::Grab(hanzi.GetWindow()), QRect(3, 3, 354, 84), kWhite);
+    ASSERT_FALSE(kuai.isNull());
+
+    // The popup at the pause where `done` (the last cell of the second
+    // stroke) first shows.
+    const auto popupWhenShown = [&](StrokeOrder order, std::pair<int, int> done) {
+        hanzi.SetStrokeOrder(order);
+        QImage at;
+        CRecordedTime time;
+        time.during = [&](std::uint32_t) {
+            PaintPending();
+            QWidget* popup = VisiblePopup();
+            ASSERT_NE(popup, nullptr);
+            const QImage now = Screen(popup);
+            if (at.isNull() && PixelAt(now, 6 + 3 * done.first, 6 + 3 * done.second) == kInk) {
+                at = now;
+            }
+        };
+        time.now = 5000;
+        guitest::SendMouse(hanzi.GetWindow(), QEvent::MouseButtonPress, kuai.center(),
+                           Qt::LeftButton, Qt::LeftButton);
+        time.now = 6500;
+        guitest::SendMouse(hanzi.GetWindow(), QEvent::MouseButtonRelease, kuai.center(),
+                           Qt::LeftButton, Qt::NoButton);
+        return at;
+    };
+    const auto inked = [](const QImage& popup, int x, int y) {
+        return PixelAt(popup, 6 + 3 * x, 6 + 3 * y) == kInk;
+    };
+    // The vertical ends at (4, 14); the right dot ends at (6, 6) in the
+    // mainland data and starts at (5, 5) in both.
+    const QImage taiwan = popupWhenShown(StrokeOrder::kTaiwan, {4, 14});
+    const QImage mainland = popupWhenShown(StrokeOrder::kMainland, {6, 6});
+    ASSERT_FALSE(taiwan.isNull());
+    ASSERT_FALSE(mainland.isNull());
+    EXPECT_TRUE(inked(taiwan, 2, 7));  // the left dot
+    EXPECT_FALSE(inked(taiwan, 5, 5));
+    EXPECT_TRUE(inked(mainland, 2, 7));
+    EXPECT_FALSE(inked(mainland, 4, 14));
+
+    QImage both = guitest::BlankImage(taiwan.width() * 2 + 8, taiwan.height());
+    QPainter painter(&both);
+    painter.drawImage(0, 0, taiwan);
+    painter.drawImage(taiwan.width() + 8, 0, mainland);
+    painter.end();
+    // Three times the size, cell edges kept, to be seen in the docs.
+    guitest::SaveSnapshot(
+        both.scaled(both.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+        QStringLiteral("animation-orders"));
+}
+
 }  // namespace

@@ -459,4 +459,29 @@ TEST_F(DisplayTest, ACharacterFindsItsStrokesThroughItsLessonType) {
     EXPECT_TRUE(Tap(*display, Centre(boxes[0])).empty());
 }
 
+TEST_F(DisplayTest, TheStrokeOrderChoosesTheDataThatPlay) {
+    // 一 plays two cells in Taiwan's data and four in the mainland's.
+    data_.WriteDataSet("strokestw", {{kFirstCode, CompactCells({{0, 0}, {1, 0}})}});
+    data_.WriteDataSet("strokescht",
+                       {{kFirstCode, CompactCells({{0, 0}, {1, 0}, {2, 0}, {3, 0}})}});
+    JpnCharList row;
+    row.Add(JpnChar::Double(0xA4, 0x40));
+    for (const bool withLarge : {false, true}) {
+        auto display = MakeDisplay(16, 200, 60, kAlignLeft, 3, row,
+                                   withLarge ? QStringLiteral("large") : QString());
+        const std::vector<Box> boxes = DrawnBoxes(*display);
+        ASSERT_EQ(boxes.size(), 1u);
+        display->SetStrokeOrder(StrokeOrder::kTaiwan);
+        EXPECT_EQ(Tap(*display, Centre(boxes[0])).size(), 2u);
+        const StrokeFileNames taiwan = display->GetStrokeFiles();
+        EXPECT_EQ(taiwan.strokeIndex, "strokestw.ind");
+        EXPECT_EQ(taiwan.largeStrokeData, withLarge ? "lgstrokestw.dat" : "");
+        EXPECT_EQ(taiwan.largeStrokeIndex, withLarge ? "lgstrokestw.ind" : "");
+        display->SetStrokeOrder(StrokeOrder::kMainland);
+        EXPECT_EQ(Tap(*display, Centre(boxes[0])).size(), 4u);
+        EXPECT_EQ(display->GetStrokeFiles().strokeData, "strokescht.dat");
+        EXPECT_EQ(display->GetStrokeFiles().largeStrokeData, withLarge ? "lgstrokescht.dat" : "");
+    }
+}
+
 }  // namespace
