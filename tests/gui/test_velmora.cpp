@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -546,13 +547,31 @@ TEST_F(VelmoraTest, TheStrokeOrderSettingDecidesHowAStrokeIsGraded) {
         canvastest::Drag(surface.GetWindow(), Line({80, 10}, {0, 8}, 15));   // straight down
         return std::pair{surface.GetStrokeCount(), surface.GetStrokeColor(1)};
     };
+    // The heart radical written in Taiwan's order: its right dot, third, takes
+    // the grade of the vertical; the two canvases side by side are the picture.
+    const auto written = [&colours](CVelmora& drill) {
+        const auto graded = colours(drill);
+        CDrawAreaWithText& surface = drill.Canvas()->GetSurface();
+        canvastest::Drag(surface.GetWindow(), Line({104, 44}, {3, 3}, 6));  // the right dot
+        EXPECT_EQ(surface.GetStrokeColor(2), graded.second);
+        animationtest::PaintPending();
+        return std::pair{graded, canvastest::ScreenOf(drill.Canvas()->GetWindow())};
+    };
     CVelmora& drill = Make();  // by lesson type: Taiwan for a Big5 lesson
     Open(Lesson("fast.b5", "\xA7\xD6 [kuai4]\r\nfast\r\n"));
-    EXPECT_EQ(colours(drill), (std::pair{2, kBlack}));
+    const auto [taiwanGrades, taiwan] = written(drill);
+    EXPECT_EQ(taiwanGrades, (std::pair{2, kBlack}));
 
     edit_ = [](Settings& s) { s.strokeOrder = StrokeOrderSetting::kMainland; };
     SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
-    EXPECT_EQ(colours(drill), (std::pair{2, kBlue}));
+    const auto [mainlandGrades, mainland] = written(drill);
+    EXPECT_EQ(mainlandGrades, (std::pair{2, kBlue}));
+    QImage both = guitest::BlankImage(taiwan.width() * 2 + 8, taiwan.height());
+    QPainter painter(&both);
+    painter.drawImage(0, 0, taiwan);
+    painter.drawImage(taiwan.width() + 8, 0, mainland);
+    painter.end();
+    guitest::SaveSnapshot(both, QStringLiteral("canvas-orders"));
     ASSERT_FALSE(written_.empty());
     EXPECT_EQ(written_.back().strokeOrder, StrokeOrderSetting::kMainland);
 
