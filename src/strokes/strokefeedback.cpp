@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/environment.h"
 #include "platform/devicecontext.h"
 #include "strokes/drawarea.h"
 #include "strokes/strokeformat.h"
@@ -54,7 +55,7 @@ void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool 
     const FeedbackFiles files = FeedbackFilesFor(order);
     const bool graded =
         StrokeGetsFeedbackPen(canvas.GetStrokeCount(), card->characters, card->characterFlags,
-                              lessonType, files.index, files.data);
+                              lessonType, files.index, files.data, canvas.Env().searchPath);
     canvas.SetCurrentPen(graded ? feedbackPen : canvas.GetDefaultPen());
 }
 
@@ -69,7 +70,7 @@ std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card,
     }
     const FeedbackFiles files = FeedbackFilesFor(order);
     const StrokeGrade grade = GradeCardStroke(canvas.GetStroke(k), k, card->characters, lessonType,
-                                              files.index, files.data);
+                                              files.index, files.data, canvas.Env().searchPath);
     canvas.SetStrokeColor(k, GradeColor(grade));
     return grade;
 }

@@ -29,8 +29,8 @@ struct CharInfo {
     int uses = 0;
 };
 
-void Report(const std::string& path, StrokeOrderSetting order) {
-    CLesson lesson(path);
+void Report(const std::string& path, StrokeOrderSetting order, const Environment& environment) {
+    CLesson lesson(path, environment);
     const int type = GetLessonType(path);
     const strokeformat::DataSetNames names = StrokeDataFor(order, type);
     MarkStrokeFlags(lesson, type, names.largeStroke, names.stroke, names.feedback);
@@ -77,7 +77,8 @@ void Report(const std::string& path, StrokeOrderSetting order) {
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
-    if (!TakeDataDirOption(args) || !TakeStrokeOrderOption(args, "coverage", order)) {
+    Environment environment;
+    if (!TakeDataDirOption(args, environment) || !TakeStrokeOrderOption(args, "coverage", order)) {
         return 2;
     }
     if (args.empty()) {
@@ -96,7 +97,7 @@ int Run(const std::vector<std::string>& argsIn) {
         if (i > 0) {
             std::printf("\n");
         }
-        Report(args[i], order);
+        Report(args[i], order, environment);
     }
     return status;
 }

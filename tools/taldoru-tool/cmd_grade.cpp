@@ -70,7 +70,8 @@ int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     int type = kLessonTypeBig5;
     StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
-    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "grade", type) ||
+    Environment environment;
+    if (!TakeDataDirOption(args, environment) || !TakeLessonTypeOption(args, "grade", type) ||
         !TakeStrokeOrderOption(args, "grade", order)) {
         return 2;
     }
@@ -98,7 +99,7 @@ int Run(const std::vector<std::string>& argsIn) {
     const std::string feedback = StrokeDataFor(order, type).feedback;
     const StrokeGrade grade =
         GradeCardStroke(stroke, k, chars, type, strokeformat::IndexFileName(feedback),
-                        strokeformat::DataFileName(feedback));
+                        strokeformat::DataFileName(feedback), environment.searchPath);
     std::printf("%s\n", StrokeGradeName(grade));
     return 0;
 }
