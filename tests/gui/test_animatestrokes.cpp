@@ -307,38 +307,62 @@ TEST_F(AnimationTest, NothingIsPaintedOutsideTheDisplaysInnerArea) {
     EXPECT_EQ(PixelAt(after, 15, 20), GetSysColor(COLOR_BTNSHADOW));
 }
 
+// The hanzi row of the main window over the generated font and data:
+// centred, mark height 11, the main window's file names (no large data), each
+// character flagged as having data, in an owner window at (100, 50); `ink` is
+// where the first character's glyph is drawn (a row of one or two
+// characters). Ready() when all of it is.
+class CGeneratedHanziRow {
+  public:
+    CGeneratedHanziRow(const std::string& dir, const std::vector<JpnChar>& cells)
+        : environment(EnvironmentWithPath({dir})),
+          font(LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment.searchPath)) {
+        if (font == nullptr) {
+            return;
+        }
+        owner.show();
+        MoveWindow(&owner, 100, 50, 380, 240, false);
+        if (!guitest::ProcessEventsUntil([&] { return owner.windowHandle()->isExposed(); })) {
+            return;
+        }
+        hanzi = std::make_unique<CFlaggedJpnDisplay>(
+            font.get(), 360, 90, &owner, QString(), QString(), QStringLiteral("strokescht.dat"),
+            QStringLiteral("strokescht.ind"), nullptr, kAlignCentre, 11);
+        hanzi->UseEnvironment(environment);
+        MoveWindow(hanzi->GetWindow(), 10, 120, 360, 90, false);
+        JpnCharList row;
+        CByteArray flags;
+        for (const JpnChar& cell : cells) {
+            row.Add(cell);
+            flags.Add(3);
+        }
+        hanzi->SetCharsAndFlags(row, flags);
+        hanzi->Repaint();
+        const int firstWidth = cells.size() > 1 ? 173 : 354;
+        ink = guitest::InkBounds(guitest::Grab(hanzi->GetWindow()), QRect(3, 3, firstWidth, 84),
+                                 kWhite);
+    }
+    bool Ready() const { return hanzi != nullptr && !ink.isNull(); }
+
+    Environment environment;
+    std::unique_ptr<CHBFTouchableFont> font;
+    QWidget owner;
+    std::unique_ptr<CFlaggedJpnDisplay> hanzi;
+    QRect ink;
+};
+
 TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     const std::optional<std::string> dir = GeneratedDataDir();
     if (!dir) {
         GTEST_SKIP() << "no generated fonts and stroke data";
     }
-    Environment environment = EnvironmentWithPath({*dir});
-    const std::unique_ptr<CHBFTouchableFont> font =
-        LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment.searchPath);
-    ASSERT_NE(font, nullptr);
-
-    // The hanzi row of the main window: centred, mark height 11, the main
-    // window's file names (no large data), large strokes on.
-    QWidget owner;
-    owner.show();
-    MoveWindow(&owner, 100, 50, 380, 240, false);
-    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return owner.windowHandle()->isExposed(); }));
-    CFlaggedJpnDisplay hanzi(font.get(), 360, 90, &owner, QString(), QString(),
-                             QStringLiteral("strokescht.dat"), QStringLiteral("strokescht.ind"),
-                             nullptr, kAlignCentre, 11);
-    hanzi.UseEnvironment(environment);
-    MoveWindow(hanzi.GetWindow(), 10, 120, 360, 90, false);
-    JpnCharList row;  // 中國
-    row.Add(JpnChar::Double(0xA4, 0xA4));
-    row.Add(JpnChar::Double(0xB0, 0xEA));
-    CByteArray flags;
-    flags.Add(3);
-    flags.Add(3);
-    hanzi.SetCharsAndFlags(row, flags);
-    hanzi.Repaint();
-    const QImage shown = guitest::Grab(hanzi.GetWindow());
-    const QRect zhong = guitest::InkBounds(shown, QRect(3, 3, 173, 84), kWhite);
-    ASSERT_FALSE(zhong.isNull());
+    // 中國 in the hanzi row of the main window.
+    CGeneratedHanziRow row(*dir, {JpnChar::Double(0xA4, 0xA4), JpnChar::Double(0xB0, 0xEA)});
+    ASSERT_TRUE(row.Ready());
+    Environment& environment = row.environment;
+    QWidget& owner = row.owner;
+    CFlaggedJpnDisplay& hanzi = *row.hanzi;
+    const QRect zhong = row.ink;
 
     // Every cell that appears, in order, read off the popup at each pause.
     std::vector<std::pair<int, int>> appeared;
@@ -408,28 +432,11 @@ TEST(AnimationWithGeneratedData, TheHeartRadicalOfKuaiPlaysInTheChosenOrder) {
     if (!dir || !std::filesystem::exists(*dir + "/strokestw.ind")) {
         GTEST_SKIP() << "no generated fonts and stroke data";
     }
-    Environment environment = EnvironmentWithPath({*dir});
-    const std::unique_ptr<CHBFTouchableFont> font =
-        LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment.searchPath);
-    ASSERT_NE(font, nullptr);
-    QWidget owner;
-    owner.show();
-    MoveWindow(&owner, 100, 50, 380, 240, false);
-    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return owner.windowHandle()->isExposed(); }));
-    CFlaggedJpnDisplay hanzi(font.get(), 360, 90, &owner, QString(), QString(),
-                             QStringLiteral("strokescht.dat"), QStringLiteral("strokescht.ind"),
-                             nullptr, kAlignCentre, 11);
-    hanzi.UseEnvironment(environment);
-    MoveWindow(hanzi.GetWindow(), 10, 120, 360, 90, false);
-    JpnCharList row;
-    row.Add(JpnChar::Double(0xA7, 0xD6));
-    CByteArray flags;
-    flags.Add(3);
-    hanzi.SetCharsAndFlags(row, flags);
-    hanzi.Repaint();
-    const QRect kuai =
-        guitest::InkBounds(guitest::Grab(hanzi.GetWindow()), QRect(3, 3, 354, 84), kWhite);
-    ASSERT_FALSE(kuai.isNull());
+    CGeneratedHanziRow row(*dir, {JpnChar::Double(0xA7, 0xD6)});
+    ASSERT_TRUE(row.Ready());
+    Environment& environment = row.environment;
+    CFlaggedJpnDisplay& hanzi = *row.hanzi;
+    const QRect kuai = row.ink;
 
     // The popup at the pause where `done` (the last cell of the second
     // stroke) first shows.
