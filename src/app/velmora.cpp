@@ -14,6 +14,7 @@
 #include "app/helpwindow.h"
 #include "app/lessonsfolder.h"
 #include "app/preferencesdialog.h"
+#include "app/readingspeaker.h"
 #include "app/settingsio.h"
 #include "app/tipsdialog.h"
 #include "common/diag.h"
@@ -22,6 +23,8 @@
 #include "display/flaggedjpndisplay.h"
 #include "display/fontchoice.h"
 #include "fonts/rowlayout.h"
+#include "lesson/lessontext.h"
+#include "lesson/spokenreading.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
@@ -120,6 +123,9 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
         services_.runTips = RunTipsDialog;
     }
     drill_.SetSaveEachAnswer(services_.saveEachAnswer);
+    speaker_ = std::make_unique<CReadingSpeaker>(
+        services_.speech.value_or(SpeechEnvironment::FromProcess()));
+    speaker_->SetFailureHandler([this](const QString& what) { ReportSpeechFailure(what); });
     if (!services_.showSaveFailure) {
         services_.showSaveFailure = [](QWidget* owner, const QString& text) {
             QMessageBox::warning(owner, LoadString(kProgramNameString), text);
@@ -145,6 +151,7 @@ CVelmora::~CVelmora() {
     if (canvas_) {
         canvas_->RemoveListener(this);
     }
+    speaker_.reset();
     canvas_.reset();
     status_.reset();
     rightButton_.reset();
@@ -171,6 +178,7 @@ void CVelmora::OnCreate(QWidget* window) {
         nullptr, LoadString(kLargeStrokeDataString), window, LoadString(kLargeStrokeIndexString),
         LoadString(kStrokeDataString), LoadString(kStrokeIndexString), patternBrush_, kAlignCentre,
         kHanziMarkHeight);
+    readingDisplay_->InnerDisplay()->SetTapWithoutCharacter([this] { SayReading(); });
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
     canvas_->GetSurface().SetText(WelcomeText());
@@ -342,6 +350,33 @@ void CVelmora::ShowTips() {
     services_.writeSettings(settings_);
 }
 
+void CVelmora::SayReading() {
+    const CCard* card = drill_.Card();
+    if (card == nullptr || !speaker_->Available()) {
+        return;
+    }
+    const int type = drill_.CardType();
+    if (const std::optional<SpokenReading> spoken =
+            SpokenReadingFor(CellsToUtf8(card->reading, type), type)) {
+        speaker_->Say(*spoken);
+    }
+}
+
+void CVelmora::ShowNextStroke() {
+    drill_.ShowStrokeHint(canvas_->GetSurface().GetStrokeCount());
+    ShowStrokeHint();
+}
+
+void CVelmora::ShowStrokeHint() {
+    canvas_->GetSurface().SetHint(drill_.StrokeHint());
+}
+
+void CVelmora::ReportSpeechFailure(const QString& what) {
+    OutputDiagnostic("CVelmora::ReportSpeechFailure\t" + what.toStdString() + "\n");
+    status_->note = QStringLiteral("No sound device: the reading cannot be played");
+    status_->Repaint();
+}
+
 void CVelmora::Repaint() {
     OutputDiagnostic("CVelmora::Repaint()\n");
     const Rect whole{0, 0, GetBounds().Width(), GetBounds().Height()};
@@ -451,8 +486,12 @@ void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, i
 }
 
 void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
-    GradeLastStroke(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
-                    settings_.feedback != 0);
+    CDrawArea& surface = canvas_->GetSurface();
+    if (const std::optional<StrokeGrade> grade =
+            GradeLastStroke(surface, drill_.Card(), drill_.CardType(), settings_.feedback != 0)) {
+        drill_.StrokeGraded(surface.GetStrokeCount() - 1, *grade);
+        ShowStrokeHint();
+    }
 }
 
 void CVelmora::MouseMove(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
@@ -473,6 +512,8 @@ void CVelmora::ShowView() {
     if (view.deals != shownDeals_) {
         shownDeals_ = view.deals;
         canvas_->GetSurface().ClearStrokes();
+        canvas_->GetSurface().SetHint(view.strokeHint);
+        status_->note.clear();
         if (view.card != nullptr) {
             const int lessonType = drill_.CardType();
             hanziDisplay_->InnerDisplay()->SetLessonType(lessonType);

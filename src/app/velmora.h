@@ -35,6 +35,7 @@
 #include "app/drill.h"
 #include "app/drilllayout.h"
 #include "app/settings.h"
+#include "lesson/speechcommand.h"
 #include "strokes/notifier.h"
 #include "window/basewindow.h"
 
@@ -43,6 +44,7 @@ class CComboEditDisplay;
 class CComboJpnDisplay;
 class CCustomButton;
 class CFontChoice;
+class CReadingSpeaker;
 class CStatusArea;
 class IFileDialogs;
 class QAction;
@@ -103,6 +105,9 @@ struct VelmoraServices {
     // False: answers are not written as they are given (a look that leaves no
     // trace); true: each answer's progress is saved at once.
     bool saveEachAnswer = true;
+    // Where espeak-ng is and where the readings go. Default:
+    // SpeechEnvironment::FromProcess().
+    std::optional<SpeechEnvironment> speech;
 };
 
 class CVelmora : public CBaseWindow, public IMouseListener {
@@ -143,6 +148,12 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // The tips dialog when the "Show Tips" setting is on, then the settings
     // are stored; nothing otherwise.
     void ShowTips();
+    // Says the current card's reading (espeak-ng, without waiting); nothing
+    // without a card, without espeak-ng or when the reading has nothing to
+    // say.
+    void SayReading();
+    // Shows the outline of the next stroke to draw on the canvas at once.
+    void ShowNextStroke();
 
     // Invalidates the whole window with erasing and paints it now.
     void Repaint() override;
@@ -182,6 +193,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     CCustomButton* RightButton() const { return rightButton_.get(); }
     CCustomButton* WrongButton() const { return wrongButton_.get(); }
     CCustomButton* RestartButton() const { return restartButton_.get(); }
+    const CReadingSpeaker& Speaker() const { return *speaker_; }
+    CReadingSpeaker& Speaker() { return *speaker_; }
 
   private:
     // Shows the drill's view: buttons, menu item, rows, meaning, canvas and
@@ -193,6 +206,10 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void ChooseFontsForLesson();
     // The "Large Strokes" setting to both character rows.
     void GiveLargeStrokes();
+    // The drill's stroke hint to the canvas.
+    void ShowStrokeHint();
+    // Tells the learner once that the reading could not be played.
+    void ReportSpeechFailure(const QString& what);
     void GiveFocus();
 
     QPointer<QMenuBar> menu_;
@@ -214,6 +231,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     std::unique_ptr<CFontChoice> fonts_;
     std::unique_ptr<CClearableDrawArea> canvas_;
     std::unique_ptr<CStatusArea> status_;
+    std::unique_ptr<CReadingSpeaker> speaker_;
     Settings settings_;
     bool wideScreen_ = false;
     // Background of the rows and the canvas.
