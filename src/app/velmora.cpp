@@ -360,7 +360,7 @@ void CVelmora::ShowStrokeHint() {
 
 void CVelmora::ReportSpeechFailure(const QString& what) {
     OutputDiagnostic("CVelmora::ReportSpeechFailure\t" + what.toStdString() + "\n");
-    status_->note = QStringLiteral("No sound device: the reading cannot be played");
+    status_->note = LoadString(StringId::kNoSound);
     status_->Repaint();
 }
 
@@ -485,6 +485,8 @@ void CVelmora::MouseMove(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, i
 
 void CVelmora::ShowView() {
     const DrillView view = drill_.View();
+    const bool answerNew = view.state == DrillState::kAnswer && shownState_ != DrillState::kAnswer;
+    shownState_ = view.state;
 
     ShowButtonState(showButton_.get(), view.showButton);
     ShowButtonState(rightButton_.get(), view.rightButton);
@@ -532,6 +534,10 @@ void CVelmora::ShowView() {
     status_->total = view.total;
     status_->lessonName = QFile::decodeName(QByteArray::fromStdString(view.lessonName));
     status_->Repaint();
+
+    if (answerNew && settings_.sayReading) {
+        SayReading();
+    }
 }
 
 void CVelmora::ShowButtonState(CCustomButton* button, const DrillButton& state) {

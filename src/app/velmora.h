@@ -239,6 +239,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
 
     DrillLayout layout_;
     // What of the view is on screen already.
+    DrillState shownState_ = DrillState::kNoLesson;
     int shownDeals_ = 0;
     std::optional<bool> shownWelcome_;
     std::optional<std::u16string> shownMeaning_;

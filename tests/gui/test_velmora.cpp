@@ -897,6 +897,24 @@ TEST_F(VelmoraTest, ANewRequestStopsTheOneStillSpeakingAndNeverWaits) {
     EXPECT_TRUE(guitest::ProcessEventsUntil([&] { return ::kill(second, 0) != 0; }));
 }
 
+TEST_F(VelmoraTest, WithTheSettingTheReadingIsSaidWhenTheAnswerShows) {
+    if (!HaveEspeak()) {
+        GTEST_SKIP() << "espeak-ng is not installed";
+    }
+    for (const int sayReading : {0, 1}) {
+        SCOPED_TRACE(sayReading);
+        drill_.reset();
+        Settings settings;
+        settings.sayReading = sayReading;
+        CVelmora& drill = Make(settings);
+        Open(Lesson("two.b5", kTwoCards));
+        EXPECT_TRUE(drill.Speaker().LastCommand().empty()) << "not with the question";
+        PressDown();  // Show
+        EXPECT_EQ(drill.Speaker().LastCommand().empty(), sayReading == 0);
+        drill.Speaker().WaitForFinished(10000);
+    }
+}
+
 TEST_F(VelmoraTest, ATapBesideTheReadingsGlyphsSaysIt) {
     if (!animationtest::GeneratedDataDir()) {
         GTEST_SKIP() << "no generated fonts";
