@@ -60,9 +60,11 @@ Settings ReadSettings() {
     return ReadSettings(store);
 }
 
-bool WriteSettings(CSettingsStore& store, const Settings& settings) {
+Status WriteSettings(CSettingsStore& store, const Settings& settings) {
+    const Status unwritable =
+        Status::Error(ErrorKind::kUnwritable, "the settings cannot be written");
     if (!store.IsWritable()) {
-        return false;
+        return unwritable;
     }
     if (IsMode(settings.mode)) {
         store.WriteString(Name(kModeValueName), LoadString(ModeNameString(settings.mode)));
@@ -74,10 +76,10 @@ bool WriteSettings(CSettingsStore& store, const Settings& settings) {
     store.WriteFlag(Name(kSayReadingValueName), settings.sayReading != 0);
     store.WriteDword(Name(kHintAfterValueName),
                      static_cast<std::uint32_t>(std::clamp(settings.hintAfter, 0, kMostHintAfter)));
-    return store.Sync();
+    return store.Sync() ? Status() : unwritable;
 }
 
-bool WriteSettings(const Settings& settings) {
+Status WriteSettings(const Settings& settings) {
     CSettingsStore store;
     return WriteSettings(store, settings);
 }
