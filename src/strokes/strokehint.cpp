@@ -52,12 +52,15 @@ std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& charact
             continue;
         }
         const std::optional<std::uint32_t> offset = FindIndexRecord(data.largeIndex, *key);
-        CFile file;
-        if (!offset || !OpenDataFile(data.largeData, file) || !file.Seek(*offset)) {
+        if (!offset) {
+            return std::nullopt;
+        }
+        Result<CFile> file = OpenDataFile(data.largeData);
+        if (!file || !file->Seek(*offset)) {
             return std::nullopt;
         }
         CStorableStrokeList strokes;
-        strokes.Read(file, false);
+        strokes.Read(*file, false);
         if (static_cast<std::size_t>(n) >= strokes.GetCount()) {
             return std::nullopt;
         }

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/readingspeaker.h"
 #include "app/velmora.h"
 #include "common/searchpath.h"
@@ -938,6 +940,40 @@ TEST_F(VelmoraTest, WithoutEspeakNothingIsSaid) {
     drill.SayReading();
     EXPECT_TRUE(drill.Speaker().LastCommand().empty());
     EXPECT_FALSE(drill.Speaker().Speaking());
+}
+
+TEST_F(VelmoraTest, SayTheReadingIsAMenuCommandGreyedWithoutEspeak) {
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        if (installed && !HaveEspeak()) {
+            GTEST_SKIP() << "espeak-ng is not installed";
+        }
+        drill_.reset();
+        speech_ = {"", installed ? qEnvironmentVariable("PATH").toStdString() : dir_.path(),
+                   dir_.File("said.wav")};
+        menuBar_.clear();
+        restartItem_ = nullptr;
+        CVelmora& drill = Make();
+        BuildMenuBar(&menuBar_, ProgramCommands(), drill.GetWindow());
+        drill_->RestartLesson();  // shows the commands' states
+        QAction* say = FindMenuCommand(&menuBar_, IDM_SAY_READING);
+        ASSERT_NE(say, nullptr);
+        EXPECT_EQ(say->text(), QStringLiteral("&Say the reading"));
+        EXPECT_EQ(say->shortcut(), QKeySequence(Qt::Key_F5));
+        EXPECT_EQ(say->isEnabled(), installed);
+        EXPECT_EQ(say->toolTip().contains(QStringLiteral("install the package espeak-ng")),
+                  !installed)
+            << say->toolTip().toStdString();
+        QAction* hint = FindMenuCommand(&menuBar_, IDM_SHOW_NEXT_STROKE);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->shortcut(), QKeySequence(Qt::Key_F6));
+        EXPECT_TRUE(hint->isEnabled());
+
+        Open(Lesson("one.b5", kOneCard));
+        say->trigger();
+        EXPECT_EQ(drill.Speaker().LastCommand().empty(), !installed);
+        drill.Speaker().WaitForFinished(10000);
+    }
 }
 
 TEST_F(VelmoraTest, WithoutSoundTheStatusLineSaysSoOnceAndTheTerminalNothing) {
