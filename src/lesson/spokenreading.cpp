@@ -139,6 +139,9 @@ bool AppendWord(std::u32string_view word, std::vector<std::string>& syllables) {
         const bool erhuaEnding = piece.letters == "r" && !said.empty() &&
                                  (piece.tone == 5 || (piece.tone == 0 && p > 0));
         if (erhuaEnding) {
+            if (said.back().back() == 'r') {
+                return false;  // a syllable has one erhua ending
+            }
             said.back() += 'r';
             continue;
         }

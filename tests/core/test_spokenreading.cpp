@@ -65,6 +65,7 @@ TEST(SpokenReading, MandarinReadingsAsTheVoiceReadsThem) {
         {"yi1 dian3r", "yi1 dian3r"},
         {"ㄏㄨㄚˋㄦ", "hua4r"},
         {"ㄧ ㄉㄧㄢˇㄦ", "yi1 dian3r"},
+        {"hua4 r5 r5 ma1", "hua4r ma1"},  // one ending a syllable
         // The neutral tone: 5, also for a lone syllable without a tone.
         {"ma5", "ma5"},
         {"māma", "ma1 ma5"},
