@@ -25,10 +25,9 @@ CReadingSpeaker::CReadingSpeaker(SpeechEnvironment environment)
 }
 
 CReadingSpeaker::~CReadingSpeaker() {
-    if (process_) {
-        process_->disconnect();
-        process_->kill();
-        process_->waitForFinished(kStopWaitMs);
+    Stop();
+    for (const std::unique_ptr<QProcess>& process : stopped_) {
+        process->waitForFinished(kStopWaitMs);
     }
 }
 
@@ -81,17 +80,20 @@ bool CReadingSpeaker::WaitForFinished(int milliseconds) {
 }
 
 void CReadingSpeaker::Stop() {
+    // Those stopped before that have ended go now (never inside their own
+    // signals).
+    std::erase_if(stopped_, [](const std::unique_ptr<QProcess>& process) {
+        return process->state() == QProcess::NotRunning;
+    });
     if (!process_) {
         return;
     }
-    QProcess* old = process_.release();
-    old->disconnect();
-    if (old->state() == QProcess::NotRunning) {
-        old->deleteLater();
-        return;
+    process_->disconnect();
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        stopped_.push_back(std::move(process_));
     }
-    QObject::connect(old, &QProcess::finished, old, &QObject::deleteLater);
-    old->kill();
+    process_.reset();
 }
 
 void CReadingSpeaker::Failed(const QString& what) {

@@ -52,8 +52,9 @@ class CReadingSpeaker {
     }
 
   private:
-    // Stops the running request without waiting; the process object goes once
-    // it has ended.
+    // Stops the running request without waiting for it to end; its process
+    // object is kept until then (and freed at the next request or with the
+    // speaker).
     void Stop();
     void Failed(const QString& what);
 
@@ -61,6 +62,7 @@ class CReadingSpeaker {
     std::string program_;
     std::string problem_;
     std::unique_ptr<QProcess> process_;
+    std::vector<std::unique_ptr<QProcess>> stopped_;  // killed, perhaps not ended yet
     std::vector<std::string> lastCommand_;
     std::function<void(const QString&)> onFailure_;
     bool failureReported_ = false;
