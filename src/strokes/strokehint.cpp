@@ -34,7 +34,7 @@ void CStrokeHintCounter::HintNow(int k) {
 }
 
 std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& characters, int lessonType,
-                                               const StrokeHintData& data) {
+                                               const StrokeHintData& data, const SearchPath& path) {
     if (k < 0) {
         return std::nullopt;
     }
@@ -42,7 +42,7 @@ std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& charact
     for (std::size_t i = 0; i < characters.GetCount(); ++i) {
         const std::optional<std::uint32_t> key = StrokeKeyFor(characters[i], lessonType);
         const std::optional<int> count =
-            key ? FindFeedbackStrokeCount(*key, data.feedbackIndex, data.feedbackData)
+            key ? FindFeedbackStrokeCount(*key, data.feedbackIndex, data.feedbackData, path)
                 : std::nullopt;
         if (!count) {
             return std::nullopt;  // grading stops here too
@@ -51,11 +51,11 @@ std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& charact
             n -= *count;
             continue;
         }
-        const std::optional<std::uint32_t> offset = FindIndexRecord(data.largeIndex, *key);
+        const std::optional<std::uint32_t> offset = FindIndexRecord(data.largeIndex, *key, path);
         if (!offset) {
             return std::nullopt;
         }
-        Result<CFile> file = OpenDataFile(data.largeData);
+        Result<CFile> file = OpenDataFile(data.largeData, path);
         if (!file || !file->Seek(*offset)) {
             return std::nullopt;
         }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/searchpath.h"
 #include "lesson/jpnchar.h"
 #include "strokes/cell.h"
 #include "strokes/grading.h"
@@ -72,6 +73,6 @@ struct StrokeHintData {
 // the expected stroke: the characters' stroke counts from the feedback data,
 // in order. nullopt when k lies past the last stroke, a character before it
 // has no feedback data, or its character has no large stroke data for that
-// stroke.
+// stroke. The files are found along `path`.
 std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& characters, int lessonType,
-                                               const StrokeHintData& data);
+                                               const StrokeHintData& data, const SearchPath& path);

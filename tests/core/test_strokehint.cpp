@@ -94,10 +94,8 @@ class StrokeOutlineTest : public ::testing::Test {
                                         {0xA442, FeedbackBytes({{4, 4, 4}})}});
         dir_.WriteDataSet("lgstrokescht",
                           {{0xA440, {2, 1, 3, 4, 2, 5, 6, 7, 8}}, {0xA441, {1, 2, 9, 9, 9, 10}}});
-        saved_ = GetSearchPath();
-        SetSearchPath({dir_.path()});
+        path_ = {dir_.path()};
     }
-    void TearDown() override { SetSearchPath(saved_); }
 
     static JpnCharList Row(std::initializer_list<std::uint16_t> codes) {
         JpnCharList row;
@@ -111,25 +109,26 @@ class StrokeOutlineTest : public ::testing::Test {
     const StrokeHintData data_{"feedbkcht.ind", "feedbkcht.dat", "lgstrokescht.ind",
                                "lgstrokescht.dat"};
     DataDir dir_;
-    SearchPath saved_;
+    SearchPath path_;
 };
 
 TEST_F(StrokeOutlineTest, TheExpectedStrokeOfTheCardAsItsCells) {
     const JpnCharList row = Row({0xA440, 0xA441});
-    EXPECT_EQ(FindStrokeOutline(0, row, kLessonTypeBig5, data_),
+    EXPECT_EQ(FindStrokeOutline(0, row, kLessonTypeBig5, data_, path_),
               (StrokeOutline{0, 0, 2, 0, {{3, 4}}}));
-    EXPECT_EQ(FindStrokeOutline(1, row, kLessonTypeBig5, data_),
+    EXPECT_EQ(FindStrokeOutline(1, row, kLessonTypeBig5, data_, path_),
               (StrokeOutline{1, 0, 2, 1, {{5, 6}, {7, 8}}}));
-    EXPECT_EQ(FindStrokeOutline(2, row, kLessonTypeBig5, data_),
+    EXPECT_EQ(FindStrokeOutline(2, row, kLessonTypeBig5, data_, path_),
               (StrokeOutline{2, 1, 2, 0, {{9, 9}, {9, 10}}}));
     // Past the last stroke, before the first.
-    EXPECT_EQ(FindStrokeOutline(3, row, kLessonTypeBig5, data_), std::nullopt);
-    EXPECT_EQ(FindStrokeOutline(-1, row, kLessonTypeBig5, data_), std::nullopt);
+    EXPECT_EQ(FindStrokeOutline(3, row, kLessonTypeBig5, data_, path_), std::nullopt);
+    EXPECT_EQ(FindStrokeOutline(-1, row, kLessonTypeBig5, data_, path_), std::nullopt);
     // A character without feedback data ends the walk, as grading does; one
     // without large data has no outline.
-    EXPECT_EQ(FindStrokeOutline(0, Row({0xA443, 0xA440}), kLessonTypeBig5, data_), std::nullopt);
-    EXPECT_EQ(FindStrokeOutline(0, Row({0xA442}), kLessonTypeBig5, data_), std::nullopt);
-    EXPECT_EQ(FindStrokeOutline(1, Row({0xA442, 0xA441}), kLessonTypeBig5, data_)
+    EXPECT_EQ(FindStrokeOutline(0, Row({0xA443, 0xA440}), kLessonTypeBig5, data_, path_),
+              std::nullopt);
+    EXPECT_EQ(FindStrokeOutline(0, Row({0xA442}), kLessonTypeBig5, data_, path_), std::nullopt);
+    EXPECT_EQ(FindStrokeOutline(1, Row({0xA442, 0xA441}), kLessonTypeBig5, data_, path_)
                   .value_or(StrokeOutline{})
                   .cells,
               (std::vector<CCell>{{9, 9}, {9, 10}}));
