@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/drill.h"
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "core/strokefixture.h"
 #include "lesson/lessontype.h"
@@ -140,7 +141,9 @@ TEST_F(StrokeOutlineTest, TheDrillKeepsTheHintOfTheCardOnScreen) {
         dir_.Write("two.b5", std::string("\xA4\x40 [yi1]\r\none\r\n\xA4\x41 [yi3]\r\nb\r\n"));
     DrillSettings settings;
     settings.randomOrder = 0;
-    CDrill drill;
+    Environment environment;
+    environment.searchPath = path_;
+    CDrill drill(environment);
     drill.SetSettings(settings);
     drill.SetSaveEachAnswer(false);
     drill.OpenLesson(lesson);
