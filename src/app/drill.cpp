@@ -86,14 +86,19 @@ CDrill::~CDrill() {
 
 void CDrill::SetSettings(const DrillSettings& settings) {
     settings_ = settings;
+    hintCounter_.SetThreshold(settings.hintAfter);
 }
 
 void CDrill::ApplyPreferences(const DrillSettings& settings) {
     const int oldMode = settings_.mode;
     const StrokeOrderSetting oldOrder = settings_.strokeOrder;
     settings_ = settings;
+    hintCounter_.SetThreshold(settings.hintAfter);
     if (lesson_ && settings.strokeOrder != oldOrder) {
         MarkStrokeFlags(*lesson_, cardTypes_, settings_.strokeOrder);
+        // A hint shown is the outline of the other order's stroke.
+        strokeHint_.reset();
+        UpdateStrokeHint();
     }
     if (settings.mode != oldMode) {
         ApplyMode(settings.mode);
@@ -183,6 +188,47 @@ void CDrill::DiscardLesson() {
     meaningShowing_ = false;
     readingShowing_ = false;
     hanziShowing_ = false;
+    ForgetStrokeHint();
+}
+
+void CDrill::StrokeGraded(int k, StrokeGrade grade) {
+    if (card_ != nullptr) {
+        hintCounter_.StrokeGraded(k, grade);
+        UpdateStrokeHint();
+    }
+}
+
+void CDrill::ShowStrokeHint(int k) {
+    if (card_ != nullptr) {
+        hintCounter_.HintNow(k);
+        UpdateStrokeHint();
+    }
+}
+
+void CDrill::UpdateStrokeHint() {
+    const std::optional<int> k = hintCounter_.HintedStroke();
+    if (!k || card_ == nullptr) {
+        strokeHint_.reset();
+        return;
+    }
+    if (strokeHint_ && strokeHint_->place == *k) {
+        return;
+    }
+    using strokeformat::DataFileName;
+    using strokeformat::IndexFileName;
+    // The data of the card's stroke order, as the canvas grades it.
+    const strokeformat::DataSetNames names = StrokeDataFor(settings_.strokeOrder, CardType());
+    const StrokeHintData data{IndexFileName(names.feedback), DataFileName(names.feedback),
+                              IndexFileName(names.largeStroke), DataFileName(names.largeStroke)};
+    strokeHint_ =
+        FindStrokeOutline(*k, card_->characters, CardType(), data, environment_->searchPath);
+    hintShown_ = hintShown_ || strokeHint_.has_value();
+}
+
+void CDrill::ForgetStrokeHint() {
+    hintCounter_.NewCard();
+    strokeHint_.reset();
+    hintShown_ = false;
 }
 
 void CDrill::AdvanceCard() {
@@ -191,6 +237,7 @@ void CDrill::AdvanceCard() {
     }
     revealed_ = 0;
     ++deals_;
+    ForgetStrokeHint();
     DisplayCard();
 }
 
@@ -358,6 +405,8 @@ DrillView CDrill::View() const {
     view.meaningText = meaningText_;
     view.welcomeShown = view.state == DrillState::kNoLesson;
     view.deals = deals_;
+    view.strokeHint = strokeHint_;
+    view.hintShown = hintShown_;
     view.right = right_;
     view.wrong = wrong_;
     view.total = total_;

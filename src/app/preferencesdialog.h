@@ -3,9 +3,10 @@
 //
 // The struct is borrowed for the dialog's life and changed only by OK: every
 // check box goes to its field ("Show Canvas" only on a wide screen, where
-// alone it is shown), the mode list's entry to the mode and the "Stroke order"
-// list's (by lesson type, Taiwan, mainland) to the stroke order. Cancel, Esc
-// and the close box leave it untouched.
+// alone it is shown), the mode list's entry to the mode, the "Stroke order"
+// list's (by lesson type, Taiwan, mainland) to the stroke order and the number
+// of wrong strokes to the hint's setting. Cancel, Esc and the close box leave
+// it untouched.
 
 #include "app/settings.h"
 #include "app/templatedialog.h"

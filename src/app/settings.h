@@ -43,6 +43,7 @@ struct Settings : DrillSettings {
     int showCanvas = 1;           // the canvas is laid out (wide screens may drop it)
     int showTips = 1;             // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
+    int sayReading = 0;           // the reading is said when the answer shows
 
     bool operator==(const Settings&) const = default;
 };
@@ -63,3 +64,8 @@ constexpr const char* kTipNumberValueName = "tipnum";
 // The stroke order, after "tipnum": its name ("auto", "taiwan", "mainland",
 // StrokeOrderSettingName); any other text reads as "auto".
 constexpr const char* kStrokeOrderValueName = "strokeOrder";
+// Stored after "tipnum": the flag of `sayReading` and the number of
+// `hintAfter`, which reads as at most kMostHintAfter (the Preferences
+// dialog's largest).
+constexpr const char* kSayReadingValueName = "sayReading";
+constexpr const char* kHintAfterValueName = "hintAfter";

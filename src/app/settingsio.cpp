@@ -1,7 +1,10 @@
 #include "app/settingsio.h"
 
+#include <algorithm>
+
 #include "platform/metrics.h"
 #include "platform/settingsstore.h"
+#include "resources/dialogtemplates.h"
 #include "resources/stringtable.h"
 
 namespace {
@@ -47,6 +50,12 @@ Settings ReadSettings(const CSettingsStore& store) {
         settings.strokeOrder = ParseStrokeOrderSetting(order->toStdString())
                                    .value_or(StrokeOrderSetting::kByLessonType);
     }
+    if (const auto say = store.ReadFlag(Name(kSayReadingValueName))) {
+        settings.sayReading = *say ? 1 : 0;
+    }
+    if (const auto hint = store.ReadDword(Name(kHintAfterValueName))) {
+        settings.hintAfter = static_cast<int>(std::min<std::uint32_t>(*hint, kMostHintAfter));
+    }
     return settings;
 }
 
@@ -70,6 +79,9 @@ Status WriteSettings(CSettingsStore& store, const Settings& settings) {
     store.WriteDword(Name(kTipNumberValueName), settings.tipNumber);
     store.WriteString(Name(kStrokeOrderValueName),
                       QString::fromLatin1(StrokeOrderSettingName(settings.strokeOrder)));
+    store.WriteFlag(Name(kSayReadingValueName), settings.sayReading != 0);
+    store.WriteDword(Name(kHintAfterValueName),
+                     static_cast<std::uint32_t>(std::clamp(settings.hintAfter, 0, kMostHintAfter)));
     return store.Sync() ? Status() : unwritable;
 }
 

@@ -22,8 +22,13 @@ constexpr std::array kPreferencesControls = {
     // In the free corner under "View".
     ControlTemplate{IDC_STROKE_ORDER_LABEL, K::kLabel, u"Stroke order", 8, 55, 60, 8},
     ControlTemplate{IDC_STROKE_ORDER, K::kDropDownList, u"", 8, 64, 68, 48},
-    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
-    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
+    ControlTemplate{IDC_SAY_READING, K::kCheckBox, u"Say the reading when the answer shows", 8, 82,
+                    143, 11},
+    ControlTemplate{IDC_HINT_LABEL, K::kLabel, u"Show a hint after", 8, 97, 62, 10},
+    ControlTemplate{IDC_HINT_AFTER, K::kNumber, u"", 70, 95, 26, 12, kMostHintAfter},
+    ControlTemplate{IDC_HINT_UNIT, K::kLabel, u"wrong strokes", 99, 97, 50, 10},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 32, 112, 42, 14},
+    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 82, 112, 42, 14},
 };
 
 constexpr std::array kTipsControls = {
@@ -48,7 +53,7 @@ constexpr std::array kAboutControls = {
 
 constexpr std::array kTemplates = {
     DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 100, false, kAboutControls},
-    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 143, 95, true, kPreferencesControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 155, 130, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };
 

@@ -83,6 +83,10 @@ enum class StringId : unsigned {
     kHelpMissing = 40201,    // %1 the help book, %2 the folders looked in
     kLessonsFolder = 40202,  // %1 the folder
 
+    // Hearing the reading.
+    kNoSound = 40203,        // the status line's note when espeak-ng could not play
+    kSpeechMissing = 40204,  // the greyed command's tooltip without espeak-ng
+
     // The choices of Preferences' "Stroke order", in StrokeOrderSetting's order.
     kStrokeOrderByLessonType = 40220,
     kStrokeOrderTaiwan = 40221,
