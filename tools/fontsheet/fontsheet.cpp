@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/encodingconverter.h"
+#include "common/optionparser.h"
 #include "common/searchpath.h"
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
@@ -194,31 +195,21 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    QApplication app(argc, argv);  // takes Qt's own options out of argv
     std::optional<std::string> dataDir;
-    QString only;
-    QString prefix = QStringLiteral("glyphs-");
-    QString outDir;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data-dir") && i + 1 < args.size()) {
-            dataDir = QFile::encodeName(args[++i]).toStdString();
-        } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
-            only = args[++i];
-        } else if (args[i] == QLatin1String("--prefix") && i + 1 < args.size()) {
-            prefix = args[++i];
-        } else if (outDir.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            outDir = args[i];
-        } else {
-            outDir.clear();
-            break;
-        }
-    }
-    if (outDir.isEmpty()) {
+    std::optional<std::string> onlyName;
+    std::optional<std::string> prefixText;
+    COptionParser options;
+    options.Value("--data-dir", &dataDir).Value("--only", &onlyName).Value("--prefix", &prefixText);
+    const Result<std::vector<std::string>> rest = options.Parse(argc, argv);
+    if (!rest || rest->size() != 1 || rest->front().empty()) {
         std::fprintf(stderr,
                      "usage: fontsheet [--data-dir DIR] [--only NAME] [--prefix TEXT] OUTDIR\n");
         return 2;
     }
+    const QString only = QString::fromStdString(onlyName.value_or(std::string()));
+    const QString prefix = QString::fromStdString(prefixText.value_or("glyphs-"));
+    const QString outDir = QFile::decodeName(QByteArray::fromStdString(rest->front()));
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "fontsheet: cannot make %s\n", qPrintable(outDir));
         return 1;
