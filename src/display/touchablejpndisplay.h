@@ -31,10 +31,10 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     // The "lgStrokes" setting: true plays in the popup.
     void SetLargeStrokes(bool largeStrokes) { largeStrokes_ = largeStrokes; }
     bool GetLargeStrokes() const { return largeStrokes_; }
-    // The lesson type of the cells shown (kLessonTypeBig5 ...): how a
+    // The lesson type of the cells shown (LessonType::kBig5 ...): how a
     // character finds its stroke data. Big5 until set.
-    void SetLessonType(int lessonType) { lessonType_ = lessonType; }
-    int GetLessonType() const { return lessonType_; }
+    void SetLessonType(LessonType lessonType) { lessonType_ = lessonType; }
+    LessonType GetLessonType() const { return lessonType_; }
     const StrokeFileNames& GetStrokeFiles() const { return files_; }
 
     // The rectangle of cell `index` of the row shown, laid out in `box` with
@@ -64,6 +64,6 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     std::uint32_t pressTime_ = 0;
     bool pressed_ = false;
     bool largeStrokes_ = true;
-    int lessonType_ = kLessonTypeBig5;
+    LessonType lessonType_ = LessonType::kBig5;
     StrokeFileNames files_;
 };

@@ -259,7 +259,7 @@ Result<ImportResult> ImportLesson(std::string_view text, CLessonWriter& writer,
     return result;
 }
 
-CardFields CardToFields(const CCard& card, int type) {
+CardFields CardToFields(const CCard& card, LessonType type) {
     CardFields fields;
     fields.characters = CellsToUtf8(card.characters, type);
     // Runs of cells between separators, each decoded in one go.

@@ -36,19 +36,19 @@ TEST(ReadSettings, AFlagIsSetOnlyWhenItIsExactlyOne) {
 TEST(ReadSettings, ModeTextMustBeAModeNameExactly) {
     struct Case {
         QString stored;
-        int mode;
+        DrillMode mode;
     };
     const Case cases[] = {
-        {QStringLiteral("Normal"), kModeNormal},
-        {QStringLiteral("Quiz 25"), kModeQuiz25},
-        {QStringLiteral("Quiz 50"), kModeQuiz50},
-        {QStringLiteral("Review"), kModeReview},
-        {QStringLiteral("review"), kModeNormal},
-        {QStringLiteral("Review "), kModeNormal},
-        {QStringLiteral("Quiz25"), kModeNormal},
-        {QStringLiteral(""), kModeNormal},
-        {QStringLiteral("Review") + QString(44, QLatin1Char(' ')), kModeNormal},  // 50 long
-        {QStringLiteral("122"), kModeNormal},
+        {QStringLiteral("Normal"), DrillMode::kNormal},
+        {QStringLiteral("Quiz 25"), DrillMode::kQuiz25},
+        {QStringLiteral("Quiz 50"), DrillMode::kQuiz50},
+        {QStringLiteral("Review"), DrillMode::kReview},
+        {QStringLiteral("review"), DrillMode::kNormal},
+        {QStringLiteral("Review "), DrillMode::kNormal},
+        {QStringLiteral("Quiz25"), DrillMode::kNormal},
+        {QStringLiteral(""), DrillMode::kNormal},
+        {QStringLiteral("Review") + QString(44, QLatin1Char(' ')), DrillMode::kNormal},  // 50 long
+        {QStringLiteral("122"), DrillMode::kNormal},
     };
     for (const Case& c : cases) {
         FreshSettings fresh;
@@ -69,7 +69,7 @@ TEST(ReadSettings, TipNumberIsTakenAsStored) {
 TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     FreshSettings fresh;
     Settings s;
-    s.mode = kModeQuiz50;
+    s.mode = DrillMode::kQuiz50;
     s.showMeaning = false;
     s.showHanzi = true;
     s.randomOrder = false;

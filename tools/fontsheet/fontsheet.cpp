@@ -35,19 +35,19 @@ namespace {
 
 // Characters of many strokes, close together, in each lesson type's encoding.
 struct Sample {
-    int lessonType;
+    LessonType lessonType;
     const char* encodingTitle;
     const char* characters;  // UTF-8, 40 characters
 };
 
 const Sample kSamples[] = {
-    {kLessonTypeBig5, "Big5",
+    {LessonType::kBig5, "Big5",
      "零學國龍體藝識變讀聽鐵醫麗灣臺總廳癮鬱觀讓驚顯攤戀響鑰權鷹襲囑籲齡爐瓣櫃贏蠶轟纖"},
-    {kLessonTypeGb, "GB2312",
+    {LessonType::kGb, "GB2312",
      "零学国龙体艺识变读听铁医鼻嚷疆镶攀警鳞囊嚼藻瓣黯蘸鬓癫躁罐霸颤戴壤衢爆馨翼蠢魔矗"},
-    {kLessonTypeEucKr, "KS X 1001 (EUC-KR)",
+    {LessonType::kEucKr, "KS X 1001 (EUC-KR)",
      "읽없닭값삶붉밝젊흙짧많않앉얹읊됐왜훼쐐뚫學國龍體藝識變讀聽鐵醫麗灣臺總廳觀讓驚顯"},
-    {kLessonTypeEuc, "JIS X 0208 (EUC-JP)",
+    {LessonType::kEuc, "JIS X 0208 (EUC-JP)",
      "零学国竜体芸識変読聴鉄医鬱薔薇魔麗襲議纏響驚露臓鷲顧蹴艦欄護躍灘曜競瀬藤騰鑑嚢鼈"},
 };
 
@@ -57,7 +57,7 @@ constexpr int kRatioSampleCount = 8;
 
 // The cells of `text` in the encoding of `lessonType`; empty when a character
 // does not convert.
-std::vector<JpnChar> CellsOf(const std::string& text, int lessonType) {
+std::vector<JpnChar> CellsOf(const std::string& text, LessonType lessonType) {
     CEncodingConverter converter("UTF-8", EncodingNameFor(lessonType));
     const std::optional<std::string> converted = converter.Convert(text);
     if (!converted) {
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
                                 outDir + "/" + prefix + name + QStringLiteral(".png"))) {
                 status = 1;
             }
-            if (sample.lessonType == kLessonTypeBig5 || sample.lessonType == kLessonTypeEucKr) {
+            if (sample.lessonType == LessonType::kBig5 || sample.lessonType == LessonType::kEucKr) {
                 ratioRows.emplace_back(
                     font.get(),
                     std::vector<JpnChar>(cells.begin(), cells.begin() + kRatioSampleCount));

@@ -142,11 +142,11 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
     }
     const std::string hinting = value(args.hinting).empty() ? "native" : value(args.hinting);
     if (hinting == "native") {
-        options.hinting = HintMode::Native;
+        options.hinting = HintMode::kNative;
     } else if (hinting == "auto") {
-        options.hinting = HintMode::Auto;
+        options.hinting = HintMode::kAuto;
     } else if (hinting == "gray") {
-        options.hinting = HintMode::Gray;
+        options.hinting = HintMode::kGray;
     } else {
         std::fprintf(stderr, "mkhbf: --hinting must be native, auto or gray\n");
         return 2;

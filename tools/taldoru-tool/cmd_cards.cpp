@@ -84,7 +84,7 @@ int RunCards(const std::vector<std::string>& arguments) {
         // An empty lesson, then the file added the way the program adds files.
         CLesson lesson("");
         lesson.LoadOpenFile(std::move(file), path);
-        const int type = GetLessonType(path);
+        const LessonType type = GetLessonType(path);
         CEncodingConverter converter = MakeCellConverter(type);
         for (int i = 0; i < lesson.GetCardCount(); ++i) {
             const CCard& card = *lesson.GetCard(i);

@@ -50,7 +50,7 @@ std::string Escaped(std::string_view bytes, std::int64_t from) {
 }
 
 // Where the incomplete field stopped reading, in words.
-std::string WhereFieldStopped(std::string_view bytes, const CardReadReport& r, int type) {
+std::string WhereFieldStopped(std::string_view bytes, const CardReadReport& r, LessonType type) {
     const std::int64_t end = r.fieldEnd;
     if (end >= std::ssize(bytes)) {
         return "the end of the file";
@@ -59,7 +59,7 @@ std::string WhereFieldStopped(std::string_view bytes, const CardReadReport& r, i
     if (!r.noCharacter) {
         std::snprintf(buffer, sizeof buffer, "a double-byte character at byte %lld (line %ld)",
                       static_cast<long long>(end - 2), LineOf(bytes, end - 2));
-    } else if (type == kLessonTypeJis || end < 1) {
+    } else if (type == LessonType::kJis || end < 1) {
         std::snprintf(buffer, sizeof buffer,
                       "byte %lld (line %ld), where the JIS decoder gives no character "
                       "(katakana, JIS X 0212 or the end of its data)",
@@ -75,7 +75,7 @@ std::string WhereFieldStopped(std::string_view bytes, const CardReadReport& r, i
     return buffer;
 }
 
-std::string Why(std::string_view bytes, const CardReadReport& r, int type) {
+std::string Why(std::string_view bytes, const CardReadReport& r, LessonType type) {
     const std::string where = WhereFieldStopped(bytes, r, type);
     switch (r.incomplete) {
         case CardField::kCharacters:
@@ -107,9 +107,9 @@ int CheckOne(const std::string& path) {
         return 2;
     }
     const std::string& bytes = *read;
-    const int type = GetLessonType(path);
-    std::printf("%s: type %d (%s)\n", path.c_str(), type, LessonTypeName(type));
-    if (type == kLessonTypeUnicode) {
+    const LessonType type = GetLessonType(path);
+    std::printf("%s: type %d (%s)\n", path.c_str(), LessonTypeCode(type), LessonTypeName(type));
+    if (type == LessonType::kUnicode) {
         std::printf("  cards read: 0 (lessons of this type are not read)\n");
         const bool blank = OnlyWhiteSpace(bytes, 0);
         if (!blank) {

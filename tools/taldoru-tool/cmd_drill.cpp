@@ -219,20 +219,20 @@ int RunDrill(const std::vector<std::string>& arguments) {
     Environment environment;
     if (modeText) {
         if (*modeText == "normal") {
-            settings.mode = kModeNormal;
+            settings.mode = DrillMode::kNormal;
         } else if (*modeText == "quiz25") {
-            settings.mode = kModeQuiz25;
+            settings.mode = DrillMode::kQuiz25;
         } else if (*modeText == "quiz50") {
-            settings.mode = kModeQuiz50;
+            settings.mode = DrillMode::kQuiz50;
         } else if (*modeText == "review") {
-            settings.mode = kModeReview;
+            settings.mode = DrillMode::kReview;
         } else {
             return UsageError("--mode is normal, quiz25, quiz50 or review");
         }
     }
     if (orderText) {
         if (*orderText == "random" || *orderText == "file") {
-            settings.randomOrder = *orderText == "random" ? 1 : 0;
+            settings.randomOrder = *orderText == "random";
         } else {
             return UsageError("--order is random or file");
         }

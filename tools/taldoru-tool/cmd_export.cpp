@@ -26,7 +26,7 @@ namespace {
 constexpr char kTab = '\t';
 
 // The line where loading stops with more than white space after it, or 0.
-long LineWhereLoadingStops(const std::string& path, int type) {
+long LineWhereLoadingStops(const std::string& path, LessonType type) {
     CFile file = CFile::OpenRead(path);
     const std::string bytes = ReadWholeFile(path).ValueOr(std::string());
     const std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
@@ -51,8 +51,8 @@ int RunExport(const std::vector<std::string>& arguments) {
             status = 1;
             continue;
         }
-        const int type = GetLessonType(path);
-        if (type == kLessonTypeUnicode) {
+        const LessonType type = GetLessonType(path);
+        if (type == LessonType::kUnicode) {
             std::fprintf(stderr, "taldoru-tool export: %s: lessons of this type are not read\n",
                          path.c_str());
             status = 1;

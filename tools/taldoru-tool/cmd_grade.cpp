@@ -84,7 +84,7 @@ int Run(const std::vector<std::string>& arguments) {
         .Value("--stroke", &strokeText, kStrokeProblem)
         .KeepUnknown();  // a point may start with '-'
     const Result<std::vector<std::string>> parsed = options.Parse(args);
-    const Result<int> type = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
+    const Result<LessonType> type = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
     if (!type) {
         // A wrong --type is told alone; the others with the usage.
         std::fprintf(stderr, "taldoru-tool grade: %s\n%s", type.Message().c_str(),

@@ -108,7 +108,7 @@ int RunImport(const std::vector<std::string>& arguments) {
     const std::string& input = args[0];
     const std::string& output = args[1];
 
-    const int type = GetLessonType(output);
+    const LessonType type = GetLessonType(output);
     CLessonWriter writer(type);
     if (!CanWriteLesson("import", output, writer)) {
         return 2;

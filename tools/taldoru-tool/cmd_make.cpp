@@ -41,7 +41,7 @@ int Usage(const char* problem = nullptr) {
 
 // The Zhuyin letters and tone marks that `type`'s encoding lacks ("" when it
 // holds them all).
-std::string MissingZhuyin(int type) {
+std::string MissingZhuyin(LessonType type) {
     CEncodingConverter fromUtf32(kUtf32, EncodingNameFor(type));
     std::string missing;
     const auto check = [&](char32_t ch) {
@@ -88,7 +88,7 @@ int RunMake(const std::vector<std::string>& arguments) {
         return Usage("--reading is pinyin or zhuyin");
     }
     if (reading) {
-        options.reading = *reading == "zhuyin" ? ReadingForm::Zhuyin : ReadingForm::Pinyin;
+        options.reading = *reading == "zhuyin" ? ReadingForm::kZhuyin : ReadingForm::kPinyin;
     }
     const Result<std::optional<ChineseScript>> script = ScriptOption(toTraditional, toSimplified);
     if (!script) {
@@ -107,12 +107,12 @@ int RunMake(const std::vector<std::string>& arguments) {
         return Usage("no words: give them as arguments or --from FILE");
     }
 
-    const int type = GetLessonType(output);
+    const LessonType type = GetLessonType(output);
     CLessonWriter writer(type);
     if (!CanWriteLesson("make", output, writer)) {
         return 2;
     }
-    if (options.reading == ReadingForm::Zhuyin) {
+    if (options.reading == ReadingForm::kZhuyin) {
         if (const std::string lacks = MissingZhuyin(type); !lacks.empty()) {
             std::fprintf(stderr,
                          "taldoru-tool make: %s: %s has no %s; Zhuyin readings need a .b5 "

@@ -98,12 +98,12 @@ int Run(const std::vector<std::string>& arguments) {
     COptionParser options;
     options.Value(kLessonTypeOption, &typeText, kLessonTypeProblem).KeepUnknown();
     Result<std::vector<std::string>> parsed = options.Parse(args);
-    const Result<int> lessonType = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
+    const Result<LessonType> lessonType = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
     if (!lessonType) {
         std::fprintf(stderr, "taldoru-tool strokes: %s\n", lessonType.Message().c_str());
         return 2;
     }
-    const int type = *lessonType;
+    const LessonType type = *lessonType;
     args = std::move(parsed).Value();
     if (args.empty()) {
         std::fprintf(stderr, "usage: taldoru-tool strokes [--data-dir DIR] [--type TYPE] KEY...\n");
@@ -125,7 +125,7 @@ int Run(const std::vector<std::string>& arguments) {
                                              static_cast<std::uint8_t>(codes[i]));
         const std::optional<std::uint32_t> key = StrokeKeyFor(cell, type);
         std::string heading = FormatCharKey(codes[i]);
-        if (type != kLessonTypeBig5) {
+        if (type != LessonType::kBig5) {
             heading += key ? " (Big5 " + FormatCharKey(*key) + ")" : " (no Big5 form)";
         }
         std::printf("%s%s\n", i == 0 ? "" : "\n", heading.c_str());

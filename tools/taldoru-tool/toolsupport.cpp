@@ -41,11 +41,11 @@ std::optional<std::uint16_t> ParseCodeArgument(const std::string& text) {
 namespace {
 
 // The type of a --type value; nullopt when it names no type with an encoding.
-std::optional<int> ParseLessonType(const std::string& text) {
+std::optional<LessonType> ParseLessonType(const std::string& text) {
     if (text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos) {
-        const int code = std::stoi(text);
-        if (code >= kLessonTypeEuc && code < kLessonTypeUnicode) {
-            return code;
+        const std::optional<LessonType> type = LessonTypeOfCode(std::stoi(text));
+        if (type && *type != LessonType::kNone && *type != LessonType::kUnicode) {
+            return type;
         }
         return std::nullopt;
     }
@@ -58,10 +58,10 @@ std::optional<int> ParseLessonType(const std::string& text) {
     }
     // Every unknown extension reads as EUC; here only the named ones count.
     if (ext == ".kf" || ext == ".kg" || ext == ".euc") {
-        return kLessonTypeEuc;
+        return LessonType::kEuc;
     }
-    const int type = GetLessonType(ext);
-    if (type == kLessonTypeEuc || type == kLessonTypeUnicode) {
+    const LessonType type = GetLessonType(ext);
+    if (type == LessonType::kEuc || type == LessonType::kUnicode) {
         return std::nullopt;
     }
     return type;
@@ -69,11 +69,11 @@ std::optional<int> ParseLessonType(const std::string& text) {
 
 }  // namespace
 
-Result<int> LessonTypeOption(const std::optional<std::string>& text) {
+Result<LessonType> LessonTypeOption(const std::optional<std::string>& text) {
     if (!text) {
-        return kLessonTypeBig5;
+        return LessonType::kBig5;
     }
-    if (const std::optional<int> type = ParseLessonType(*text)) {
+    if (const std::optional<LessonType> type = ParseLessonType(*text)) {
         return *type;
     }
     return Status::Error(ErrorKind::kInvalid, kLessonTypeProblem);
@@ -112,7 +112,7 @@ Result<std::string> ReadInput(const std::string& path) {
     return text;
 }
 
-Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, int type,
+Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, LessonType type,
                                                         ImportResult& result) {
     const Status unwritable = Status::Error(ErrorKind::kUnwritable, "cannot write " + path);
     for (;;) {
@@ -141,8 +141,8 @@ Result<std::optional<ChineseScript>> ScriptOption(bool toTraditional, bool toSim
     if (!toTraditional && !toSimplified) {
         return std::optional<ChineseScript>();
     }
-    return std::optional<ChineseScript>(toTraditional ? ChineseScript::Traditional
-                                                      : ChineseScript::Simplified);
+    return std::optional<ChineseScript>(toTraditional ? ChineseScript::kTraditional
+                                                      : ChineseScript::kSimplified);
 }
 
 Result<CDictionary> LoadDictionary(const SearchPath& searchPath) {
@@ -184,7 +184,7 @@ Result<std::optional<CChineseConverter>> OpenConverter(const std::optional<Chine
     return std::optional<CChineseConverter>(std::move(converter).Value());
 }
 
-int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, LessonType type,
                          ImportResult& result) {
     bool wrote = false;
     if (!result.cards.empty()) {
@@ -233,7 +233,8 @@ bool CanWriteLesson(const char* command, const std::string& output, const CLesso
     std::fprintf(stderr,
                  "taldoru-tool %s: %s: lessons of type %d (%s) are not read; name the lesson "
                  ".b5, .gb, .euk, .jis or .kf\n",
-                 command, output.c_str(), writer.Type(), LessonTypeName(writer.Type()));
+                 command, output.c_str(), LessonTypeCode(writer.Type()),
+                 LessonTypeName(writer.Type()));
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "common/status.h"
 #include "lesson/dictionary.h"
 #include "lesson/lessonimport.h"
+#include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
 
 // The option of the commands that read the data files: removes "--data-dir
@@ -39,7 +40,7 @@ std::optional<std::uint16_t> ParseCodeArgument(const std::string& text);
 inline constexpr const char* kLessonTypeOption = "--type";
 inline constexpr const char* kLessonTypeProblem =
     "--type needs a lesson type: b5, gb, euk, kf, jis, sjs or a type code 3001-3006";
-Result<int> LessonTypeOption(const std::optional<std::string>& text);
+Result<LessonType> LessonTypeOption(const std::optional<std::string>& text);
 
 // --to-traditional and --to-simplified (flags): the script the characters are
 // turned into, none without either; a kInvalid error when both are given.
@@ -62,7 +63,7 @@ Result<std::string> ReadInput(const std::string& path);
 // itself is left out (noted in `result`) and the file written again. The
 // caller commits it. A kUnwritable error "cannot write PATH" when it cannot be
 // written.
-Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, int type,
+Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, LessonType type,
                                                         ImportResult& result);
 
 // The dictionary (dictionaryformat::kFileName) from the first entry of `path`
@@ -87,7 +88,7 @@ struct LessonSource {
 // one), prints "OUTPUT: N cards (TYPE)" and returns the exit status: 0 when
 // nothing was left out, 1 when something was (or no card is left: nothing is
 // written then), 2 when the file cannot be written.
-int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, LessonType type,
                          ImportResult& result);
 
 // Whether the writer can write lessons of OUTPUT's type; a message naming
