@@ -104,7 +104,7 @@ TEST(FontFiles, EachLessonTypeHasItsPairOfFontFiles) {
         {LessonType::kSjis, "kanji24.hbf", "jis16.hbf"},
         {LessonType::kUnicode, "kanji24.hbf", "jis16.hbf"},
         {LessonType::kNone, "kanji24.hbf", "jis16.hbf"},
-        {2999, "kanji24.hbf", "jis16.hbf"},
+        {static_cast<LessonType>(2999), "kanji24.hbf", "jis16.hbf"},
     };
     for (const Case& c : cases) {
         const FontFiles files = FontFilesFor(c.type);
