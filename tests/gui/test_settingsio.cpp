@@ -96,7 +96,7 @@ TEST(WriteSettings, AnUnknownModeCodeWritesNoMode) {
     FreshSettings fresh;
     fresh.SetRaw(QStringLiteral("mode"), QStringLiteral("Review"));
     Settings s;
-    s.mode = 130;
+    s.mode = static_cast<DrillMode>(130);
     ASSERT_TRUE(WriteSettings(s));
     EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Review"));
     EXPECT_EQ(fresh.Raw(QStringLiteral("meaning")).toInt(), 1);
