@@ -3,7 +3,8 @@
 //
 // The struct is borrowed for the dialog's life and changed only by OK: every
 // check box goes to its field ("Show Canvas" only on a wide screen, where
-// alone it is shown) and the list's entry to the mode. Cancel, Esc and the
+// alone it is shown), the list's entry to the mode and the number of wrong
+// strokes to the hint's setting. Cancel, Esc and the
 // close box leave it untouched.
 
 #include "app/settings.h"

@@ -52,6 +52,7 @@ struct Settings : DrillSettings {
     bool showCanvas = true;       // the canvas is laid out (wide screens may drop it)
     bool showTips = true;         // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
+    bool sayReading = false;      // the reading is said when the answer shows
 
     bool operator==(const Settings&) const = default;
 };
@@ -69,3 +70,8 @@ extern const std::array<SettingsFlag, 8> kSettingsFlags;
 
 constexpr const char* kModeValueName = "mode";
 constexpr const char* kTipNumberValueName = "tipnum";
+// Stored after "tipnum": the flag of `sayReading` and the number of
+// `hintAfter`, which reads as at most kMostHintAfter (the Preferences
+// dialog's largest).
+constexpr const char* kSayReadingValueName = "sayReading";
+constexpr const char* kHintAfterValueName = "hintAfter";

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "display/euctextwnd.h"
+#include "lesson/lessontype.h"
 #include "window/basewindow.h"
 
 class CHBFTouchableFont;
@@ -41,8 +42,9 @@ class CEUCWndScrollable : public CBaseWindow {
     // Lays `text` out for the window's width (the text window keeps a copy),
     // scrolled to its start; `repaint` repaints the window.
     void SetText(std::string_view text, bool repaint);
-    // The same for a row of lesson characters.
-    void SetRow(const JpnCharList& cells, bool repaint);
+    // The same for a row of lesson characters of a lesson of type
+    // `lessonType`.
+    void SetRow(const JpnCharList& cells, bool repaint, LessonType lessonType = LessonType::kBig5);
     // Borrowed; without a font nothing is laid out.
     void SetGlyphFont(CHBFTouchableFont* font);
     // Creates the window (a null brush: white) and the text window in it.

@@ -19,8 +19,13 @@ constexpr std::array kPreferencesControls = {
     ControlTemplate{IDC_FEEDBACK, K::kCheckBox, u"Feedback", 79, 43, 60, 11},
     ControlTemplate{IDC_SHOW_CANVAS, K::kCheckBox, u"Show Canvas", 79, 53, 60, 11},
     ControlTemplate{IDC_SHOW_TIPS, K::kCheckBox, u"Show Tips", 79, 64, 49, 10},
-    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
-    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
+    ControlTemplate{IDC_SAY_READING, K::kCheckBox, u"Say the reading when the answer shows", 8, 78,
+                    143, 11},
+    ControlTemplate{IDC_HINT_LABEL, K::kLabel, u"Show a hint after", 8, 93, 62, 10},
+    ControlTemplate{IDC_HINT_AFTER, K::kNumber, u"", 70, 91, 26, 12, kMostHintAfter},
+    ControlTemplate{IDC_HINT_UNIT, K::kLabel, u"wrong strokes", 99, 93, 50, 10},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 32, 108, 42, 14},
+    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 82, 108, 42, 14},
 };
 
 constexpr std::array kTipsControls = {
@@ -39,7 +44,7 @@ constexpr std::array kAboutControls = {
 
 constexpr std::array kTemplates = {
     DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 80, false, kAboutControls},
-    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 143, 95, true, kPreferencesControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 155, 126, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };
 

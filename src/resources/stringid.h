@@ -82,4 +82,8 @@ enum class StringId : unsigned {
     kHelpTitle = 40200,
     kHelpMissing = 40201,    // %1 the help book, %2 the folders looked in
     kLessonsFolder = 40202,  // %1 the folder
+
+    // Hearing the reading.
+    kNoSound = 40203,        // the status line's note when espeak-ng could not play
+    kSpeechMissing = 40204,  // the greyed command's tooltip without espeak-ng
 };

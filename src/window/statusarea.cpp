@@ -43,7 +43,7 @@ void CStatusArea::OnPaint(CDeviceContext& dc) {
     Rect scoreRect{unitX_, textTop, width, textBottom};
     dc.DrawTextW(ScoreText(), scoreRect, DT_LEFT | DT_TOP);
     Rect nameRect{0, textTop, width - unitX_, textBottom};
-    dc.DrawTextW(lessonName, nameRect, DT_RIGHT);
+    dc.DrawTextW(note.isEmpty() ? lessonName : note, nameRect, DT_RIGHT);
 
     dc.SelectClipRgn(nullptr);
 }
