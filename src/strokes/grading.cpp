@@ -1,5 +1,6 @@
 #include "strokes/grading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lesson/card.h"
@@ -126,6 +127,57 @@ StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& char
         n -= *count;
     }
     return Incorrect;
+}
+
+std::vector<CharacterStrokeCounts> CountCardStrokes(const std::vector<Stroke>& strokes,
+                                                    const JpnCharList& characters, int lessonType,
+                                                    const std::string& indexName,
+                                                    const std::string& dataName) {
+    std::vector<CharacterStrokeCounts> counts;
+    std::size_t next = 0;  // the first stroke not yet given to a character
+    for (const JpnChar& c : characters) {
+        const std::optional<std::uint32_t> key = StrokeKeyFor(c, lessonType);
+        const auto offset = key ? FindIndexRecord(indexName, *key) : std::nullopt;
+        CFile data;
+        if (!offset || !OpenDataFile(dataName, data) || !data.Seek(*offset)) {
+            return counts;  // no feedback data: the walk ends, as in GradeCardStroke
+        }
+        const auto count = ReadFeedbackCount(data);
+        if (!count) {
+            return counts;
+        }
+        std::vector<FeedbackEntry> entries(static_cast<std::size_t>(std::max(*count, 0)));
+        for (FeedbackEntry& entry : entries) {
+            if (!ReadFeedbackEntry(data, entry)) {
+                return counts;
+            }
+        }
+        CharacterStrokeCounts tally;
+        tally.strokes = static_cast<int>(entries.size());
+        for (const FeedbackEntry& entry : entries) {
+            if (next >= strokes.size()) {
+                ++tally.missing;
+                continue;
+            }
+            switch (GradeStroke(strokes[next++], entry)) {
+                case Correct:
+                    ++tally.black;
+                    break;
+                case Unsure:
+                    ++tally.blue;
+                    break;
+                case Incorrect:
+                case Reversed:
+                    ++tally.red;
+                    break;
+            }
+        }
+        counts.push_back(tally);
+    }
+    if (!counts.empty() && next < strokes.size()) {
+        counts.back().red += static_cast<int>(strokes.size() - next);
+    }
+    return counts;
 }
 
 bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
