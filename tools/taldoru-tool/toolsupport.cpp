@@ -10,6 +10,7 @@
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
 #include "strokes/datafile.h"
+#include "study/studyday.h"
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
                                       bool* missingValue) {
@@ -313,4 +314,72 @@ bool MayWriteOutput(const char* command, const std::string& output, bool force) 
         return false;
     }
     return true;
+}
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+bool TakeNowOption(std::vector<std::string>& args, const char* command,
+                   std::optional<std::int64_t>& now) {
+    bool missing = false;
+    const std::optional<std::string> text = TakeOption(args, "--now", &missing);
+    if (missing) {
+        std::fprintf(stderr, "taldoru-tool %s: --now lacks its time\n", command);
+        return false;
+    }
+    if (!text) {
+        return true;
+    }
+    const Result<std::int64_t> parsed = ParseLocalTime(*text);
+    if (!parsed) {
+        std::fprintf(stderr, "taldoru-tool %s: --now: %s\n", command, parsed.Message().c_str());
+        return false;
+    }
+    now = *parsed;
+    return true;
+}
+
+std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const std::optional<std::int64_t>& now) {
+    StudyEnvironment environment;
+    if (now) {
+        const std::int64_t fixed = *now;
+        environment.now = [fixed] { return fixed; };
+    }
+    return std::make_unique<CStudyRecorder>(std::move(environment));
+}
+
+void PrintStudyMessages(CStudyRecorder& recorder, const char* command) {
+    for (const std::string& message : recorder.TakeMessages()) {
+        std::fprintf(stderr, "taldoru-tool %s: %s\n", command, message.c_str());
+    }
 }

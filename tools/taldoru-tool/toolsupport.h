@@ -13,6 +13,7 @@
 #include "lesson/dictionary.h"
 #include "lesson/lessonimport.h"
 #include "lesson/lessonwriter.h"
+#include "study/studyrecorder.h"
 
 // Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
 // process search path with DIR in the place of InstallDir. Returns false (with a
@@ -99,3 +100,21 @@ bool CanWriteLesson(const char* command, const std::string& output, const CLesso
 // Whether OUTPUT may be written: it does not exist, or `force` is given; a
 // message naming `command` on standard error when not.
 bool MayWriteOutput(const char* command, const std::string& output, bool force);
+
+// A JSON string literal of UTF-8 text, with quotes and control characters
+// escaped.
+std::string JsonString(const std::string& utf8);
+
+// Removes "--now TIME" from args: a local time in ISO 8601
+// ("2027-03-01T10:00", ParseLocalTime) at which the command stands instead of
+// the clock. False, with a message naming `command`, for a value that is
+// missing or no such time.
+bool TakeNowOption(std::vector<std::string>& args, const char* command,
+                   std::optional<std::int64_t>& now);
+
+// The study plan at StudyStorePath(), its clock fixed at `now` when given.
+std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const std::optional<std::int64_t>& now);
+
+// Prints what the study plan has to tell the learner on standard error,
+// each line naming `command`.
+void PrintStudyMessages(CStudyRecorder& recorder, const char* command);
