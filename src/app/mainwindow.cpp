@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr unsigned kProgramNameString = 40100;  // class name and title
 // How often held lessons look whether their dialog has gone.
 constexpr int kReleaseIntervalMs = 100;
 
@@ -44,7 +43,7 @@ CMainWindow::CMainWindow(MainWindowServices services) : services_(std::move(serv
         services_.endLoop = [] { QCoreApplication::exit(0); };
     }
     InstallSystemHooks();
-    const QString name = LoadString(kProgramNameString);
+    const QString name = LoadString(StringId::kProgramName);
     setObjectName(name);
     setWindowTitle(name);
     setWindowIcon(LoadIconResource(IDI_PROGRAM));

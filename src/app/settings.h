@@ -11,12 +11,15 @@
 #include <cstdint>
 
 #include "app/drill.h"
+#include "resources/stringid.h"
 
 constexpr int kModeCount = 4;
 
-// The display names of the modes are strings 40109 to 40112 ("Normal",
-// "Quiz 25", "Quiz 50", "Review"), in code order; they sort in that order too.
-constexpr unsigned kModeNameFirstString = 40109;
+// The display names of the modes ("Normal", "Quiz 25", "Quiz 50", "Review"),
+// in code order; they sort in that order too.
+constexpr std::array<StringId, kModeCount> kModeNameStrings = {
+    StringId::kNormalModeName, StringId::kQuiz25ModeName, StringId::kQuiz50ModeName,
+    StringId::kReviewModeName};
 
 // A stored mode text longer than this does not fit the text buffer; it reads
 // as Normal.
@@ -30,8 +33,8 @@ constexpr bool IsMode(int code) {
 }
 
 // The string id of a mode's display name; valid only for IsMode(code).
-constexpr unsigned ModeNameString(int code) {
-    return kModeNameFirstString + static_cast<unsigned>(code - kModeNormal);
+constexpr StringId ModeNameString(int code) {
+    return kModeNameStrings[static_cast<std::size_t>(code - kModeNormal)];
 }
 
 struct Settings : DrillSettings {

@@ -37,20 +37,6 @@
 
 namespace {
 
-constexpr unsigned kClassNameString = 40127;  // "TaldoruCHTWnd"
-constexpr unsigned kProgramNameString = 40100;
-constexpr unsigned kWelcomeString = 40101;
-constexpr unsigned kLessonsFolderString = 40202;
-constexpr unsigned kRightString = 40102;
-constexpr unsigned kWrongString = 40103;
-constexpr unsigned kShowString = 40104;
-constexpr unsigned kRestartString = 40105;
-// The stroke data the rows play: large (none in the table) and normal.
-constexpr unsigned kLargeStrokeDataString = 40174;
-constexpr unsigned kLargeStrokeIndexString = 40175;
-constexpr unsigned kStrokeDataString = 40176;
-constexpr unsigned kStrokeIndexString = 40177;
-
 constexpr int kReadingMarkHeight = 3;
 constexpr int kHanziMarkHeight = 11;
 
@@ -84,9 +70,9 @@ void MoveChild(QWidget* child, const LayoutRect& rect) {
 
 // The welcome, and where the lessons are when they can be found.
 QString WelcomeText() {
-    QString text = LoadString(kWelcomeString);
+    QString text = LoadString(StringId::kWelcome);
     if (const std::optional<std::string> folder = FindLessonsFolder()) {
-        text += QLatin1Char('\n') + LoadString(kLessonsFolderString)
+        text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
                                         .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
     }
     return text;
@@ -122,11 +108,11 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     drill_.SetSaveEachAnswer(services_.saveEachAnswer);
     if (!services_.showSaveFailure) {
         services_.showSaveFailure = [](QWidget* owner, const QString& text) {
-            QMessageBox::warning(owner, LoadString(kProgramNameString), text);
+            QMessageBox::warning(owner, LoadString(StringId::kProgramName), text);
         };
     }
-    Init(0, 0, 0, 0, parent, LoadString(kClassNameString), nullptr, GetSysColorBrush(COLOR_BTNFACE),
-         0);
+    Init(0, 0, 0, 0, parent, LoadString(StringId::kWindowClassName), nullptr,
+         GetSysColorBrush(COLOR_BTNFACE), 0);
     SetFramed(false);
     PostMessage(parent, WM_APP, kShowTipsMessage, 0);
 }
@@ -163,26 +149,27 @@ void CVelmora::OnCreate(QWidget* window) {
     fonts_ = std::make_unique<CFontChoice>();
 
     meaningDisplay_ = std::make_unique<CComboEditDisplay>(patternBrush_, nullptr, window);
+    // The stroke data the rows play: large (no names in the table) and normal.
     readingDisplay_ = std::make_unique<CComboJpnDisplay>(
-        nullptr, LoadString(kLargeStrokeDataString), window, LoadString(kLargeStrokeIndexString),
-        LoadString(kStrokeDataString), LoadString(kStrokeIndexString), patternBrush_, kAlignLeft,
-        kReadingMarkHeight);
+        nullptr, LoadString(StringId::kLargeStrokeDataFile), window,
+        LoadString(StringId::kLargeStrokeIndexFile), LoadString(StringId::kStrokeDataFile),
+        LoadString(StringId::kStrokeIndexFile), patternBrush_, kAlignLeft, kReadingMarkHeight);
     hanziDisplay_ = std::make_unique<CComboJpnDisplay>(
-        nullptr, LoadString(kLargeStrokeDataString), window, LoadString(kLargeStrokeIndexString),
-        LoadString(kStrokeDataString), LoadString(kStrokeIndexString), patternBrush_, kAlignCentre,
-        kHanziMarkHeight);
+        nullptr, LoadString(StringId::kLargeStrokeDataFile), window,
+        LoadString(StringId::kLargeStrokeIndexFile), LoadString(StringId::kStrokeDataFile),
+        LoadString(StringId::kStrokeIndexFile), patternBrush_, kAlignCentre, kHanziMarkHeight);
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
     canvas_->GetSurface().SetText(WelcomeText());
     status_ = std::make_unique<CStatusArea>(window);
     const COLORREF disabledText = GetSysColor(COLOR_GRAYTEXT);
-    rightButton_ = std::make_unique<CCustomButton>(LoadString(kRightString), IDC_RIGHT, kRightFace,
-                                                   disabledText, window);
-    wrongButton_ = std::make_unique<CCustomButton>(LoadString(kWrongString), IDC_WRONG, kWrongFace,
-                                                   disabledText, window);
-    showButton_ = std::make_unique<CCustomButton>(LoadString(kShowString), IDC_SHOW, kShowFace,
+    rightButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kRight), IDC_RIGHT,
+                                                   kRightFace, disabledText, window);
+    wrongButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kWrong), IDC_WRONG,
+                                                   kWrongFace, disabledText, window);
+    showButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kShow), IDC_SHOW, kShowFace,
                                                   disabledText, window);
-    restartButton_ = std::make_unique<CCustomButton>(LoadString(kRestartString), IDC_RESTART,
+    restartButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kRestart), IDC_RESTART,
                                                      kRestartFace, disabledText, window);
 
     settings_ = services_.readSettings();

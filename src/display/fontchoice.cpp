@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr unsigned kFontMissingText = 40106;     // "Unable to open font file."
-constexpr unsigned kFontMissingCaption = 40107;  // "Error Message"
 // Margins of a row above and below its glyphs.
 constexpr int kRowMarginsY = 6;
 
@@ -28,13 +26,13 @@ void PostQuit() {
 FontFileIds FontFilesFor(int lessonType) {
     switch (lessonType) {
         case kLessonTypeBig5:
-            return {40132, 40131};  // "dxib5p.hbf" twice
+            return {StringId::kBig5LargeFont, StringId::kBig5SmallFont};
         case kLessonTypeGb:
-            return {40134, 40133};  // "dxi24.hbf" twice
+            return {StringId::kGbLargeFont, StringId::kGbSmallFont};
         case kLessonTypeEucKr:
-            return {40136, 40135};  // "uwksc-16.hbf" twice
+            return {StringId::kEucKrLargeFont, StringId::kEucKrSmallFont};
         default:
-            return {40138, 40137};  // "kanji24.hbf", "jis16.hbf"
+            return {StringId::kJisLargeFont, StringId::kJisSmallFont};
     }
 }
 
@@ -96,8 +94,8 @@ bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& han
         small = large;
     }
     if (large == nullptr) {
-        QMessageBox box(QMessageBox::Warning, LoadString(kFontMissingCaption),
-                        LoadString(kFontMissingText), QMessageBox::Ok, owner);
+        QMessageBox box(QMessageBox::Warning, LoadString(StringId::kErrorMessage),
+                        LoadString(StringId::kFontMissing), QMessageBox::Ok, owner);
         box.exec();
         quit_();
         return false;

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "resources/stringid.h"
+
 class CComboEditDisplay;
 class CComboJpnDisplay;
 class CHBFTouchableFont;
@@ -30,10 +32,10 @@ struct CardRows {
     CComboEditDisplay* meaning = nullptr;
 };
 
-// The string-table numbers of a lesson type's font files.
+// The string-table texts of a lesson type's font files.
 struct FontFileIds {
-    unsigned large = 0;
-    unsigned small = 0;
+    StringId large;
+    StringId small;
 };
 FontFileIds FontFilesFor(int lessonType);
 
