@@ -70,7 +70,9 @@ CREATE TABLE settings(
     value TEXT NOT NULL);
 )sql",
     // 1 -> 2: which cards stand in which lesson, and the file as it stood
-    // when they were listed, for the day's study across lessons.
+    // when they were listed, for the day's study across lessons; the due
+    // index holds what the recall of a due card is computed from, so that the
+    // day's cards are found in the index alone.
     R"sql(
 ALTER TABLE lessons ADD COLUMN file_size INTEGER NOT NULL DEFAULT -1;
 ALTER TABLE lessons ADD COLUMN file_time INTEGER NOT NULL DEFAULT -1;
@@ -80,6 +82,8 @@ CREATE TABLE lesson_cards(
     card INTEGER NOT NULL REFERENCES cards(id),
     PRIMARY KEY(lesson, position)) WITHOUT ROWID;
 CREATE INDEX lesson_cards_by_card ON lesson_cards(card);
+DROP INDEX cards_by_due;
+CREATE INDEX cards_by_due ON cards(due, stability, last_day);
 )sql",
 };
 static_assert(std::size(kSchemaSteps) == CStudyStore::kSchemaVersion);
@@ -695,24 +699,26 @@ Result<DayCounts> CStudyStore::CountsToday(int today, const StudySettings& setti
     if (!left) {
         return left.GetStatus();
     }
+    // Each count stops at the day's limit: no more cards need be looked at.
     Result<CSqliteStatement> s = CSqliteStatement::Prepare(
         database_,
-        "SELECT (SELECT count(*) FROM cards c WHERE c.due <= ?1 AND c.stability IS NOT NULL "
-        "AND EXISTS (SELECT 1 FROM lesson_cards lc WHERE lc.card = c.id)), "
-        "(SELECT count(DISTINCT lc.card) FROM lesson_cards lc JOIN cards c ON c.id = lc.card "
-        "WHERE c.reviews = 0)");
+        "SELECT (SELECT count(*) FROM (SELECT 1 FROM cards c WHERE c.due <= ?1 "
+        "AND c.stability IS NOT NULL AND EXISTS (SELECT 1 FROM lesson_cards lc "
+        "WHERE lc.card = c.id) LIMIT ?2)), "
+        "(SELECT count(*) FROM (SELECT DISTINCT lc.card FROM lesson_cards lc "
+        "JOIN cards c ON c.id = lc.card WHERE c.reviews = 0 LIMIT ?3))");
     if (!s) {
         return s.GetStatus();
     }
-    s->Bind(1, today);
+    s->Bind(1, today).Bind(2, left->reviews).Bind(3, left->newCards);
     Result<bool> row = s->Step();
     if (!row) {
         return row.GetStatus();
     }
     DayCounts counts;
     if (*row) {
-        counts.due = std::min(static_cast<int>(s->Int(0)), left->reviews);
-        counts.newCards = std::min(static_cast<int>(s->Int(1)), left->newCards);
+        counts.due = static_cast<int>(s->Int(0));
+        counts.newCards = static_cast<int>(s->Int(1));
     }
     return counts;
 }
@@ -724,15 +730,25 @@ Result<std::vector<DueCard>> CStudyStore::DueCards(int today, const DailyLimits&
     std::vector<DueCard> due;
     std::set<std::int64_t> seen;
 
-    // Reviews due. A card in several lessons comes from the one opened last
-    // (the rows of a card arrive in that order).
-    const auto collect = [&](std::string_view sql, int limit) -> Status {
-        Result<CSqliteStatement> s = CSqliteStatement::Prepare(database_, sql);
+    // Reviews due: every due card's recall from its memory alone (one pass
+    // over the due index), lowest first; then the lesson of each, in that
+    // order, until the day's limit is reached. A card in several lessons
+    // comes from the one opened last; a card in none is left out.
+    struct Candidate {
+        std::int64_t id;
+        double retrievability;
+        int dueDay;
+    };
+    std::vector<Candidate> candidates;
+    {
+        Result<CSqliteStatement> s =
+            CSqliteStatement::Prepare(database_,
+                                      "SELECT id, stability, last_day, due FROM cards "
+                                      "WHERE due <= ?1 AND stability IS NOT NULL");
         if (!s) {
             return s.GetStatus();
         }
         s->Bind(1, today);
-        std::vector<DueCard> found;
         for (;;) {
             Result<bool> row = s->Step();
             if (!row) {
@@ -741,41 +757,66 @@ Result<std::vector<DueCard>> CStudyStore::DueCards(int today, const DailyLimits&
             if (!*row) {
                 break;
             }
-            const std::int64_t id = s->Int(0);
-            std::string path = s->Text(5);
-            if ((!only.empty() && only.count(path) == 0) || !seen.insert(id).second) {
-                continue;
-            }
-            DueCard card;
-            card.key = {s->Text(1), s->Text(2)};
-            card.lessonPath = std::move(path);
-            card.lessonType = static_cast<int>(s->Int(6));
-            card.position = static_cast<int>(s->Int(7));
-            card.dueDay = static_cast<int>(s->Int(4));
-            const int elapsed = std::max(0, today - static_cast<int>(s->Int(8)));
-            card.retrievability = fsrs.Retrievability(elapsed, s->Real(3));
-            found.push_back(std::move(card));
+            const int elapsed = std::max(0, today - static_cast<int>(s->Int(2)));
+            candidates.push_back(
+                {s->Int(0), fsrs.Retrievability(elapsed, s->Real(1)), static_cast<int>(s->Int(3))});
         }
-        std::stable_sort(found.begin(), found.end(), [](const DueCard& a, const DueCard& b) {
-            return a.retrievability < b.retrievability;
-        });
-        if (static_cast<int>(found.size()) > limit) {
-            found.resize(static_cast<std::size_t>(std::max(limit, 0)));
-        }
-        due.insert(due.end(), std::make_move_iterator(found.begin()),
-                   std::make_move_iterator(found.end()));
-        return {};
+    }
+    // Only the first cards of the order are wanted: those are sorted first,
+    // the rest only when cards without a lesson leave the day short.
+    const auto lower = [](const Candidate& a, const Candidate& b) {
+        return a.retrievability < b.retrievability ||
+               (a.retrievability == b.retrievability && a.id < b.id);
     };
-
-    Status reviews = collect(
-        "SELECT c.id, c.characters, c.reading, c.stability, c.due, l.path, l.type, lc.position, "
-        "c.last_day FROM cards c JOIN lesson_cards lc ON lc.card = c.id "
-        "JOIN lessons l ON l.id = lc.lesson "
-        "WHERE c.due <= ?1 AND c.stability IS NOT NULL "
-        "ORDER BY c.id, l.last_opened DESC, l.id DESC, lc.position",
-        limits.reviews);
-    if (!reviews.Ok()) {
-        return reviews;
+    std::size_t sorted =
+        std::min(candidates.size(), static_cast<std::size_t>(std::max(limits.reviews, 0)) * 2);
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(sorted),
+                      candidates.end(), lower);
+    if (limits.reviews > 0 && !candidates.empty()) {
+        Result<CSqliteStatement> where = CSqliteStatement::Prepare(
+            database_,
+            "SELECT l.path, l.type, lc.position, c.characters, c.reading FROM lesson_cards lc "
+            "JOIN lessons l ON l.id = lc.lesson JOIN cards c ON c.id = lc.card "
+            "WHERE lc.card = ?1 ORDER BY l.last_opened DESC, l.id DESC, lc.position");
+        if (!where) {
+            return where.GetStatus();
+        }
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (static_cast<int>(due.size()) >= limits.reviews) {
+                break;
+            }
+            if (i == sorted) {
+                std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(i), candidates.end(),
+                          lower);
+                sorted = candidates.size();
+            }
+            const Candidate& candidate = candidates[i];
+            where->Reset();
+            where->Bind(1, candidate.id);
+            for (;;) {
+                Result<bool> row = where->Step();
+                if (!row) {
+                    return row.GetStatus();
+                }
+                if (!*row) {
+                    break;
+                }
+                std::string path = where->Text(0);
+                if (!only.empty() && only.count(path) == 0) {
+                    continue;
+                }
+                DueCard card;
+                card.key = {where->Text(3), where->Text(4)};
+                card.dueDay = candidate.dueDay;
+                card.retrievability = candidate.retrievability;
+                card.lessonPath = std::move(path);
+                card.lessonType = static_cast<int>(where->Int(1));
+                card.position = static_cast<int>(where->Int(2));
+                due.push_back(std::move(card));
+                seen.insert(candidate.id);
+                break;
+            }
+        }
     }
     if (limits.newCards <= 0) {
         return due;
