@@ -1,14 +1,11 @@
 #include "app/velmora.h"
 
-#include <QAction>
 #include <QFile>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <string>
 #include <vector>
 
-#include "app/aboutdialog.h"
 #include "app/clipboardtext.h"
 #include "app/filedialogs.h"
 #include "app/helpwindow.h"
@@ -45,21 +42,6 @@ constexpr COLORREF kWrongFace = RGB(170, 0, 0);
 constexpr COLORREF kShowFace = RGB(85, 85, 204);
 constexpr COLORREF kRestartFace = RGB(170, 0, 170);
 
-QAction* FindInActions(const QList<QAction*>& actions, unsigned commandId) {
-    for (QAction* action : actions) {
-        bool ok = false;
-        if (action->data().toUInt(&ok) == commandId && ok) {
-            return action;
-        }
-        if (QMenu* submenu = action->menu()) {
-            if (QAction* found = FindInActions(submenu->actions(), commandId)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 std::string PathBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -80,10 +62,6 @@ QString WelcomeText() {
 
 }  // namespace
 
-QAction* FindMenuCommand(const QMenuBar* menu, unsigned commandId) {
-    return menu != nullptr ? FindInActions(menu->actions(), commandId) : nullptr;
-}
-
 CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     : menu_(menu), services_(std::move(services)) {
     if (!services_.readSettings) {
@@ -101,6 +79,9 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     }
     if (!services_.runPreferences) {
         services_.runPreferences = RunPreferencesDialog;
+    }
+    if (services_.commands.empty()) {
+        services_.commands = ProgramCommands();
     }
     if (!services_.runTips) {
         services_.runTips = RunTipsDialog;
@@ -321,6 +302,12 @@ void CVelmora::CopyMeaning() {
         MeaningClipboardText(drill_.Card(), QString::fromStdU16String(drill_.View().meaningText)));
 }
 
+void CVelmora::CloseMainWindow() {
+    if (QWidget* window = GetWindow()) {
+        window->window()->close();
+    }
+}
+
 void CVelmora::ShowTips() {
     if (!settings_.showTips) {
         return;
@@ -381,50 +368,9 @@ void CVelmora::OnKeyDown(WPARAM virtualKey, LPARAM /*lParam*/) {
 }
 
 void CVelmora::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
-    switch (LOWORD(wParam)) {
-        case IDHELP:
-        case IDM_HELP_CONTENTS:
-            OnHelp();
-            break;
-        case IDC_SHOW:
-            ShowAnswer();
-            break;
-        case IDC_RIGHT:
-            AnswerRight();
-            break;
-        case IDC_WRONG:
-            AnswerWrong();
-            break;
-        case IDC_RESTART:
-        case IDM_RESTART:
-            RestartLesson();
-            break;
-        case IDM_OPEN:
-            OpenWithDialog();
-            break;
-        case IDM_MULTI_OPEN:
-            MultiOpen();
-            break;
-        case IDM_PREFERENCES:
-            EditPreferences();
-            break;
-        case IDM_ABOUT:
-            RunAboutDialog(GetWindow());
-            break;
-        case IDM_COPY_HANZI:
-            CopyHanzi();
-            break;
-        case IDM_COPY_READING:
-            CopyReading();
-            break;
-        case IDM_COPY_MEANING:
-            CopyMeaning();
-            break;
-        case IDM_OPEN_HANDED_OVER:
-            OpenHandedOver();
-            break;
-        default:  // IDM_EXIT is the main window's; anything else means nothing here
-            break;
+    // Anything not in the table means nothing here.
+    if (RunCommand(services_.commands, LOWORD(wParam), *this)) {
+        ShowCommandStates(menu_, services_.commands, *this);
     }
 }
 
@@ -451,9 +397,7 @@ void CVelmora::ShowView() {
     ShowButtonState(rightButton_.get(), view.rightButton);
     ShowButtonState(wrongButton_.get(), view.wrongButton);
     ShowButtonState(restartButton_.get(), view.restartButton);
-    if (QAction* restartItem = FindMenuCommand(menu_, IDM_RESTART)) {
-        restartItem->setEnabled(view.restartMenuEnabled);
-    }
+    ShowCommandStates(menu_, services_.commands, *this);
 
     // A new card: its rows, and a canvas without the strokes drawn for the
     // one before.
