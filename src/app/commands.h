@@ -42,6 +42,11 @@ constexpr unsigned IDM_COPY_MEANING = 40011;
 // Opens the lesson a second start stored as "ToOpen"; its number is also the
 // single copy's hand-over command (app/singleinstance.h).
 constexpr unsigned IDM_OPEN_HANDED_OVER = 40012;
+// The study plan's commands.
+constexpr unsigned IDM_STUDY_DUE = 40013;
+constexpr unsigned IDM_TAKE_BACK = 40014;
+constexpr unsigned IDM_PRACTISE = 40015;
+constexpr unsigned IDM_STATISTICS = 40016;
 
 // The popups of the menu bar, in their order; kNone: not in the menu.
 enum class MenuPopup { kNone, kFile, kEdit, kOptions, kHelp };

@@ -64,9 +64,17 @@ std::optional<Rating> RatingOfKey(int key) {
     return std::nullopt;
 }
 
-std::string SchedulePreviewText(const SchedulePreview& preview, Rating right) {
-    return "Right: " + FormatIntervalDays(preview.DaysFor(right)) +
-           " \u00b7 Wrong: " + FormatIntervalDays(preview.DaysFor(Rating::kAgain));
+ShortInterval ShortIntervalOf(int days) {
+    char buffer[32];
+    if (days < 100) {
+        return {std::to_string(days), IntervalUnit::kDays};
+    }
+    if (days < 365) {
+        std::snprintf(buffer, sizeof buffer, "%.1f", days / 30.4375);
+        return {buffer, IntervalUnit::kMonths};
+    }
+    std::snprintf(buffer, sizeof buffer, "%.1f", days / 365.25);
+    return {buffer, IntervalUnit::kYears};
 }
 
 std::string DescribeSaveFailure(const ProgressSaveResult& result) {
@@ -637,8 +645,8 @@ DrillView CDrill::View() const {
     view.total = total_;
     view.lessonName = lessonName_;
     if (view.state == DrillState::kAnswer && preview_ && Recording()) {
-        view.schedulePreview =
-            SchedulePreviewText(*preview_, RateAnswer(Answer::Right(), strokes_));
+        view.schedulePreview = preview_;
+        view.rightRating = RateAnswer(Answer::Right(), strokes_);
     }
     view.canTakeBack = undo_.has_value();
     view.practise = practise_;

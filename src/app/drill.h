@@ -116,10 +116,12 @@ struct DrillView {
     int total = 0;
     std::string lessonName;
 
-    // What the answers would schedule for the card on screen (Answer state
-    // with a study plan, not in Practise), e.g. "Right: 4 d · Wrong: 1 d";
-    // empty otherwise.
-    std::string schedulePreview;
+    // What each answer would schedule for the card on screen (Answer state
+    // with a study plan, not in Practise; none otherwise), and the rating a
+    // Right answer gives it now (Good, or Hard by the strokes): the learner
+    // reads "Right: 4 d · Wrong: 1 d".
+    std::optional<SchedulePreview> schedulePreview;
+    Rating rightRating = Rating::kGood;
     // The last answer can be taken back.
     bool canTakeBack = false;
     // Answers are not recorded in the study plan (Practise only).
@@ -128,9 +130,16 @@ struct DrillView {
     std::optional<DayCounts> dueToday;
 };
 
-// The schedule preview's text: "Right: " and the days of the rating a Right
-// answer gives (Good, or Hard by the strokes), " · Wrong: " and Again's.
-std::string SchedulePreviewText(const SchedulePreview& preview, Rating right);
+// An interval as the schedule preview shows it: whole days up to 99, then
+// months (30.44 days) and years (365.25 days) with one decimal.
+enum class IntervalUnit { kDays, kMonths, kYears };
+struct ShortInterval {
+    std::string number;  // "4", "4.9"
+    IntervalUnit unit = IntervalUnit::kDays;
+
+    bool operator==(const ShortInterval&) const = default;
+};
+ShortInterval ShortIntervalOf(int days);
 
 // The lesson name of a path: of its last non-empty piece between '/', the
 // first non-empty piece between '.' ("/cards/unit1.kf" -> "unit1", "unit1.kf"

@@ -12,6 +12,7 @@
 
 #include "app/drill.h"
 #include "resources/stringid.h"
+#include "study/studysettings.h"
 
 constexpr int kModeCount = 4;
 
@@ -43,6 +44,9 @@ struct Settings : DrillSettings {
     int showCanvas = 1;           // the canvas is laid out (wide screens may drop it)
     int showTips = 1;             // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
+    // The schedule's settings: kept in the study plan, not with the others
+    // (the drill window reads and stores them there).
+    StudySettings study;
 
     bool operator==(const Settings&) const = default;
 };

@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QVariant>
 
 #include "platform/metrics.h"
@@ -91,6 +94,19 @@ void CTemplateDialog::AddControls(const DialogTemplate& dialog) {
                 control = edit;
                 break;
             }
+            case ControlKind::kNumber:
+                control = new QSpinBox(this);
+                break;
+            case ControlKind::kDecimal: {
+                auto* number = new QDoubleSpinBox(this);
+                number->setDecimals(2);
+                number->setSingleStep(0.01);
+                control = number;
+                break;
+            }
+            case ControlKind::kEdit:
+                control = new QLineEdit(this);
+                break;
             case ControlKind::kIcon: {
                 auto* icon = new QLabel(this);
                 icon->setPixmap(LoadIconResource(c.resource).pixmap(kIconPixels, kIconPixels));

@@ -21,6 +21,19 @@ constexpr std::array kPreferencesControls = {
     ControlTemplate{IDC_SHOW_TIPS, K::kCheckBox, u"Show Tips", 79, 64, 49, 10},
     ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
     ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
+    // The study plan, to the right of the controls above.
+    ControlTemplate{IDC_STUDY_LABEL, K::kLabel, u"Study Plan", 150, 3, 80, 8},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Desired Retention", 158, 15, 84, 8},
+    ControlTemplate{IDC_RETENTION, K::kDecimal, u"", 244, 13, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Maximum Interval (days)", 158, 29, 84, 8},
+    ControlTemplate{IDC_MAX_INTERVAL, K::kNumber, u"", 244, 27, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"New Cards per Day", 158, 43, 84, 8},
+    ControlTemplate{IDC_NEW_PER_DAY, K::kNumber, u"", 244, 41, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Reviews per Day", 158, 57, 84, 8},
+    ControlTemplate{IDC_REVIEWS_PER_DAY, K::kNumber, u"", 244, 55, 42, 12},
+    ControlTemplate{IDC_FUZZ, K::kCheckBox, u"Spread Intervals (Fuzz)", 158, 69, 120, 11},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Weights (21 numbers, or 19)", 150, 84, 136, 8},
+    ControlTemplate{IDC_WEIGHTS, K::kEdit, u"", 150, 94, 136, 12},
 };
 
 constexpr std::array kTipsControls = {
@@ -39,7 +52,7 @@ constexpr std::array kAboutControls = {
 
 constexpr std::array kTemplates = {
     DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 80, false, kAboutControls},
-    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 143, 95, true, kPreferencesControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 292, 110, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };
 

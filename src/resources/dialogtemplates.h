@@ -19,6 +19,9 @@ enum class ControlKind {
     kButton,
     kReadOnlyEdit,  // multi-line, read only
     kIcon,          // the icon resource named by `resource`; sized by the icon
+    kNumber,        // a whole number with up and down arrows; its range set by the dialog
+    kDecimal,       // a number with two decimals, likewise
+    kEdit,          // one line of text
 };
 
 struct ControlTemplate {
@@ -53,6 +56,14 @@ constexpr int IDC_LARGE_STROKES = 1036;
 constexpr int IDC_FEEDBACK = 1037;
 constexpr int IDC_SHOW_CANVAS = 1030;
 constexpr int IDC_SHOW_TIPS = 1048;
+// The study plan's part of Preferences.
+constexpr int IDC_STUDY_LABEL = 1060;
+constexpr int IDC_RETENTION = 1061;
+constexpr int IDC_MAX_INTERVAL = 1062;
+constexpr int IDC_NEW_PER_DAY = 1063;
+constexpr int IDC_REVIEWS_PER_DAY = 1064;
+constexpr int IDC_FUZZ = 1065;
+constexpr int IDC_WEIGHTS = 1066;
 
 // Tips (129).
 constexpr int IDC_TIP_TEXT = 1046;

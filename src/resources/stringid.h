@@ -81,4 +81,42 @@ enum class StringId : unsigned {
     kHelpTitle = 40200,
     kHelpMissing = 40201,    // %1 the help book, %2 the folders looked in
     kLessonsFolder = 40202,  // %1 the folder
+
+    // The study plan.
+    kDueToday = 40203,         // %1 reviews due, %2 new cards
+    kSchedulePreview = 40204,  // %1 what Right gives, %2 what Wrong gives
+    kIntervalDays = 40205,     // %1 a number of days
+    kIntervalMonths = 40206,
+    kIntervalYears = 40207,
+    kPractiseOnly = 40208,
+    kNothingDue = 40209,
+    kLessonsMissing = 40210,  // %1 the lesson files, one a line
+    kStatisticsTitle = 40211,
+    kForecastChart = 40212,
+    kReviewsChart = 40213,
+    kRetentionChart = 40214,  // %1 the retention in per cent
+    kNoRetention = 40215,
+    kCardsChart = 40216,
+    kAgainRating = 40217,
+    kHardRating = 40218,
+    kGoodRating = 40219,
+    kEasyRating = 40220,
+    kNewCards = 40221,
+    kLearningCards = 40222,
+    kYoungCards = 40223,
+    kMatureCards = 40224,
+    kPassedAnswers = 40225,
+    kForgottenAnswers = 40226,
+    kLessonColumn = 40227,
+    kCardsColumn = 40228,
+    kDueColumn = 40229,
+    kMatureColumn = 40230,
+    kSavePicture = 40231,
+    kCloseWindow = 40232,
+    kPictureNotSaved = 40233,  // %1 the file
+    kToday = 40234,
+    kDaysAgo = 40235,    // %1 a number of days
+    kDaysAhead = 40236,  // %1 a number of days
+    kPngFilter = 40237,
+    kWeightsInvalid = 40238,  // %1 what is wrong
 };

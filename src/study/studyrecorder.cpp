@@ -45,18 +45,6 @@ std::string FormatStudySummary(const DayCounts& counts) {
     return "Due today: " + std::to_string(counts.due) + ", new: " + std::to_string(counts.newCards);
 }
 
-std::string FormatIntervalDays(int days) {
-    char buffer[32];
-    if (days < 100) {
-        std::snprintf(buffer, sizeof buffer, "%d d", days);
-    } else if (days < 365) {
-        std::snprintf(buffer, sizeof buffer, "%.1f mo", days / 30.4375);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.1f y", days / 365.25);
-    }
-    return buffer;
-}
-
 CStudyRecorder::CStudyRecorder(StudyEnvironment environment)
     : environment_(std::move(environment)) {
     if (environment_.storePath.empty()) {

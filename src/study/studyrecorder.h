@@ -93,7 +93,3 @@ std::string StudyLessonPath(const std::string& path);
 
 // The summary as the learner reads it: "Due today: N, new: M".
 std::string FormatStudySummary(const DayCounts& counts);
-
-// Days as the schedule preview shows them: "1 d" ... "99 d", then months
-// ("4.5 mo") and years ("1.2 y").
-std::string FormatIntervalDays(int days);

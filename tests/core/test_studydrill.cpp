@@ -153,18 +153,26 @@ TEST_F(StudyDrillTest, DigitKeysAnswerOnlyInTheAnswerState) {
 
 TEST_F(StudyDrillTest, TheAnswerStateShowsWhatEachAnswerWouldSchedule) {
     drill_.OpenLesson(path_);
-    EXPECT_EQ(drill_.View().schedulePreview, "");
+    EXPECT_FALSE(drill_.View().schedulePreview);
     drill_.ShowAnswer();
-    EXPECT_EQ(drill_.View().schedulePreview, "Right: 4 d \u00b7 Wrong: 1 d");
+    EXPECT_EQ(drill_.View().schedulePreview, recorder_.preview);
+    EXPECT_EQ(drill_.View().rightRating, Rating::kGood);
     drill_.SetStrokeCounts({{3, 2, 0, 1, 0}});  // a red stroke makes Right a Hard
-    EXPECT_EQ(drill_.View().schedulePreview, "Right: 3 d \u00b7 Wrong: 1 d");
-    recorder_.preview.days = {1, 150, 400, 800};
+    EXPECT_EQ(drill_.View().rightRating, Rating::kHard);
     drill_.SetPractise(true);
-    EXPECT_EQ(drill_.View().schedulePreview, "");
+    EXPECT_FALSE(drill_.View().schedulePreview);
     EXPECT_TRUE(drill_.View().practise);
+    recorder_.preview.days = {1, 150, 400, 800};
     drill_.SetPractise(false);
-    EXPECT_EQ(drill_.View().schedulePreview, "Right: 4.9 mo \u00b7 Wrong: 1 d");
+    EXPECT_EQ(drill_.View().schedulePreview->DaysFor(Rating::kHard), 150);
     EXPECT_EQ(drill_.View().dueToday, (DayCounts{7, 3}));
+}
+
+TEST(ShortInterval, DaysThenMonthsThenYears) {
+    EXPECT_EQ(ShortIntervalOf(1), (ShortInterval{"1", IntervalUnit::kDays}));
+    EXPECT_EQ(ShortIntervalOf(99), (ShortInterval{"99", IntervalUnit::kDays}));
+    EXPECT_EQ(ShortIntervalOf(150), (ShortInterval{"4.9", IntervalUnit::kMonths}));
+    EXPECT_EQ(ShortIntervalOf(800), (ShortInterval{"2.2", IntervalUnit::kYears}));
 }
 
 TEST_F(StudyDrillTest, TakingAnAnswerBackReturnsTheCardWithItsWeightAndSchedule) {

@@ -173,9 +173,12 @@ TEST_F(MainWindowTest, TitleIconAndTheMenuWithItsTextsAndCommands) {
 
     EXPECT_EQ(MenuLines(window.menuBar()),
               (QStringList{
-                  "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
-                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009",
-                  "&Options: &Restart=40004 - &Preferences...=40005",
+                  "&File: &Open...=40001 &Multi-Open...=40002 Study &due cards=40013 - "
+                  "E&xit=40003",
+                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 - "
+                  "&Take back the last answer=40014",
+                  "&Options: &Restart=40004 &Practise only=40015 &Statistics=40016 - "
+                  "&Preferences...=40005",
                   "&Help: &Contents=40006 - &About...=40007",
               }));
     // Restart is offered only with a lesson.
@@ -222,11 +225,12 @@ TEST_F(MainWindowTest, ACommandAddedToTheTableIsInTheMenuAndReachesItsHandler) {
     CMainWindow& window = Make();
     EXPECT_EQ(MenuLines(window.menuBar()),
               (QStringList{
-                  "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
-                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 "
-                  "Say the Rea&ding=40902",
-                  "&Options: &Restart=40004 &Say Hello=40900 - &Preferences...=40005 - "
-                  "Practise &Only=40901",
+                  "&File: &Open...=40001 &Multi-Open...=40002 Study &due cards=40013 - "
+                  "E&xit=40003",
+                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 - "
+                  "&Take back the last answer=40014 Say the Rea&ding=40902",
+                  "&Options: &Restart=40004 &Practise only=40015 &Statistics=40016 "
+                  "&Say Hello=40900 - &Preferences...=40005 - Practise &Only=40901",
                   "&Help: &Contents=40006 - &About...=40007",
               }));
     Show();
