@@ -74,11 +74,15 @@ for entry in "${tests[@]}"; do
 done
 
 # Each picture of docs/images and the one it is made from.
+glyphs=()
+while read -r name _; do
+    glyphs+=("glyphs-$name")
+done < <(taldoru_fonts)
 pictures=(
     program-tall-question program-tall-answer program-tall-complete
     program-wide-question program-wide-answer program-wide-complete
     program-tall-answer-ratio2 program-wide-answer-ratio2
-    glyphs-dxib5p glyphs-dxi24 glyphs-uwksc-16 glyphs-kanji24 glyphs-jis16 glyphs-ratios
+    "${glyphs[@]}" glyphs-ratios
     dialog-preferences:preferences dialog-tips:tips dialog-about:about
     drill-tall-welcome drill-tall-question drill-tall-answer drill-tall-complete
     drill-wide-question drill-wide-answer drill-wide-complete

@@ -29,7 +29,6 @@
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
 #include "lesson/lessontype.h"
-#include "resources/stringtable.h"
 
 namespace {
 
@@ -236,10 +235,10 @@ int main(int argc, char** argv) {
                          sample.encodingTitle);
             return 1;
         }
-        const FontFileIds ids = FontFilesFor(sample.lessonType);
-        QStringList fileNames = {LoadString(ids.large)};
-        if (LoadString(ids.small) != fileNames.front()) {
-            fileNames.append(LoadString(ids.small));
+        const FontFiles files = FontFilesFor(sample.lessonType);
+        QStringList fileNames = {files.large};
+        if (files.small != fileNames.front()) {
+            fileNames.append(files.small);
         }
         for (const QString& fileName : fileNames) {
             const QString name = fileName.section(QLatin1Char('.'), 0, 0);
@@ -266,7 +265,7 @@ int main(int argc, char** argv) {
                                 outDir + "/" + prefix + name + QStringLiteral(".png"))) {
                 status = 1;
             }
-            if (sample.lessonType == kLessonTypeBig5 || name == QLatin1String("uwksc-16")) {
+            if (sample.lessonType == kLessonTypeBig5 || sample.lessonType == kLessonTypeEucKr) {
                 ratioRows.emplace_back(
                     font.get(),
                     std::vector<JpnChar>(cells.begin(), cells.begin() + kRatioSampleCount));
