@@ -245,7 +245,7 @@ struct CedictFixture {
     int cards = 0;
 
     CedictFixture() {
-        std::optional<CDictionary> dictionary = CDictionary::Load(
+        Result<CDictionary> dictionary = CDictionary::Load(
             ExecutableDir() + "/../share/taldoru-cht/" + dictionaryformat::kFileName);
         if (!dictionary) {
             return;

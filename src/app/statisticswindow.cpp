@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -177,9 +178,10 @@ QTableWidget* LessonsTable(const StudyStatistics& s, QWidget* parent) {
     for (std::size_t i = 0; i < s.lessons.size(); ++i) {
         const StudyStatistics::Lesson& lesson = s.lessons[i];
         const int row = static_cast<int>(i);
-        auto* name =
-            new QTableWidgetItem(QFile::decodeName(QByteArray::fromStdString(lesson.path)));
-        name->setToolTip(name->text());
+        // The file's name; the whole path in its tool tip.
+        const QString path = QFile::decodeName(QByteArray::fromStdString(lesson.path));
+        auto* name = new QTableWidgetItem(QFileInfo(path).fileName());
+        name->setToolTip(path);
         table->setItem(row, 0, name);
         const int numbers[] = {lesson.cards, lesson.due, lesson.mature};
         for (int c = 0; c < 3; ++c) {

@@ -3,8 +3,8 @@
 // Charts from a StudyStatistics: the cards due in the next 30 days (overdue
 // ones in today's bar), the reviews of each of the last 90 days split by
 // rating, the true retention of the last 30 days, the cards by state (new,
-// learning, young, mature), and a table of the lessons drilled (cards, due,
-// mature). "Save as PNG..." saves the window's picture; "Close" closes it.
+// learning, young, mature), and a table of the lessons drilled (file name,
+// with the path as its tool tip; cards, due, mature). "Save as PNG..." saves the window's picture; "Close" closes it.
 //
 // The window owns its charts; it keeps nothing of the study plan, whose
 // figures it is given when made.

@@ -139,10 +139,14 @@ std::vector<CharacterStrokeCounts> CountCardStrokes(const std::vector<Stroke>& s
     for (const JpnChar& c : characters) {
         const std::optional<std::uint32_t> key = StrokeKeyFor(c, lessonType);
         const auto offset = key ? FindIndexRecord(indexName, *key) : std::nullopt;
-        CFile data;
-        if (!offset || !OpenDataFile(dataName, data) || !data.Seek(*offset)) {
+        if (!offset) {
             return counts;  // no feedback data: the walk ends, as in GradeCardStroke
         }
+        Result<CFile> opened = OpenDataFile(dataName);
+        if (!opened || !opened->Seek(*offset)) {
+            return counts;
+        }
+        CFile& data = *opened;
         const auto count = ReadFeedbackCount(data);
         if (!count) {
             return counts;

@@ -201,7 +201,7 @@ TEST_F(StudyPlanTest, KeysOneToFourAnswerAndTheStatusLineShowsWhatAnswersSchedul
     EXPECT_EQ(StudyText(), QStringLiteral("Right: 2 d \u00b7 Wrong: 1 d"));
     EXPECT_EQ(drill.RightButton()->GetButton()->text(), QStringLiteral("Right"));
     const QImage status = guitest::Grab(drill.Status()->GetWindow());
-    guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), QStringLiteral("studyplan-answer"));
+    guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), QStringLiteral("drill-schedule-preview"));
     EXPECT_GT(
         guitest::CountPixels(status, RGB(0, 0, 0),
                              QRect(status.width() / 3, 0, status.width() / 3, status.height())),
@@ -350,7 +350,6 @@ TEST_F(StudyPlanTest, PreferencesEditTheStudyPlan) {
     EXPECT_EQ(dialog.ControlAs<QSpinBox>(IDC_MAX_INTERVAL)->value(), 36500);
     auto* weights = dialog.ControlAs<QLineEdit>(IDC_WEIGHTS);
     EXPECT_TRUE(weights->text().startsWith(QStringLiteral("0.212, 1.2931, 2.3065")));
-    guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences"));
 
     // Weights that cannot be used: said, and the dialog stays open.
     weights->setText(QStringLiteral("1, 2, 3"));
@@ -438,7 +437,8 @@ TEST_F(StudyPlanTest, TheStatisticsWindowShowsTheFiguresAndSavesItsPicture) {
     EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Due"));
     for (int row = 0; row < 3; ++row) {
         const StudyStatistics::Lesson& lesson = statistics->lessons[static_cast<std::size_t>(row)];
-        EXPECT_EQ(table->item(row, 0)->text(), QString::fromStdString(lesson.path));
+        EXPECT_EQ(table->item(row, 0)->toolTip(), QString::fromStdString(lesson.path));
+        EXPECT_TRUE(QString::fromStdString(lesson.path).endsWith(table->item(row, 0)->text()));
         EXPECT_EQ(table->item(row, 1)->text().toInt(), lesson.cards);
         EXPECT_EQ(table->item(row, 2)->text().toInt(), lesson.due);
         EXPECT_EQ(table->item(row, 3)->text().toInt(), lesson.mature);
