@@ -130,7 +130,6 @@ start_program() {
     read -r right_x right_y right_w right_h <<<"${part[rightButton]}"
     read -r wrong_x wrong_y wrong_w wrong_h <<<"${part[wrongButton]}"
     read -r canvas_x canvas_y _ <<<"${part[canvas]}"
-    read -r status_x status_y status_w status_h <<<"${part[status]}"
 
     # The drill window's top: the first row of the Show button's face, down a
     # column left of the button's text, less the button's place in the drill
@@ -148,7 +147,13 @@ start_program() {
     }
     wait_for 30 "Show button on the screen" find_show
     show_middle=$((top + show_y + show_h / 2))
-    status_middle=$((top + status_y + status_h / 2))
+    # The status line, at the bottom: laid out again for the drill window's
+    # own height (the window's less the menu bar).
+    while read -r name _ y _ h _; do
+        if [ "$name" = status ]; then
+            status_middle=$((top + y + h / 2))
+        fi
+    done < <("$program" --layout "${WIDTH}x$((Y + HEIGHT - top))" "$lesson")
     right_middle=$((top + right_y + right_h / 2))
     wrong_middle=$((top + wrong_y + wrong_h / 2))
 }
