@@ -58,8 +58,10 @@ struct Fixture {
             " + i % 90, 1 + i % 2000, 1 + (i * 7) % 4, CASE WHEN i < 2000 THEN 0 ELSE 2 END, 3, 5, "
             "3, 0, 0, 0, 'normal', 'x', 5000 FROM n; "
             "UPDATE cards SET state = 2, stability = 1 + id % 60, difficulty = 5, due = " +
-            std::to_string(today - 5) + " + id % 40, interval = 1 + id % 60, last_review = 0, "
-            "last_day = " + std::to_string(today - 10) + ", reviews = 50;";
+            std::to_string(today - 5) +
+            " + id % 40, interval = 1 + id % 60, last_review = 0, "
+            "last_day = " +
+            std::to_string(today - 10) + ", reviews = 50;";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }

@@ -309,6 +309,45 @@ void OpenCedictLesson(benchmark::State& state) {
 }
 BENCHMARK(OpenCedictLesson)->Unit(benchmark::kMillisecond);
 
+// The same with the study plan: the first time the lesson's cards are
+// listed in it (a new plan each time), afterwards only marked opened.
+void OpenCedictLessonListed(benchmark::State& state) {
+    if (!CedictReady(state)) {
+        return;
+    }
+    const bool again = state.range(0) != 0;
+    StudyEnvironment environment;
+    environment.storePath = Cedict().dir + "/study.sqlite";
+    std::unique_ptr<CStudyRecorder> plan;
+    if (again) {
+        plan = std::make_unique<CStudyRecorder>(environment);
+        CDrill first;
+        first.SetSaveEachAnswer(false);
+        first.SetRecorder(plan.get());
+        first.OpenLesson(Cedict().path);
+        first.DiscardLesson();
+    }
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            plan.reset();
+            std::filesystem::remove(environment.storePath);
+            std::filesystem::remove(environment.storePath + "-wal");
+            std::filesystem::remove(environment.storePath + "-shm");
+            plan = std::make_unique<CStudyRecorder>(environment);
+            plan->Store();
+            state.ResumeTiming();
+        }
+        CDrill drill;
+        drill.SetSaveEachAnswer(false);
+        drill.SetRecorder(plan.get());
+        drill.OpenLesson(Cedict().path);
+        benchmark::DoNotOptimize(drill.Card());
+        drill.DiscardLesson();
+    }
+}
+BENCHMARK(OpenCedictLessonListed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Opening as it was: the lesson read, then each character looked up in the
 // three indexes, one search of the file per lookup.
 void OpenCedictLessonSearchingFiles(benchmark::State& state) {

@@ -72,7 +72,8 @@ CREATE TABLE settings(
     // 1 -> 2: which cards stand in which lesson, and the file as it stood
     // when they were listed, for the day's study across lessons; the due
     // index holds what the recall of a due card is computed from, so that the
-    // day's cards are found in the index alone.
+    // day's cards are found in the index alone; the day index likewise holds
+    // what the statistics and the day's limits count.
     R"sql(
 ALTER TABLE lessons ADD COLUMN file_size INTEGER NOT NULL DEFAULT -1;
 ALTER TABLE lessons ADD COLUMN file_time INTEGER NOT NULL DEFAULT -1;
@@ -84,6 +85,8 @@ CREATE TABLE lesson_cards(
 CREATE INDEX lesson_cards_by_card ON lesson_cards(card);
 DROP INDEX cards_by_due;
 CREATE INDEX cards_by_due ON cards(due, stability, last_day);
+DROP INDEX reviews_by_day;
+CREATE INDEX reviews_by_day ON reviews(day, rating, state, card);
 )sql",
 };
 static_assert(std::size(kSchemaSteps) == CStudyStore::kSchemaVersion);
