@@ -1,8 +1,11 @@
 #pragma once
 // CDrill: every decision of the drill, without a screen. It owns the open
 // lesson and runs it: opening lesson files, the card on screen, what of it is
-// revealed, the answers and their counters, restarts and modes, the down-arrow
-// key, and when progress is saved.
+// revealed, the answers and their counters, restarts and modes, the keys, and
+// when progress is saved. Given a study plan (an IReviewRecorder, borrowed),
+// every answer is also a review, rated from the answer and the strokes
+// (RateAnswer), unless Practise only is on; the last answer can be taken back;
+// the day's cards across lessons open as one drill (OpenStudy).
 //
 // A window shows the drill by calling an operation and then showing View():
 // which buttons are live and shown, which card rows are showing, the meaning

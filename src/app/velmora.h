@@ -20,8 +20,10 @@
 // runs (a failed save is shown in a message box). The widget tree owns the
 // host widgets, this object its window objects.
 //
-// Outside services (settings store, dialogs, message boxes) go through
-// VelmoraServices so tests and `taldoru --layout` can replace them.
+// Outside services (settings store, dialogs, message boxes, the study plan)
+// go through VelmoraServices so tests and `taldoru --layout` can replace them.
+// With a study plan every answer is also a review (CDrill, CStudyRecorder);
+// the status line shows what the answers would schedule or what is due today.
 
 #include <QBrush>
 #include <QPointer>
@@ -143,8 +145,9 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void ShowStatistics();
     bool HasStudyPlan() const { return studyPlan_ != nullptr; }
     CStudyRecorder* StudyPlan() const { return studyPlan_.get(); }
-    // The tips dialog when the "Show Tips" setting is on, then the settings
-    // are stored; nothing otherwise.
+    // What the study plan had to say at the start (a damaged plan set
+    // aside, a locked one), then the tips dialog when the "Show Tips"
+    // setting is on, after which the settings are stored.
     void ShowTips();
 
     // Invalidates the whole window with erasing and paints it now.
