@@ -27,15 +27,16 @@ constexpr std::int64_t kNow = 1803895200000;  // 2027-03-01 10:00 UTC
 
 struct Fixture {
     std::string dir;
+    Environment environment;
     std::unique_ptr<CStudyRecorder> plan;
 
     Fixture() {
         char pattern[] = "/tmp/taldoru-bench-statistics-XXXXXX";
         dir = ::mkdtemp(pattern);
-        StudyEnvironment environment;
-        environment.storePath = dir + "/study.sqlite";
-        environment.now = [] { return kNow; };
-        plan = std::make_unique<CStudyRecorder>(environment);
+        environment.clock = [] { return TimePointOfMs(kNow); };
+        StudyPlanOptions options;
+        options.storePath = dir + "/study.sqlite";
+        plan = std::make_unique<CStudyRecorder>(environment, options);
         CStudyStore& store = *plan->Store();
         for (int l = 0; l < kLessons; ++l) {
             std::vector<CardKey> keys;
@@ -46,9 +47,9 @@ struct Fixture {
                              kNow + l);
         }
         // The reviews, spread over the last 90 days, and each card's memory.
-        const int today = StudyDayOf(kNow);
+        const int today = StudyDayOf(kNow, environment);
         sqlite3* db = nullptr;
-        sqlite3_open(environment.storePath.c_str(), &db);
+        sqlite3_open(options.storePath.c_str(), &db);
         const std::string sql =
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
             std::to_string(kReviews - 1) +

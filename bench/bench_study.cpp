@@ -58,15 +58,16 @@ CardKey KeyOf(int lesson, int card) {
 struct AnswerFixture {
     std::string dir = MakeTempDir("answer");
     std::int64_t now = 1803895200000;  // 2027-03-01 10:00 UTC
+    Environment environment;
     std::unique_ptr<CStudyRecorder> recorder;
     sqlite3* raw = nullptr;
 
     AnswerFixture() {
-        StudyEnvironment environment;
-        environment.storePath = dir + "/study.sqlite";
-        environment.now = [this] { return now; };
-        environment.uniform = [] { return 0.5; };
-        recorder = std::make_unique<CStudyRecorder>(environment);
+        environment.clock = [this] { return TimePointOfMs(now); };
+        StudyPlanOptions options;
+        options.storePath = dir + "/study.sqlite";
+        options.uniform = [] { return 0.5; };
+        recorder = std::make_unique<CStudyRecorder>(environment, options);
         std::vector<CardKey> keys;
         for (int i = 0; i < kAnswerKeys; ++i) {
             keys.push_back(KeyOf(0, i));
@@ -136,7 +137,8 @@ struct DueFixture {
     DueFixture() {
         const std::int64_t now = 1803895200000;
         today = StudyDayOf(now);
-        Result<CStudyStore::Opened> opened = CStudyStore::Open(dir + "/study.sqlite", now);
+        Result<CStudyStore::Opened> opened =
+            CStudyStore::Open(dir + "/study.sqlite", ProcessEnvironment());
         if (!opened) {
             return;
         }
@@ -316,11 +318,11 @@ void OpenCedictLessonListed(benchmark::State& state) {
         return;
     }
     const bool again = state.range(0) != 0;
-    StudyEnvironment environment;
-    environment.storePath = Cedict().dir + "/study.sqlite";
+    StudyPlanOptions options;
+    options.storePath = Cedict().dir + "/study.sqlite";
     std::unique_ptr<CStudyRecorder> plan;
     if (again) {
-        plan = std::make_unique<CStudyRecorder>(environment);
+        plan = std::make_unique<CStudyRecorder>(ProcessEnvironment(), options);
         CDrill first;
         first.SetSaveEachAnswer(false);
         first.SetRecorder(plan.get());
@@ -331,10 +333,10 @@ void OpenCedictLessonListed(benchmark::State& state) {
         if (!again) {
             state.PauseTiming();
             plan.reset();
-            std::filesystem::remove(environment.storePath);
-            std::filesystem::remove(environment.storePath + "-wal");
-            std::filesystem::remove(environment.storePath + "-shm");
-            plan = std::make_unique<CStudyRecorder>(environment);
+            std::filesystem::remove(options.storePath);
+            std::filesystem::remove(options.storePath + "-wal");
+            std::filesystem::remove(options.storePath + "-shm");
+            plan = std::make_unique<CStudyRecorder>(ProcessEnvironment(), options);
             plan->Store();
             state.ResumeTiming();
         }
@@ -357,16 +359,18 @@ void OpenCedictLessonSearchingFiles(benchmark::State& state) {
     const std::string large = strokeformat::IndexFileName(strokeformat::kLargeStrokeBaseName);
     const std::string normal = strokeformat::IndexFileName(strokeformat::kStrokeBaseName);
     const std::string feedback = strokeformat::IndexFileName(strokeformat::kFeedbackBaseName);
+    const SearchPath& path = ProcessEnvironment().searchPath;
     for (auto _ : state) {
         CLessonWithMemory lesson(Cedict().path, Cedict().path + ".st");
         int flagged = 0;
         for (int i = 0; i < lesson.GetCardCount(); ++i) {
             for (const JpnChar& c : lesson.GetCard(i)->characters) {
                 const auto key = StrokeKeyFor(c, kLessonTypeBig5);
-                if (key && (FindIndexRecord(large, *key) || FindIndexRecord(normal, *key))) {
+                if (key &&
+                    (FindIndexRecord(large, *key, path) || FindIndexRecord(normal, *key, path))) {
                     ++flagged;
                 }
-                if (key && FindIndexRecord(feedback, *key)) {
+                if (key && FindIndexRecord(feedback, *key, path)) {
                     ++flagged;
                 }
             }

@@ -103,7 +103,8 @@ bool Contains(const std::vector<std::string>& paths, const std::string& path) {
 
 }  // namespace
 
-CDrill::CDrill() : lessonType_(kLessonTypeNone) {}
+CDrill::CDrill(const Environment& environment)
+    : environment_(&environment), lessonType_(kLessonTypeNone) {}
 
 CDrill::~CDrill() {
     if (lesson_) {
@@ -244,7 +245,7 @@ ProgressSaveResult CDrill::SaveClosingLesson(CLessonWithMemory& lesson) {
     return result;
 }
 
-CDrill::BuiltLesson CDrill::BuildLesson(const std::vector<std::string>& paths) {
+CDrill::BuiltLesson CDrill::BuildLesson(const std::vector<std::string>& paths) const {
     BuiltLesson built;
     for (const std::string& path : paths) {
         if (path.empty()) {
@@ -255,7 +256,7 @@ CDrill::BuiltLesson CDrill::BuildLesson(const std::vector<std::string>& paths) {
         if (built.lesson) {
             built.lesson->AddFile(path, progressPath);
         } else {
-            built.lesson = std::make_unique<CLessonWithMemory>(path, progressPath);
+            built.lesson = std::make_unique<CLessonWithMemory>(path, progressPath, *environment_);
         }
         built.lessonType = GetLessonType(path);
         built.cardTypes.resize(static_cast<std::size_t>(built.lesson->GetCardCount()),

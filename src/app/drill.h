@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "lesson/card.h"
 #include "lesson/lessonwithmemory.h"
 #include "strokes/grading.h"
@@ -160,8 +161,10 @@ std::string DescribeSaveFailure(const ProgressSaveResult& result);
 
 class CDrill {
   public:
-    // No lesson; the settings at their defaults.
-    CDrill();
+    // No lesson; the settings at their defaults. The lessons it opens take
+    // `environment` (borrowed; it must outlive the drill): their seed and the
+    // search path of their stroke data.
+    explicit CDrill(const Environment& environment = ProcessEnvironment());
     // Saves the progress of a lesson still open; the result is lost, so a
     // window calls CloseLesson() first and reports it.
     ~CDrill();
@@ -305,7 +308,7 @@ class CDrill {
     };
     // Builds the lesson from the files (progress beside each), taking them up
     // to the first empty path; the first must not be empty.
-    static BuiltLesson BuildLesson(const std::vector<std::string>& paths);
+    BuiltLesson BuildLesson(const std::vector<std::string>& paths) const;
     // Makes the built lesson the drill's (the one before is the caller's).
     void TakeLesson(BuiltLesson built);
     // The steps shared by both ways of opening, once the new lesson is built.
@@ -335,6 +338,7 @@ class CDrill {
         std::optional<RecordedReview> review;
     };
 
+    const Environment* environment_;
     DrillSettings settings_;
     std::unique_ptr<CLessonWithMemory> lesson_;
     std::vector<int> cardTypes_;      // lesson type of each card's file

@@ -14,11 +14,12 @@
 #include "app/settingsio.h"
 #include "app/statisticswindow.h"
 #include "app/tipsdialog.h"
-#include "common/diag.h"
+#include "common/environment.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
 #include "display/flaggedjpndisplay.h"
 #include "display/fontchoice.h"
+#include "fonts/hbftouchablefont.h"
 #include "fonts/rowlayout.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
@@ -66,7 +67,12 @@ QString IntervalText(int days) {
 }  // namespace
 
 CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
-    : menu_(menu), services_(std::move(services)) {
+    : menu_(menu),
+      services_(std::move(services)),
+      drill_(services_.environment != nullptr ? *services_.environment : ProcessEnvironment()) {
+    if (services_.environment != nullptr) {
+        UseEnvironment(*services_.environment);
+    }
     if (!services_.readSettings) {
         services_.readSettings = [] { return ReadSettings(); };
     }
@@ -90,7 +96,7 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
         services_.runTips = RunTipsDialog;
     }
     if (!services_.makeStudyPlan) {
-        services_.makeStudyPlan = [] { return std::make_unique<CStudyRecorder>(); };
+        services_.makeStudyPlan = [this] { return std::make_unique<CStudyRecorder>(Env()); };
     }
     if (!services_.showNotice) {
         services_.showNotice = [](QWidget* owner, const QString& text) {
@@ -270,15 +276,18 @@ void CVelmora::ApplyMode(int mode) {
 }
 
 void CVelmora::OpenWithDialog() {
-    const QStringList paths = services_.fileDialogs->GetOpenFileNames(GetWindow(), OpenRequest());
+    OpenFileRequest request = OpenRequest();
+    request.searchPath = &Env().searchPath;
+    const QStringList paths = services_.fileDialogs->GetOpenFileNames(GetWindow(), request);
     if (!paths.isEmpty()) {
         OpenLesson(paths.front());
     }
 }
 
 void CVelmora::MultiOpen() {
-    const QStringList paths =
-        services_.fileDialogs->GetOpenFileNames(GetWindow(), MultiOpenRequest());
+    OpenFileRequest request = MultiOpenRequest();
+    request.searchPath = &Env().searchPath;
+    const QStringList paths = services_.fileDialogs->GetOpenFileNames(GetWindow(), request);
     if (!paths.isEmpty()) {
         OpenLessons(paths);
     }
@@ -346,14 +355,14 @@ void CVelmora::ShowTips() {
 }
 
 void CVelmora::Repaint() {
-    OutputDiagnostic("CVelmora::Repaint()\n");
+    Env().OutputDiagnostic("CVelmora::Repaint()\n");
     const Rect whole{0, 0, GetBounds().Width(), GetBounds().Height()};
     InvalidateRect(GetWindow(), &whole, true);
     UpdateWindow(GetWindow());
 }
 
 void CVelmora::OnPaint(CDeviceContext& /*dc*/) {
-    OutputDiagnostic("CVelmora::OnPaint\n");
+    Env().OutputDiagnostic("CVelmora::OnPaint\n");
     readingDisplay_->Repaint();
     hanziDisplay_->Repaint();
     canvas_->Repaint();
@@ -365,7 +374,7 @@ DrillLayoutMetrics CVelmora::LayoutMetrics() const {
 }
 
 void CVelmora::OnSize(int left, int top, int right, int bottom) {
-    OutputDiagnostic("CVelmora::OnSize\n");
+    Env().OutputDiagnostic("CVelmora::OnSize\n");
     CBaseWindow::OnSize(left, top, right, bottom);
     layout_ =
         ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas != 0);
@@ -406,7 +415,7 @@ void CVelmora::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 void CVelmora::OnHelp() {
-    ShowHelp(GetWindow());
+    ShowHelp(GetWindow(), Env().searchPath);
 }
 
 void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
@@ -500,7 +509,9 @@ void CVelmora::ChooseFontsFor(int type) {
     const CardRows rows{hanziDisplay_.get(), readingDisplay_.get(), meaningDisplay_.get()};
     std::unique_ptr<CFontChoice>& choice = fonts_[type];
     if (!choice) {
-        choice = std::make_unique<CFontChoice>();
+        choice = std::make_unique<CFontChoice>([this](const QString& fileName) {
+            return LoadTouchableFont(fileName, Env().searchPath);
+        });
     }
     if (choice->FontType() == type) {
         HandOutFonts(choice->LargeFont(), choice->SmallFont(), rows);
@@ -525,7 +536,8 @@ void CVelmora::GiveStrokeCounts() {
         counts = CountCardStrokes(
             strokes, card->characters, drill_.CardType(),
             QFile::encodeName(LoadString(StringId::kFeedbackIndexFile)).toStdString(),
-            QFile::encodeName(LoadString(StringId::kFeedbackDataFile)).toStdString());
+            QFile::encodeName(LoadString(StringId::kFeedbackDataFile)).toStdString(),
+            Env().searchPath);
     }
     drill_.SetStrokeCounts(std::move(counts));
 }
@@ -541,7 +553,8 @@ void CVelmora::ShowStudyMessages() {
 
 QString CVelmora::WelcomeText() const {
     QString text = LoadString(StringId::kWelcome);
-    if (const std::optional<std::string> folder = FindLessonsFolder()) {
+    if (const std::optional<std::string> folder =
+            FindLessonsFolder(kLessonsFolderName, Env().searchPath)) {
         text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
                                         .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
     }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -36,18 +35,22 @@ CivilDate CivilFromDays(int z) {
     return {y + (m <= 2 ? 1 : 0), m, d};
 }
 
-// Local date and time to a Unix time in seconds (mktime decides daylight
-// saving itself).
-std::int64_t LocalToUnix(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&tm));
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+std::int64_t OffsetSeconds(const Environment& environment, std::int64_t unixSeconds) {
+    return environment.utcOffset(TimePointOfMs(unixSeconds * 1000)).count();
+}
+
+// A local date and time (seconds since 1970-01-01 00:00 local) as a Unix
+// time in seconds: the offset at the moment found is the offset used (twice
+// refined, for a moment near a clock change).
+std::int64_t LocalToUnix(const Environment& environment, std::int64_t localSeconds) {
+    const std::int64_t guess = localSeconds - OffsetSeconds(environment, localSeconds);
+    return localSeconds - OffsetSeconds(environment, guess);
 }
 
 bool Digits(std::string_view text, std::size_t at, std::size_t n, int& value) {
@@ -66,17 +69,11 @@ bool Digits(std::string_view text, std::size_t at, std::size_t n, int& value) {
 
 }  // namespace
 
-int StudyDayOf(std::int64_t unixMs) {
-    // Floor division: moments before 1970 stay on their own second.
-    std::int64_t seconds = unixMs / 1000;
-    if (unixMs % 1000 < 0) {
-        --seconds;
-    }
-    const std::time_t t = static_cast<std::time_t>(seconds - kStudyDayStartHour * 3600);
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    return DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                         static_cast<unsigned>(local.tm_mday));
+int StudyDayOf(std::int64_t unixMs, const Environment& environment) {
+    const std::int64_t seconds = FloorDiv(unixMs, 1000);
+    const std::int64_t local =
+        seconds + OffsetSeconds(environment, seconds) - kStudyDayStartHour * 3600;
+    return static_cast<int>(FloorDiv(local, kSecondsPerDay));
 }
 
 std::string FormatStudyDay(int day) {
@@ -86,14 +83,11 @@ std::string FormatStudyDay(int day) {
     return buffer;
 }
 
-std::int64_t StudyDayStartMs(int day) {
-    const CivilDate date = CivilFromDays(day);
-    return LocalToUnix(date.year, static_cast<int>(date.month), static_cast<int>(date.day),
-                       kStudyDayStartHour, 0, 0) *
-           1000;
+std::int64_t StudyDayStartMs(int day, const Environment& environment) {
+    return LocalToUnix(environment, day * kSecondsPerDay + kStudyDayStartHour * 3600) * 1000;
 }
 
-Result<std::int64_t> ParseLocalTime(std::string_view text) {
+Result<std::int64_t> ParseLocalTime(std::string_view text, const Environment& environment) {
     int year = 0;
     int month = 0;
     int day = 0;
@@ -122,11 +116,23 @@ Result<std::int64_t> ParseLocalTime(std::string_view text) {
             ErrorKind::kInvalid,
             "\"" + std::string(text) + "\" is not a local time such as 2027-03-01T10:00");
     }
-    return LocalToUnix(year, month, day, hour, minute, second) * 1000;
+    const std::int64_t local =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
+            kSecondsPerDay +
+        hour * 3600 + minute * 60 + second;
+    return LocalToUnix(environment, local) * 1000;
 }
 
-std::int64_t SystemNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+std::int64_t NowMs(const Environment& environment) {
+    return MsOfTimePoint(environment.Now());
+}
+
+std::chrono::system_clock::time_point TimePointOfMs(std::int64_t unixMs) {
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::milliseconds(unixMs)));
+}
+
+std::int64_t MsOfTimePoint(std::chrono::system_clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
 }

@@ -45,17 +45,14 @@ std::string FormatStudySummary(const DayCounts& counts) {
     return "Due today: " + std::to_string(counts.due) + ", new: " + std::to_string(counts.newCards);
 }
 
-CStudyRecorder::CStudyRecorder(StudyEnvironment environment)
-    : environment_(std::move(environment)) {
-    if (environment_.storePath.empty()) {
-        environment_.storePath = StudyStorePath();
+CStudyRecorder::CStudyRecorder(const Environment& environment, StudyPlanOptions options)
+    : environment_(&environment), options_(std::move(options)) {
+    if (options_.storePath.empty()) {
+        options_.storePath = StudyStorePath();
     }
-    if (!environment_.now) {
-        environment_.now = SystemNowMs;
-    }
-    if (!environment_.uniform) {
+    if (!options_.uniform) {
         auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
-        environment_.uniform = [generator] {
+        options_.uniform = [generator] {
             return std::uniform_real_distribution<double>(0.0, 1.0)(*generator);
         };
     }
@@ -64,15 +61,15 @@ CStudyRecorder::CStudyRecorder(StudyEnvironment environment)
 CStudyRecorder::~CStudyRecorder() = default;
 
 std::int64_t CStudyRecorder::NowMs() {
-    return environment_.now();
+    return ::NowMs(*environment_);
 }
 
 double CStudyRecorder::DrawFuzz() {
-    return environment_.uniform();
+    return options_.uniform();
 }
 
 int CStudyRecorder::Today() {
-    return StudyDayOf(NowMs());
+    return StudyDayOf(NowMs(), *environment_);
 }
 
 void CStudyRecorder::Fail(const Status& status) {
@@ -82,7 +79,7 @@ void CStudyRecorder::Fail(const Status& status) {
     disabled_ = true;
     std::string text;
     if (status.Kind() == ErrorKind::kBusy) {
-        text = "The study plan " + environment_.storePath +
+        text = "The study plan " + options_.storePath +
                " is in use by another program. Answers are not recorded in it until Taldoru "
                "starts again; the lessons' own progress is still saved.";
     } else {
@@ -100,7 +97,7 @@ CStudyStore* CStudyRecorder::Store() {
     if (!opened_) {
         opened_ = true;
         Result<CStudyStore::Opened> opened =
-            CStudyStore::Open(environment_.storePath, NowMs(), environment_.busyTimeoutMs);
+            CStudyStore::Open(options_.storePath, *environment_, options_.busyTimeoutMs);
         if (!opened) {
             Fail(opened.GetStatus());
             return nullptr;
@@ -173,7 +170,7 @@ void CStudyRecorder::LessonOpened(const std::string& path, int type, const CLess
 CStudyRecorder::Outcome CStudyRecorder::Schedule(const std::optional<CardRecord>& before,
                                                  Rating rating, double fuzz, std::int64_t nowMs) {
     const StudySettings& settings = Settings();
-    const int today = StudyDayOf(nowMs);
+    const int today = StudyDayOf(nowMs, *environment_);
     const CardRecord previous = before.value_or(CardRecord{});
     const int elapsed = previous.memory ? std::max(0, today - previous.lastReviewDay) : 0;
     const MemoryState memory = fsrs_->Step(previous.memory, elapsed, rating);

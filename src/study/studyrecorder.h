@@ -22,12 +22,11 @@
 #include "study/studystatistics.h"
 #include "study/studystore.h"
 
-// What the study plan takes from the world outside.
-struct StudyEnvironment {
+// Where the study plan is and how it behaves; the clock and the local time
+// come from the Environment.
+struct StudyPlanOptions {
     // The database file; StudyStorePath() by default.
     std::string storePath;
-    // The clock (Unix ms); the system clock by default.
-    std::function<std::int64_t()> now;
     // Uniform numbers in [0, 1) for the fuzz; a generator seeded from the
     // system by default.
     std::function<double()> uniform;
@@ -36,7 +35,10 @@ struct StudyEnvironment {
 
 class CStudyRecorder : public IReviewRecorder {
   public:
-    explicit CStudyRecorder(StudyEnvironment environment = {});
+    // `environment` (borrowed; it must outlive the recorder) gives the time
+    // of each answer and the local time of the study day.
+    explicit CStudyRecorder(const Environment& environment = ProcessEnvironment(),
+                            StudyPlanOptions options = {});
     ~CStudyRecorder() override;
 
     std::int64_t NowMs() override;
@@ -50,7 +52,7 @@ class CStudyRecorder : public IReviewRecorder {
 
     // The store, opened on first use; null when it cannot be used.
     CStudyStore* Store();
-    const std::string& StorePath() const { return environment_.storePath; }
+    const std::string& StorePath() const { return options_.storePath; }
 
     // The settings in force (the stored ones, or the defaults).
     const StudySettings& Settings();
@@ -79,7 +81,8 @@ class CStudyRecorder : public IReviewRecorder {
     Outcome Schedule(const std::optional<CardRecord>& before, Rating rating, double fuzz,
                      std::int64_t nowMs);
 
-    StudyEnvironment environment_;
+    const Environment* environment_;
+    StudyPlanOptions options_;
     bool opened_ = false;
     bool disabled_ = false;
     std::unique_ptr<CStudyStore> store_;

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -131,13 +131,18 @@ void BindCardRecord(CSqliteStatement& s, int first, const CardRecord& record) {
 }
 
 // The first name "<path>.damaged-YYYYMMDD-HHMMSS[-N]" that is free, with no
-// -wal or -shm beside it either.
-std::string AsideName(const std::string& path, std::int64_t nowMs) {
-    const std::time_t t = static_cast<std::time_t>(nowMs / 1000);
-    std::tm local{};
-    ::localtime_r(&t, &local);
+// -wal or -shm beside it either; the time is the local time now.
+std::string AsideName(const std::string& path, const Environment& environment) {
+    const LocalTime now = environment.LocalNow();
+    const auto local = std::chrono::floor<std::chrono::seconds>(now.Local());
+    const auto day = std::chrono::floor<std::chrono::days>(local);
+    const std::chrono::year_month_day date(day);
+    const std::chrono::hh_mm_ss time(local - day);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
     const std::string base = path + ".damaged-" + stamp;
     std::error_code ignored;
     for (int n = 0;; ++n) {
@@ -151,8 +156,8 @@ std::string AsideName(const std::string& path, std::int64_t nowMs) {
 
 // Renames the database and its -wal and -shm files aside; the new name of
 // the database.
-Result<std::string> RenameAside(const std::string& path, std::int64_t nowMs) {
-    const std::string aside = AsideName(path, nowMs);
+Result<std::string> RenameAside(const std::string& path, const Environment& environment) {
+    const std::string aside = AsideName(path, environment);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
         return Status::Error(ErrorKind::kUnwritable, "cannot rename " + path + " to " + aside +
                                                          ": " + std::strerror(errno));
@@ -262,8 +267,8 @@ CStudyStore::~CStudyStore() {
     insertReview_.reset();
 }
 
-Result<CStudyStore::Opened> CStudyStore::Open(const std::string& path, std::int64_t nowMs,
-                                              int busyTimeoutMs) {
+Result<CStudyStore::Opened> CStudyStore::Open(const std::string& path,
+                                              const Environment& environment, int busyTimeoutMs) {
     if (path.empty()) {
         return Status::Error(ErrorKind::kNotFound, "no folder for the study plan (HOME is unset)");
     }
@@ -275,7 +280,7 @@ Result<CStudyStore::Opened> CStudyStore::Open(const std::string& path, std::int6
         if (db != nullptr) {
             db->Close();
         }
-        Result<std::string> moved = RenameAside(path, nowMs);
+        Result<std::string> moved = RenameAside(path, environment);
         if (!moved) {
             return moved.GetStatus();
         }

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/status.h"
 #include "strokes/grading.h"
 #include "study/cardkey.h"
@@ -124,8 +125,9 @@ class CStudyStore {
         std::string notice;
     };
     // Opens the store at `path`, making its folder and a new file when
-    // missing. `nowMs` names a file renamed aside.
-    static Result<Opened> Open(const std::string& path, std::int64_t nowMs,
+    // missing. A file renamed aside is named after the environment's local
+    // time now.
+    static Result<Opened> Open(const std::string& path, const Environment& environment,
                                int busyTimeoutMs = kDefaultBusyTimeoutMs);
 
     ~CStudyStore();

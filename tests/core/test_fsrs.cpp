@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -179,50 +178,52 @@ TEST(FsrsWeights, SettingsAccept21Or19Numbers) {
     EXPECT_FALSE(FsrsWeightsFrom(zeroDecay).Ok());
 }
 
+// Local time one hour ahead of UTC, two from 2027-03-28 01:00 UTC (the
+// clock change of central Europe) to 2027-10-31 01:00 UTC.
 class StudyDay : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        if (tz != nullptr) {
-            savedTz_ = tz;
-        }
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
+    StudyDay() {
+        environment_.utcOffset = [](std::chrono::system_clock::time_point at) {
+            using namespace std::chrono;
+            const sys_seconds summerFrom = sys_days{2027y / March / 28} + 1h;
+            const sys_seconds summerTo = sys_days{2027y / October / 31} + 1h;
+            return at >= summerFrom && at < summerTo ? seconds(7200) : seconds(3600);
+        };
     }
-    void TearDown() override {
-        if (savedTz_) {
-            ::setenv("TZ", savedTz_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    std::optional<std::string> savedTz_;
+    Environment environment_;
 };
 
 TEST_F(StudyDay, StartsAtFourInTheMorning) {
-    const auto at = [](const char* text) { return *ParseLocalTime(text); };
-    const int day = StudyDayOf(at("2027-03-01T10:00"));
+    const auto at = [this](const char* text) { return *ParseLocalTime(text, environment_); };
+    const auto dayOf = [this](std::int64_t ms) { return StudyDayOf(ms, environment_); };
+    const int day = dayOf(at("2027-03-01T10:00"));
     EXPECT_EQ(FormatStudyDay(day), "2027-03-01");
-    EXPECT_EQ(StudyDayOf(at("2027-03-02T03:59:59")), day);
-    EXPECT_EQ(StudyDayOf(at("2027-03-02T04:00")), day + 1);
-    EXPECT_EQ(StudyDayOf(at("2027-03-01T04:00")), day);
-    EXPECT_EQ(StudyDayOf(at("2027-03-01T03:00")), day - 1);
-    EXPECT_EQ(StudyDayStartMs(day), at("2027-03-01T04:00"));
-    // Days count on across a clock change (summer time began 2027-03-28).
-    EXPECT_EQ(StudyDayOf(at("2027-03-29T10:00")) - day, 28);
-    EXPECT_EQ(FormatStudyDay(StudyDayOf(at("2027-03-29T10:00"))), "2027-03-29");
-    EXPECT_EQ(StudyDayOf(at("2027-03-02")), day + 1);  // a date alone is its noon
+    EXPECT_EQ(dayOf(at("2027-03-02T03:59:59")), day);
+    EXPECT_EQ(dayOf(at("2027-03-02T04:00")), day + 1);
+    EXPECT_EQ(dayOf(at("2027-03-01T04:00")), day);
+    EXPECT_EQ(dayOf(at("2027-03-01T03:00")), day - 1);
+    EXPECT_EQ(StudyDayStartMs(day, environment_), at("2027-03-01T04:00"));
+    // 04:00 local is 03:00 UTC in winter, 02:00 UTC in summer.
+    EXPECT_EQ(at("2027-03-01T04:00") % 86400000, 3 * 3600000);
+    EXPECT_EQ(StudyDayStartMs(day + 28, environment_) % 86400000, 2 * 3600000);
+    // Days count on across the clock change.
+    EXPECT_EQ(dayOf(at("2027-03-29T10:00")) - day, 28);
+    EXPECT_EQ(FormatStudyDay(dayOf(at("2027-03-29T10:00"))), "2027-03-29");
+    EXPECT_EQ(dayOf(at("2027-03-28T03:59")), day + 26);
+    EXPECT_EQ(dayOf(at("2027-03-28T04:00")), day + 27);
+    EXPECT_EQ(dayOf(at("2027-03-02")), day + 1);  // a date alone is its noon
 }
 
 TEST_F(StudyDay, LocalTimeText) {
     for (const char* bad : {"", "2027-3-1", "2027-02-30T10:00", "2027-03-01T25:00", "2027-03-01T10",
                             "2027-03-01T10:00:00Z", "tomorrow"}) {
-        const Result<std::int64_t> parsed = ParseLocalTime(bad);
+        const Result<std::int64_t> parsed = ParseLocalTime(bad, environment_);
         EXPECT_FALSE(parsed.Ok()) << bad;
         EXPECT_EQ(parsed.Kind(), ErrorKind::kInvalid) << bad;
     }
-    EXPECT_EQ(*ParseLocalTime("2027-03-01 10:00:30") - *ParseLocalTime("2027-03-01T10:00"), 30000);
+    EXPECT_EQ(*ParseLocalTime("2027-03-01 10:00:30", environment_) -
+                  *ParseLocalTime("2027-03-01T10:00", environment_),
+              30000);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/searchpath.h"
 #include "core/strokefixture.h"
@@ -337,12 +338,11 @@ TEST(MarkStrokeFlags, FlagsEveryCardOfALoadedLesson) {
     dir.WriteDataSet("feedbkcht", {{0xA440, {0}}, {0xA442, {0}}});
     const std::string lesson = "\xA4\x40\xA4\x41 [yi1]\r\none\r\n\xA4\x42\xA4\x43 [er4]\r\ntwo\r\n";
     const std::string path = dir.Write("two.b5", Bytes(lesson.begin(), lesson.end()));
-    const SearchPath saved = GetSearchPath();
-    SetSearchPath({dir.path()});
-    CLesson l(path);
+    Environment environment;
+    environment.searchPath = {dir.path()};
+    CLesson l(path, environment);
     ASSERT_EQ(l.GetCardCount(), 2);
     MarkStrokeFlags(l, kLessonTypeBig5, "lgstrokescht", "strokescht", "feedbkcht");
-    SetSearchPath(saved);
     EXPECT_EQ(l.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(l.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{2, 0}));
 }
@@ -371,13 +371,12 @@ TEST(MarkStrokeFlags, MarksAsTheLookupOfEachCharacterDoes) {
                 static_cast<char>(0x4B - i) + " [r]\r\nm\r\n";
     }
     const std::string path = first.Write("cards.b5", Bytes(text.begin(), text.end()));
-    const SearchPath saved = GetSearchPath();
     const SearchPath both = {first.path(), second.path()};
-    SetSearchPath(both);
-    CLesson lesson(path);
+    Environment environment;
+    environment.searchPath = both;
+    CLesson lesson(path, environment);
     ASSERT_EQ(lesson.GetCardCount(), 12);
     MarkStrokeFlags(lesson, kLessonTypeBig5, "lgstrokescht", "strokescht", "feedbkcht");
-    SetSearchPath(saved);
     for (int i = 0; i < lesson.GetCardCount(); ++i) {
         const CCard& card = *lesson.GetCard(i);
         for (std::size_t c = 0; c < card.characters.GetCount(); ++c) {

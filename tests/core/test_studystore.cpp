@@ -19,31 +19,27 @@
 
 namespace {
 
-// Local times in a fixed zone, whatever the machine's.
-class FixedZone {
-  public:
-    FixedZone() {
-        if (const char* tz = std::getenv("TZ")) {
-            saved_ = tz;
-        }
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~FixedZone() {
-        if (saved_) {
-            ::setenv("TZ", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
+// An environment on the test's clock (Unix ms in *now), its local time UTC.
+Environment ClockAt(const std::int64_t* now) {
+    Environment environment;
+    environment.clock = [now] { return TimePointOfMs(*now); };
+    environment.utcOffset = [](std::chrono::system_clock::time_point) {
+        return std::chrono::seconds(0);
+    };
+    return environment;
+}
 
 std::int64_t At(const char* text) {
-    return *ParseLocalTime(text);
+    static const std::int64_t never = 0;
+    return *ParseLocalTime(text, ClockAt(&never));
+}
+
+StudyPlanOptions Options(const std::string& path, int busyMs = 2000) {
+    StudyPlanOptions options;
+    options.storePath = path;
+    options.uniform = [] { return 0.5; };
+    options.busyTimeoutMs = busyMs;
+    return options;
 }
 
 // Runs SQL on a database file of its own connection (what another program,
@@ -73,7 +69,7 @@ class RawDatabase {
 class StudyStoreTest : public ::testing::Test {
   protected:
     std::unique_ptr<CStudyStore> OpenStore(std::string* notice = nullptr) {
-        Result<CStudyStore::Opened> opened = CStudyStore::Open(path_, At("2027-03-01T10:00"));
+        Result<CStudyStore::Opened> opened = CStudyStore::Open(path_, env_);
         EXPECT_TRUE(opened.Ok()) << opened.Message();
         if (!opened) {
             return nullptr;
@@ -84,7 +80,8 @@ class StudyStoreTest : public ::testing::Test {
         return std::move(opened->store);
     }
 
-    FixedZone zone_;
+    std::int64_t now_ = At("2027-03-01T10:00");
+    const Environment env_ = ClockAt(&now_);
     TempDir dir_;
     const std::string path_ = dir_.File("data/taldoru-cht/study.sqlite");
 };
@@ -228,28 +225,18 @@ TEST_F(StudyStoreTest, ANewerSchemaIsLeftAlone) {
             "PRAGMA user_version = 99");
     }
     const std::string before = ReadText(path_);
-    const Result<CStudyStore::Opened> opened = CStudyStore::Open(path_, 0);
+    const Result<CStudyStore::Opened> opened = CStudyStore::Open(path_, env_);
     ASSERT_FALSE(opened.Ok());
     EXPECT_EQ(opened.Kind(), ErrorKind::kUnsupported);
     EXPECT_EQ(ReadText(path_), before);
 }
 
-StudyEnvironment Environment(const std::string& path, std::int64_t* now, int busyMs = 2000) {
-    StudyEnvironment env;
-    env.storePath = path;
-    env.now = [now] { return *now; };
-    env.uniform = [] { return 0.5; };
-    env.busyTimeoutMs = busyMs;
-    return env;
-}
-
 TEST_F(StudyStoreTest, ALockedStoreStopsTheRecordingWithOneMessage) {
-    std::int64_t now = At("2027-03-01T10:00");
     { ASSERT_TRUE(OpenStore()); }
     RawDatabase other(path_);
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE; INSERT INTO settings VALUES('x', 'y')"), SQLITE_OK);
 
-    CStudyRecorder recorder(Environment(path_, &now, 50));
+    CStudyRecorder recorder(env_, Options(path_, 50));
     ReviewRequest request;
     request.key = {"大", "da4"};
     request.rating = Rating::kGood;
@@ -267,8 +254,7 @@ TEST_F(StudyStoreTest, ALockedStoreStopsTheRecordingWithOneMessage) {
 
 class RecorderTest : public StudyStoreTest {
   protected:
-    std::int64_t now_ = At("2027-03-01T10:00");
-    CStudyRecorder recorder_{Environment(path_, &now_)};
+    CStudyRecorder recorder_{env_, Options(path_)};
 
     std::optional<RecordedReview> Answer(const CardKey& key, Rating rating) {
         ReviewRequest request;
@@ -292,7 +278,7 @@ class RecorderTest : public StudyStoreTest {
 TEST_F(RecorderTest, AnswersAreScheduledAndCanBeTakenBack) {
     NoFuzz();
     const CardKey da{"大", "da4"};
-    const int today = StudyDayOf(now_);
+    const int today = StudyDayOf(now_, env_);
     ASSERT_TRUE(Answer(da, Rating::kGood));
     CardRecord first = Card(da);
     EXPECT_EQ(first.state, CardState::kReview);
@@ -440,11 +426,11 @@ TEST_F(RecorderTest, SettingsAreKeptInTheStore) {
     settings.fuzz = false;
     settings.weights[0] = 0.5;
     ASSERT_TRUE(recorder_.SaveSettings(settings).Ok());
-    CStudyRecorder again(Environment(path_, &now_));
+    CStudyRecorder again(env_, Options(path_));
     EXPECT_EQ(again.Settings(), settings);
     settings.desiredRetention = 0.5;  // out of range: brought into it
     ASSERT_TRUE(again.SaveSettings(settings).Ok());
-    EXPECT_EQ(CStudyRecorder(Environment(path_, &now_)).Settings().desiredRetention,
+    EXPECT_EQ(CStudyRecorder(env_, Options(path_)).Settings().desiredRetention,
               kMinDesiredRetention);
 }
 

@@ -29,6 +29,7 @@
 #include "app/preferencesdialog.h"
 #include "app/statisticswindow.h"
 #include "app/velmora.h"
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "display/combojpndisplay.h"
 #include "gui/canvastestsupport.h"
@@ -62,13 +63,13 @@ std::string ReadFile(const std::string& path) {
 class StudyPlanTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedPath_ = GetSearchPath();
-        SetSearchPath({ExecutableDir() + "/../share/taldoru-cht"});
-        if (const char* tz = std::getenv("TZ")) {
-            savedZone_ = tz;
-        }
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
+        windowEnvironment_ = ProcessEnvironment();
+        windowEnvironment_.searchPath = {ExecutableDir() + "/../share/taldoru-cht"};
+        // The plan's clock is the test's, its local time UTC.
+        planEnvironment_.clock = [this] { return TimePointOfMs(now_); };
+        planEnvironment_.utcOffset = [](std::chrono::system_clock::time_point) {
+            return std::chrono::seconds(0);
+        };
         top_.resize(400, 520);
         BuildMenuBar(&menuBar_, ProgramCommands(), &top_);
         // Fuzz off: every interval as the formulas give it.
@@ -77,28 +78,19 @@ class StudyPlanTest : public ::testing::Test {
         Plan()->SaveSettings(settings);
     }
 
-    void TearDown() override {
-        drill_.reset();
-        SetSearchPath(savedPath_);
-        if (savedZone_) {
-            ::setenv("TZ", savedZone_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
+    void TearDown() override { drill_.reset(); }
 
     // A study plan of the test's own, on the test's clock.
     std::unique_ptr<CStudyRecorder> Plan() {
-        StudyEnvironment environment;
-        environment.storePath = dir_.File("data/study.sqlite");
-        environment.now = [this] { return now_; };
-        environment.uniform = [] { return 0.5; };
-        return std::make_unique<CStudyRecorder>(environment);
+        StudyPlanOptions options;
+        options.storePath = dir_.File("data/study.sqlite");
+        options.uniform = [] { return 0.5; };
+        return std::make_unique<CStudyRecorder>(planEnvironment_, options);
     }
 
     CVelmora& Make(const Settings& settings = {}) {
         VelmoraServices services;
+        services.environment = &windowEnvironment_;
         services.readSettings = [settings] { return settings; };
         services.writeSettings = [](const Settings&) {};
         services.runTips = [](QWidget*, Settings&) {};
@@ -147,9 +139,9 @@ class StudyPlanTest : public ::testing::Test {
     }
 
     TempDir dir_;
-    SearchPath savedPath_;
-    std::optional<std::string> savedZone_;
     std::int64_t now_ = 1803895200000;  // 2027-03-01 10:00 UTC
+    Environment planEnvironment_;
+    Environment windowEnvironment_;
     QWidget top_;
     QMenuBar menuBar_;
     std::vector<QString> notices_;
@@ -201,7 +193,8 @@ TEST_F(StudyPlanTest, KeysOneToFourAnswerAndTheStatusLineShowsWhatAnswersSchedul
     EXPECT_EQ(StudyText(), QStringLiteral("Right: 2 d \u00b7 Wrong: 1 d"));
     EXPECT_EQ(drill.RightButton()->GetButton()->text(), QStringLiteral("Right"));
     const QImage status = guitest::Grab(drill.Status()->GetWindow());
-    guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()), QStringLiteral("drill-schedule-preview"));
+    guitest::SaveSnapshot(guitest::Grab(drill.GetWindow()),
+                          QStringLiteral("drill-schedule-preview"));
     EXPECT_GT(
         guitest::CountPixels(status, RGB(0, 0, 0),
                              QRect(status.width() / 3, 0, status.width() / 3, status.height())),

@@ -179,7 +179,7 @@ wait "$pid" 2>/dev/null || true
 [ -s "$lesson.st" ] || fail "no progress file after the answers"
 [ "$(weights)" = "5 12" ] || fail "after a kill the first weights are $(weights), not 5 12"
 [ "$(sqlite3 "$plan" 'PRAGMA integrity_check')" = ok ] || fail "the study plan is damaged"
-[ "$(sqlite3 "$plan" 'SELECT group_concat(rating) FROM reviews')" = "3,1" ] ||
+[ "$(sqlite3 "$plan" 'SELECT group_concat(rating) FROM (SELECT rating FROM reviews ORDER BY id)')" = "3,1" ] ||
     fail "the study plan has not the two answers: $(sqlite3 "$plan" 'SELECT * FROM reviews')"
 # The next day: every study day in the plan one back.
 sqlite3 "$plan" "UPDATE cards SET due = due - 1, last_day = last_day - 1 WHERE due IS NOT NULL;

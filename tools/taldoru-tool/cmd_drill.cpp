@@ -20,8 +20,8 @@
 #include "app/drill.h"
 #include "command.h"
 #include "common/codepage.h"
+#include "common/environment.h"
 #include "common/file.h"
-#include "common/random.h"
 #include "lesson/lessontext.h"
 #include "toolsupport.h"
 
@@ -213,8 +213,8 @@ int RunDrill(const std::vector<std::string>& argsIn) {
     const auto answers = TakeOption(args, "--answers", &missing[3]);
     const bool save = !TakeFlag(args, "--no-save");
     const bool practise = TakeFlag(args, "--practise");
-    std::optional<std::int64_t> now;
-    if (!TakeNowOption(args, "drill", now)) {
+    Environment environment;
+    if (!TakeNowOption(args, "drill", environment)) {
         return 2;
     }
     for (bool m : missing) {
@@ -252,7 +252,7 @@ int RunDrill(const std::vector<std::string>& argsIn) {
             !std::isdigit(static_cast<unsigned char>((*seedText)[0]))) {
             return UsageError("--seed takes a number from 0 to 4294967295");
         }
-        taldoru::SetFixedSeed(static_cast<std::uint32_t>(seed));
+        environment.fixedSeed = static_cast<std::uint32_t>(seed);
     }
     if (answers) {
         for (const char c : *answers) {
@@ -284,8 +284,8 @@ int RunDrill(const std::vector<std::string>& argsIn) {
 
     // One file opens as Open does, several as Multi-Open does.
     // --no-save leaves no trace at all: no progress, no study plan.
-    std::unique_ptr<CStudyRecorder> recorder = save ? MakeStudyRecorder(now) : nullptr;
-    CDrill drill;
+    std::unique_ptr<CStudyRecorder> recorder = save ? MakeStudyRecorder(environment) : nullptr;
+    CDrill drill(environment);
     drill.SetSettings(settings);
     drill.SetSaveEachAnswer(save);
     drill.SetPractise(practise);

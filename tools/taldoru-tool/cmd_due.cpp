@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/environment.h"
 #include "study/studyday.h"
 #include "toolsupport.h"
 
@@ -18,8 +19,8 @@ constexpr const char* kUsage = "[--now TIME] [--json] [LESSON...]";
 int RunDue(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     const bool json = TakeFlag(args, "--json");
-    std::optional<std::int64_t> now;
-    if (!TakeNowOption(args, "due", now)) {
+    Environment environment;
+    if (!TakeNowOption(args, "due", environment)) {
         return 2;
     }
     if (const std::string* option = LeftoverOption(args)) {
@@ -27,7 +28,7 @@ int RunDue(const std::vector<std::string>& argsIn) {
                      option->c_str(), kUsage);
         return 2;
     }
-    std::unique_ptr<CStudyRecorder> recorder = MakeStudyRecorder(now);
+    std::unique_ptr<CStudyRecorder> recorder = MakeStudyRecorder(environment);
     std::vector<DueCard> due;
     // No study plan yet: nothing is due, and none is made by looking.
     if (std::filesystem::exists(recorder->StorePath())) {

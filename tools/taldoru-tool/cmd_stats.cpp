@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/environment.h"
 #include "study/studyday.h"
 #include "toolsupport.h"
 
@@ -94,8 +95,8 @@ std::string Text(const StudyStatistics& s) {
 int RunStats(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     const bool json = TakeFlag(args, "--json");
-    std::optional<std::int64_t> now;
-    if (!TakeNowOption(args, "stats", now)) {
+    Environment environment;
+    if (!TakeNowOption(args, "stats", environment)) {
         return 2;
     }
     if (!args.empty()) {
@@ -103,7 +104,7 @@ int RunStats(const std::vector<std::string>& argsIn) {
                      args[0].c_str(), kUsage);
         return 2;
     }
-    std::unique_ptr<CStudyRecorder> recorder = MakeStudyRecorder(now);
+    std::unique_ptr<CStudyRecorder> recorder = MakeStudyRecorder(environment);
     StudyStatistics stats;
     stats.today = recorder->Today();
     if (std::filesystem::exists(recorder->StorePath())) {

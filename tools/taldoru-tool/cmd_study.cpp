@@ -10,6 +10,7 @@
 
 #include "command.h"
 #include "common/atomicfile.h"
+#include "common/environment.h"
 #include "toolsupport.h"
 
 namespace {
@@ -22,7 +23,7 @@ int RunStudy(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: taldoru-tool study %s\n", kUsage);
         return 2;
     }
-    std::unique_ptr<CStudyRecorder> recorder = MakeStudyRecorder(std::nullopt);
+    std::unique_ptr<CStudyRecorder> recorder = MakeStudyRecorder(ProcessEnvironment());
     if (!std::filesystem::exists(recorder->StorePath())) {
         std::fprintf(stderr, "taldoru-tool study: no study plan at %s\n",
                      recorder->StorePath().c_str());

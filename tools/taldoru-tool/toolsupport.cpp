@@ -55,14 +55,14 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
     return found;
 }
 
-bool TakeDataDirOption(std::vector<std::string>& args) {
+bool TakeDataDirOption(std::vector<std::string>& args, Environment& environment) {
     bool missing = false;
     const auto dir = TakeOption(args, "--data-dir", &missing);
     if (missing) {
         std::fprintf(stderr, "taldoru-tool: --data-dir needs a directory\n");
         return false;
     }
-    SetSearchPath(BuildSearchPath(dir));
+    environment.searchPath = BuildSearchPath(dir);
     return true;
 }
 
@@ -222,20 +222,23 @@ bool TakeScriptOption(std::vector<std::string>& args, const char* command,
     return true;
 }
 
-Result<CDictionary> LoadDictionary() {
+Result<CDictionary> LoadDictionary(const SearchPath& searchPath) {
     std::optional<CDictionary> dictionary;
     std::optional<Status> firstProblem;
-    FindAlongSearchPath(dictionaryformat::kFileName, [&](const std::string& path) {
-        Result<CDictionary> loaded = CDictionary::Load(path);
-        if (loaded) {
-            dictionary = std::move(loaded).Value();
-            return true;
-        }
-        if (!firstProblem && loaded.Kind() != ErrorKind::kNotFound) {
-            firstProblem = loaded.GetStatus().WithPrefix(path + " ");
-        }
-        return false;
-    });
+    FindAlongSearchPath(
+        dictionaryformat::kFileName,
+        [&](const std::string& path) {
+            Result<CDictionary> loaded = CDictionary::Load(path);
+            if (loaded) {
+                dictionary = std::move(loaded).Value();
+                return true;
+            }
+            if (!firstProblem && loaded.Kind() != ErrorKind::kNotFound) {
+                firstProblem = loaded.GetStatus().WithPrefix(path + " ");
+            }
+            return false;
+        },
+        searchPath);
     if (dictionary) {
         return std::move(*dictionary);
     }
@@ -354,8 +357,7 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
-bool TakeNowOption(std::vector<std::string>& args, const char* command,
-                   std::optional<std::int64_t>& now) {
+bool TakeNowOption(std::vector<std::string>& args, const char* command, Environment& environment) {
     bool missing = false;
     const std::optional<std::string> text = TakeOption(args, "--now", &missing);
     if (missing) {
@@ -365,22 +367,18 @@ bool TakeNowOption(std::vector<std::string>& args, const char* command,
     if (!text) {
         return true;
     }
-    const Result<std::int64_t> parsed = ParseLocalTime(*text);
+    const Result<std::int64_t> parsed = ParseLocalTime(*text, environment);
     if (!parsed) {
         std::fprintf(stderr, "taldoru-tool %s: --now: %s\n", command, parsed.Message().c_str());
         return false;
     }
-    now = *parsed;
+    const std::chrono::system_clock::time_point fixed = TimePointOfMs(*parsed);
+    environment.clock = [fixed] { return fixed; };
     return true;
 }
 
-std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const std::optional<std::int64_t>& now) {
-    StudyEnvironment environment;
-    if (now) {
-        const std::int64_t fixed = *now;
-        environment.now = [fixed] { return fixed; };
-    }
-    return std::make_unique<CStudyRecorder>(std::move(environment));
+std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const Environment& environment) {
+    return std::make_unique<CStudyRecorder>(environment);
 }
 
 void PrintStudyMessages(CStudyRecorder& recorder, const char* command) {

@@ -9,6 +9,7 @@
 
 #include "common/atomicfile.h"
 #include "common/chineseconverter.h"
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/status.h"
 #include "lesson/dictionary.h"
@@ -16,10 +17,10 @@
 #include "lesson/lessonwriter.h"
 #include "study/studyrecorder.h"
 
-// Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
-// process search path with DIR in the place of InstallDir. Returns false (with a
-// message on standard error) when the option lacks its value.
-bool TakeDataDirOption(std::vector<std::string>& args);
+// Removes "--data-dir DIR" (or "--data-dir=DIR") from args and gives
+// `environment` the search path with DIR in the place of InstallDir. Returns
+// false (with a message on standard error) when the option lacks its value.
+bool TakeDataDirOption(std::vector<std::string>& args, Environment& environment);
 
 // Removes a flag such as "--json" from args; returns whether it was there.
 bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
@@ -70,9 +71,9 @@ Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path,
 bool TakeScriptOption(std::vector<std::string>& args, const char* command,
                       std::optional<ChineseScript>& script);
 
-// The dictionary (dictionaryformat::kFileName) from the first entry of the
-// search path that has a readable one; an error saying why not.
-Result<CDictionary> LoadDictionary();
+// The dictionary (dictionaryformat::kFileName) from the first entry of `path`
+// that has a readable one; an error saying why not.
+Result<CDictionary> LoadDictionary(const SearchPath& path);
 
 // The converter into `script`, none when no script is set; an error saying
 // why when OpenCC cannot open it.
@@ -108,14 +109,14 @@ bool MayWriteOutput(const char* command, const std::string& output, bool force);
 std::string JsonString(const std::string& utf8);
 
 // Removes "--now TIME" from args: a local time in ISO 8601
-// ("2027-03-01T10:00", ParseLocalTime) at which the command stands instead of
-// the clock. False, with a message naming `command`, for a value that is
-// missing or no such time.
-bool TakeNowOption(std::vector<std::string>& args, const char* command,
-                   std::optional<std::int64_t>& now);
+// ("2027-03-01T10:00", ParseLocalTime) at which the command stands: the
+// environment's clock stops there. False, with a message naming `command`,
+// for a value that is missing or no such time.
+bool TakeNowOption(std::vector<std::string>& args, const char* command, Environment& environment);
 
-// The study plan at StudyStorePath(), its clock fixed at `now` when given.
-std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const std::optional<std::int64_t>& now);
+// The study plan at StudyStorePath() on the environment's clock (borrowed:
+// the environment must outlive it).
+std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const Environment& environment);
 
 // Prints what the study plan has to tell the learner on standard error,
 // each line naming `command`.
