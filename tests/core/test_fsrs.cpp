@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,16 @@ struct Step {
     int days;           // < 0: not given
 };
 
+void PrintTo(const Step& step, std::ostream* os) {
+    *os << "G" << static_cast<int>(step.rating) << " at t=" << step.elapsedDays;
+}
+
+// Each worked example is named after its first answer.
+std::string ExampleName(const ::testing::TestParamInfo<std::vector<Step>>& info) {
+    constexpr const char* kNames[] = {"NewAgain", "NewHard", "NewGood", "NewEasy"};
+    return kNames[static_cast<int>(info.param.front().rating) - 1];
+}
+
 class FsrsWorkedExample : public ::testing::TestWithParam<std::vector<Step>> {};
 
 TEST_P(FsrsWorkedExample, EachStep) {
@@ -129,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         {7, Rating::kEasy, 0.891727, 23.383205, 6.769074, 23}},
                       std::vector<Step>{{0, Rating::kEasy, -1, 8.2956, 1.0, 8},
                                         {8, Rating::kGood, 0.902473, 38.905150, -1, 39},
-                                        {30, Rating::kGood, 0.916846, 132.974699, -1, 133}}));
+                                        {30, Rating::kGood, 0.916846, 132.974699, -1, 133}}),
+    ExampleName);
 
 TEST(Fsrs, FuzzRanges) {
     struct Case {
