@@ -57,7 +57,7 @@ done
 # The tests, with the filters that make the pictures.
 tests=(
     "test_dialogs PreferencesDialog.*:TipsDialog.*:AboutDialog.*"
-    "test_velmora *EachStateShows*"
+    "test_velmora *EachStateShows*:*ThreeRedStrokes*"
     "test_combojpn *Picture*"
     "test_comboedit *Picture*"
     "test_realcards *"
@@ -91,7 +91,7 @@ pictures=(
     rows-beginner-b5 rows-simplified-gb
     animation-popup-1 animation-popup-2 animation-popup-3
     animation-in-place-1 animation-in-place-2 animation-in-place-3
-    canvas-drawing canvas-graded
+    canvas-drawing canvas-graded canvas-hint:drill-stroke-hint
     statistics drill-schedule-preview
 )
 missing=0

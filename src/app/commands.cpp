@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/aboutdialog.h"
+#include "app/readingspeaker.h"
 #include "app/velmora.h"
+#include "resources/stringtable.h"
 #include "window/message.h"
 
 namespace {
@@ -80,10 +82,30 @@ constexpr std::array kCommands = {
                 [](const CVelmora& drill) {
                     return CommandState{.enabled = drill.Drill().View().restartMenuEnabled};
                 }},
-    Command{.id = IDM_PRACTISE,
-            .text = u"&Practise only",
+    Command{.id = IDM_SAY_READING,
+            .text = u"&Say the reading",
             .popup = P::kOptions,
             .position = 12,
+            .key = u"F5",
+            .run = [](CVelmora& drill) { drill.SayReading(); },
+            .state =
+                [](const CVelmora& drill) {
+                    if (drill.Speaker().Available()) {
+                        return CommandState{};
+                    }
+                    return CommandState{.enabled = false,
+                                        .toolTip = LoadString(StringId::kSpeechMissing)};
+                }},
+    Command{.id = IDM_SHOW_NEXT_STROKE,
+            .text = u"Show the &next stroke",
+            .popup = P::kOptions,
+            .position = 14,
+            .key = u"F6",
+            .run = [](CVelmora& drill) { drill.ShowNextStroke(); }},
+    Command{.id = IDM_PRACTISE,
+            .text = u"Practise &only",
+            .popup = P::kOptions,
+            .position = 16,
             .checkable = true,
             .run = [](CVelmora& drill) { drill.TogglePractise(); },
             .state =
@@ -93,9 +115,9 @@ constexpr std::array kCommands = {
                 }},
     Command{
         .id = IDM_STATISTICS,
-        .text = u"&Statistics",
+        .text = u"S&tatistics",
         .popup = P::kOptions,
-        .position = 13,
+        .position = 18,
         .run = [](CVelmora& drill) { drill.ShowStatistics(); },
         .state =
             [](const CVelmora& drill) { return CommandState{.enabled = drill.HasStudyPlan()}; }},

@@ -44,6 +44,7 @@ struct Settings : DrillSettings {
     int showCanvas = 1;           // the canvas is laid out (wide screens may drop it)
     int showTips = 1;             // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
+    int sayReading = 0;           // the reading is said when the answer shows
     // The schedule's settings: kept in the study plan, not with the others
     // (the drill window reads and stores them there).
     StudySettings study;
@@ -64,3 +65,8 @@ extern const std::array<SettingsFlag, 8> kSettingsFlags;
 
 constexpr const char* kModeValueName = "mode";
 constexpr const char* kTipNumberValueName = "tipnum";
+// Stored after "tipnum": the flag of `sayReading` and the number of
+// `hintAfter`, which reads as at most kMostHintAfter (the Preferences
+// dialog's largest).
+constexpr const char* kSayReadingValueName = "sayReading";
+constexpr const char* kHintAfterValueName = "hintAfter";

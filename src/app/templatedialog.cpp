@@ -94,9 +94,12 @@ void CTemplateDialog::AddControls(const DialogTemplate& dialog) {
                 control = edit;
                 break;
             }
-            case ControlKind::kNumber:
-                control = new QSpinBox(this);
+            case ControlKind::kNumber: {
+                auto* number = new QSpinBox(this);
+                number->setRange(0, c.resource);
+                control = number;
                 break;
+            }
             case ControlKind::kDecimal: {
                 auto* number = new QDoubleSpinBox(this);
                 number->setDecimals(2);

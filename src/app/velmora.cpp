@@ -11,6 +11,7 @@
 #include "app/helpwindow.h"
 #include "app/lessonsfolder.h"
 #include "app/preferencesdialog.h"
+#include "app/readingspeaker.h"
 #include "app/settingsio.h"
 #include "app/statisticswindow.h"
 #include "app/tipsdialog.h"
@@ -21,6 +22,8 @@
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
 #include "fonts/rowlayout.h"
+#include "lesson/lessontext.h"
+#include "lesson/spokenreading.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
@@ -107,6 +110,9 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
         services_.showStatistics = RunStatisticsWindow;
     }
     drill_.SetSaveEachAnswer(services_.saveEachAnswer);
+    speaker_ = std::make_unique<CReadingSpeaker>(
+        services_.speech.value_or(SpeechEnvironment::FromProcess()));
+    speaker_->SetFailureHandler([this](const QString& what) { ReportSpeechFailure(what); });
     if (!services_.showSaveFailure) {
         services_.showSaveFailure = [](QWidget* owner, const QString& text) {
             QMessageBox::warning(owner, LoadString(StringId::kProgramName), text);
@@ -132,6 +138,7 @@ CVelmora::~CVelmora() {
     if (canvas_) {
         canvas_->RemoveListener(this);
     }
+    speaker_.reset();
     canvas_.reset();
     status_.reset();
     rightButton_.reset();
@@ -158,6 +165,7 @@ void CVelmora::OnCreate(QWidget* window) {
         nullptr, LoadString(StringId::kLargeStrokeDataFile), window,
         LoadString(StringId::kLargeStrokeIndexFile), LoadString(StringId::kStrokeDataFile),
         LoadString(StringId::kStrokeIndexFile), patternBrush_, kAlignCentre, kHanziMarkHeight);
+    readingDisplay_->InnerDisplay()->SetTapWithoutCharacter([this] { SayReading(); });
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
     status_ = std::make_unique<CStatusArea>(window);
@@ -354,6 +362,38 @@ void CVelmora::ShowTips() {
     services_.writeSettings(settings_);
 }
 
+void CVelmora::SayReading() {
+    const CCard* card = drill_.Card();
+    if (card == nullptr || !speaker_->Available()) {
+        return;
+    }
+    const int type = drill_.CardType();
+    if (const std::optional<SpokenReading> spoken =
+            SpokenReadingFor(CellsToUtf8(card->reading, type), type)) {
+        speaker_->Say(*spoken);
+    }
+}
+
+void CVelmora::ShowNextStroke() {
+    drill_.ShowStrokeHint(canvas_->GetSurface().GetStrokeCount());
+    ShowStrokeHint();
+    // A hint after Show makes Right schedule as Hard.
+    if (drill_.State() == DrillState::kAnswer && HasStudyPlan()) {
+        status_->studyText = StudyText(drill_.View());
+        status_->Repaint();
+    }
+}
+
+void CVelmora::ShowStrokeHint() {
+    canvas_->GetSurface().SetHint(drill_.StrokeHint());
+}
+
+void CVelmora::ReportSpeechFailure(const QString& what) {
+    Env().OutputDiagnostic("CVelmora::ReportSpeechFailure\t" + what.toStdString() + "\n");
+    status_->note = LoadString(StringId::kNoSound);
+    status_->Repaint();
+}
+
 void CVelmora::Repaint() {
     Env().OutputDiagnostic("CVelmora::Repaint()\n");
     const Rect whole{0, 0, GetBounds().Width(), GetBounds().Height()};
@@ -424,8 +464,12 @@ void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, i
 }
 
 void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
-    GradeLastStroke(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
-                    settings_.feedback != 0);
+    CDrawArea& surface = canvas_->GetSurface();
+    if (const std::optional<StrokeGrade> grade =
+            GradeLastStroke(surface, drill_.Card(), drill_.CardType(), settings_.feedback != 0)) {
+        drill_.StrokeGraded(surface.GetStrokeCount() - 1, *grade);
+        ShowStrokeHint();
+    }
     // A stroke drawn after Show changes what Right would schedule.
     if (drill_.State() == DrillState::kAnswer && HasStudyPlan()) {
         GiveStrokeCounts();
@@ -438,6 +482,8 @@ void CVelmora::MouseMove(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, i
 
 void CVelmora::ShowView() {
     const DrillView view = drill_.View();
+    const bool answerNew = view.state == DrillState::kAnswer && shownState_ != DrillState::kAnswer;
+    shownState_ = view.state;
 
     ShowButtonState(showButton_.get(), view.showButton);
     ShowButtonState(rightButton_.get(), view.rightButton);
@@ -450,6 +496,8 @@ void CVelmora::ShowView() {
     if (view.deals != shownDeals_) {
         shownDeals_ = view.deals;
         canvas_->GetSurface().ClearStrokes();
+        canvas_->GetSurface().SetHint(view.strokeHint);
+        status_->note.clear();
         // Each card in its own lesson's fonts (the lesson's without a card).
         if (drill_.HasLesson()) {
             ChooseFontsFor(view.card != nullptr ? drill_.CardType() : drill_.LessonType());
@@ -487,6 +535,10 @@ void CVelmora::ShowView() {
     status_->total = view.total;
     status_->lessonName = QFile::decodeName(QByteArray::fromStdString(view.lessonName));
     status_->Repaint();
+
+    if (answerNew && settings_.sayReading) {
+        SayReading();
+    }
 }
 
 void CVelmora::ShowButtonState(CCustomButton* button, const DrillButton& state) {

@@ -41,6 +41,7 @@
 #include "app/drilllayout.h"
 #include "app/settings.h"
 #include "common/environment.h"
+#include "lesson/speechcommand.h"
 #include "strokes/notifier.h"
 #include "study/studyrecorder.h"
 #include "window/basewindow.h"
@@ -50,6 +51,7 @@ class CComboEditDisplay;
 class CComboJpnDisplay;
 class CCustomButton;
 class CFontChoice;
+class CReadingSpeaker;
 class CStatusArea;
 class IFileDialogs;
 class QMenuBar;
@@ -88,6 +90,9 @@ struct VelmoraServices {
     // False: answers are not written as they are given (a look that leaves no
     // trace); true: each answer's progress is saved at once.
     bool saveEachAnswer = true;
+    // Where espeak-ng is and where the readings go. Default:
+    // SpeechEnvironment::FromProcess().
+    std::optional<SpeechEnvironment> speech;
     // The commands the window answers and whose states it shows in the menu
     // bar; borrowed. Default: ProgramCommands().
     std::span<const Command> commands;
@@ -154,6 +159,12 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // aside, a locked one), then the tips dialog when the "Show Tips"
     // setting is on, after which the settings are stored.
     void ShowTips();
+    // Says the current card's reading (espeak-ng, without waiting); nothing
+    // without a card, without espeak-ng or when the reading has nothing to
+    // say.
+    void SayReading();
+    // Shows the outline of the next stroke to draw on the canvas at once.
+    void ShowNextStroke();
 
     // Invalidates the whole window with erasing and paints it now.
     void Repaint() override;
@@ -194,6 +205,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     CCustomButton* RightButton() const { return rightButton_.get(); }
     CCustomButton* WrongButton() const { return wrongButton_.get(); }
     CCustomButton* RestartButton() const { return restartButton_.get(); }
+    const CReadingSpeaker& Speaker() const { return *speaker_; }
+    CReadingSpeaker& Speaker() { return *speaker_; }
 
   private:
     // Shows the drill's view: buttons, the commands' states, rows, meaning,
@@ -216,6 +229,10 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     QString StudyText(const DrillView& view) const;
     // The "Large Strokes" setting to both character rows.
     void GiveLargeStrokes();
+    // The drill's stroke hint to the canvas.
+    void ShowStrokeHint();
+    // Tells the learner once that the reading could not be played.
+    void ReportSpeechFailure(const QString& what);
     void GiveFocus();
 
     QPointer<QMenuBar> menu_;
@@ -240,6 +257,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     std::unique_ptr<CStudyRecorder> studyPlan_;
     std::unique_ptr<CClearableDrawArea> canvas_;
     std::unique_ptr<CStatusArea> status_;
+    std::unique_ptr<CReadingSpeaker> speaker_;
     Settings settings_;
     bool wideScreen_ = false;
     // Background of the rows and the canvas.
@@ -247,6 +265,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
 
     DrillLayout layout_;
     // What of the view is on screen already.
+    DrillState shownState_ = DrillState::kNoLesson;
     int shownDeals_ = 0;
     std::optional<QString> shownWelcome_;
     std::optional<std::u16string> shownMeaning_;

@@ -19,21 +19,26 @@ constexpr std::array kPreferencesControls = {
     ControlTemplate{IDC_FEEDBACK, K::kCheckBox, u"Feedback", 79, 43, 60, 11},
     ControlTemplate{IDC_SHOW_CANVAS, K::kCheckBox, u"Show Canvas", 79, 53, 60, 11},
     ControlTemplate{IDC_SHOW_TIPS, K::kCheckBox, u"Show Tips", 79, 64, 49, 10},
-    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
-    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
+    ControlTemplate{IDC_SAY_READING, K::kCheckBox, u"Say the reading when the answer shows", 8, 78,
+                    143, 11},
+    ControlTemplate{IDC_HINT_LABEL, K::kLabel, u"Show a hint after", 8, 93, 62, 10},
+    ControlTemplate{IDC_HINT_AFTER, K::kNumber, u"", 70, 91, 26, 12, kMostHintAfter},
+    ControlTemplate{IDC_HINT_UNIT, K::kLabel, u"wrong strokes", 99, 93, 50, 10},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 32, 108, 42, 14},
+    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 82, 108, 42, 14},
     // The study plan, to the right of the controls above.
-    ControlTemplate{IDC_STUDY_LABEL, K::kLabel, u"Study Plan", 150, 3, 80, 8},
-    ControlTemplate{IDC_STATIC, K::kLabel, u"Desired Retention", 158, 15, 84, 8},
-    ControlTemplate{IDC_RETENTION, K::kDecimal, u"", 244, 13, 42, 12},
-    ControlTemplate{IDC_STATIC, K::kLabel, u"Maximum Interval (days)", 158, 29, 84, 8},
-    ControlTemplate{IDC_MAX_INTERVAL, K::kNumber, u"", 244, 27, 42, 12},
-    ControlTemplate{IDC_STATIC, K::kLabel, u"New Cards per Day", 158, 43, 84, 8},
-    ControlTemplate{IDC_NEW_PER_DAY, K::kNumber, u"", 244, 41, 42, 12},
-    ControlTemplate{IDC_STATIC, K::kLabel, u"Reviews per Day", 158, 57, 84, 8},
-    ControlTemplate{IDC_REVIEWS_PER_DAY, K::kNumber, u"", 244, 55, 42, 12},
-    ControlTemplate{IDC_FUZZ, K::kCheckBox, u"Spread Intervals (Fuzz)", 158, 69, 120, 11},
-    ControlTemplate{IDC_STATIC, K::kLabel, u"Weights (21 numbers, or 19)", 150, 84, 136, 8},
-    ControlTemplate{IDC_WEIGHTS, K::kEdit, u"", 150, 94, 136, 12},
+    ControlTemplate{IDC_STUDY_LABEL, K::kLabel, u"Study Plan", 160, 3, 80, 8},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Desired Retention", 168, 15, 84, 8},
+    ControlTemplate{IDC_RETENTION, K::kDecimal, u"", 254, 13, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Maximum Interval (days)", 168, 29, 84, 8},
+    ControlTemplate{IDC_MAX_INTERVAL, K::kNumber, u"", 254, 27, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"New Cards per Day", 168, 43, 84, 8},
+    ControlTemplate{IDC_NEW_PER_DAY, K::kNumber, u"", 254, 41, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Reviews per Day", 168, 57, 84, 8},
+    ControlTemplate{IDC_REVIEWS_PER_DAY, K::kNumber, u"", 254, 55, 42, 12},
+    ControlTemplate{IDC_FUZZ, K::kCheckBox, u"Spread Intervals (Fuzz)", 168, 69, 120, 11},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Weights (21 numbers, or 19)", 160, 84, 136, 8},
+    ControlTemplate{IDC_WEIGHTS, K::kEdit, u"", 160, 94, 136, 12},
 };
 
 constexpr std::array kTipsControls = {
@@ -52,7 +57,7 @@ constexpr std::array kAboutControls = {
 
 constexpr std::array kTemplates = {
     DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 80, false, kAboutControls},
-    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 292, 110, true, kPreferencesControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 302, 126, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };
 

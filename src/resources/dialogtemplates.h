@@ -19,8 +19,9 @@ enum class ControlKind {
     kButton,
     kReadOnlyEdit,  // multi-line, read only
     kIcon,          // the icon resource named by `resource`; sized by the icon
-    kNumber,        // a whole number with up and down arrows; its range set by the dialog
-    kDecimal,       // a number with two decimals, likewise
+    kNumber,        // a whole number from 0 to `resource`, with arrows (the dialog may
+                    // set another range)
+    kDecimal,       // a number with two decimals and arrows; its range set by the dialog
     kEdit,          // one line of text
 };
 
@@ -29,7 +30,7 @@ struct ControlTemplate {
     ControlKind kind;
     std::u16string_view text;
     int x, y, width, height;  // dialog units
-    int resource = 0;         // kIcon: the icon's id
+    int resource = 0;         // kIcon: the icon's id; kNumber: the largest number
 };
 
 struct DialogTemplate {
@@ -56,6 +57,12 @@ constexpr int IDC_LARGE_STROKES = 1036;
 constexpr int IDC_FEEDBACK = 1037;
 constexpr int IDC_SHOW_CANVAS = 1030;
 constexpr int IDC_SHOW_TIPS = 1048;
+constexpr int IDC_SAY_READING = 1049;
+constexpr int IDC_HINT_LABEL = 1050;  // "Show a hint after", the number, "wrong strokes"
+constexpr int IDC_HINT_AFTER = 1051;
+constexpr int IDC_HINT_UNIT = 1052;
+// The largest number of wrong strokes the hint's setting takes (and reads).
+constexpr int kMostHintAfter = 9;
 // The study plan's part of Preferences.
 constexpr int IDC_STUDY_LABEL = 1060;
 constexpr int IDC_RETENTION = 1061;

@@ -6,7 +6,9 @@ bool CharacterStrokesAreHard(const CharacterStrokeCounts& counts) {
     return counts.red > 0 || counts.missing > 0 || counts.blue >= std::max(2, counts.strokes / 5);
 }
 
-Rating RateAnswer(const Answer& answer, const std::vector<CharacterStrokeCounts>& strokes) {
+namespace {
+
+Rating RateUnaided(const Answer& answer, const std::vector<CharacterStrokeCounts>& strokes) {
     if (answer.key) {
         return *answer.key;
     }
@@ -19,4 +21,16 @@ Rating RateAnswer(const Answer& answer, const std::vector<CharacterStrokeCounts>
         return Rating::kHard;
     }
     return Rating::kGood;
+}
+
+}  // namespace
+
+Rating RateAnswer(const Answer& answer, const std::vector<CharacterStrokeCounts>& strokes,
+                  bool hintShown) {
+    const Rating rating = RateUnaided(answer, strokes);
+    // A card recalled with help was not recalled well.
+    if (hintShown && rating != Rating::kAgain) {
+        return Rating::kHard;
+    }
+    return rating;
 }

@@ -7,7 +7,9 @@
 // stroke graded red (Incorrect or Reversed) or missing, or at least
 // max(2, strokes / 5) strokes graded blue: the word takes its worst character.
 // No strokes drawn, or no feedback data for the card, is Good. A key 1-4
-// answers Again, Hard, Good or Easy as it stands.
+// answers Again, Hard, Good or Easy as it stands. A card answered after a
+// stroke hint was shown is Hard at best: Again stays Again, anything better
+// becomes Hard.
 
 #include <optional>
 #include <vector>
@@ -32,5 +34,7 @@ struct Answer {
 bool CharacterStrokesAreHard(const CharacterStrokeCounts& counts);
 
 // The rating of the answer, given the strokes counted per character
-// (CountCardStrokes; empty when nothing could be graded).
-Rating RateAnswer(const Answer& answer, const std::vector<CharacterStrokeCounts>& strokes);
+// (CountCardStrokes; empty when nothing could be graded) and whether a stroke
+// hint was shown for the card.
+Rating RateAnswer(const Answer& answer, const std::vector<CharacterStrokeCounts>& strokes,
+                  bool hintShown);

@@ -45,13 +45,15 @@ void CStatusArea::OnPaint(CDeviceContext& dc) {
     Rect scoreRect{unitX_, textTop, width, textBottom};
     dc.DrawTextW(ScoreText(), scoreRect, DT_LEFT | DT_TOP);
     Rect nameRect{0, textTop, width - unitX_, textBottom};
-    dc.DrawTextW(lessonName, nameRect, DT_RIGHT);
+    // A note takes the name's place while it is not empty.
+    const QString& rightText = note.isEmpty() ? lessonName : note;
+    dc.DrawTextW(rightText, nameRect, DT_RIGHT);
     if (!studyText.isEmpty()) {
-        // Centred in the room the score and the name leave, or not at all.
+        // Centred in the room the score and the right text leave, or not at all.
         Rect score{0, 0, 0, 0};
         dc.DrawTextW(ScoreText(), score, DT_LEFT | DT_CALCRECT);
         Rect name{0, 0, 0, 0};
-        dc.DrawTextW(lessonName, name, DT_LEFT | DT_CALCRECT);
+        dc.DrawTextW(rightText, name, DT_LEFT | DT_CALCRECT);
         Rect study{0, 0, 0, 0};
         dc.DrawTextW(studyText, study, DT_LEFT | DT_CALCRECT);
         const int left = unitX_ + score.Width() + unitX_;

@@ -1,5 +1,5 @@
 // The drill and the study plan: every answer is a review rated from the
-// strokes (a table), keys 1-4, Practise only, the schedule preview, taking an
+// strokes and any stroke hint (a table), keys 1-4, Practise only, the schedule preview, taking an
 // answer back, the lessons listed, and the day's study across lessons.
 
 #include <gtest/gtest.h>
@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "app/drill.h"
+#include "common/environment.h"
+#include "core/strokefixture.h"
 #include "lesson/lessontype.h"
 #include "memoryfixture.h"
 
 using memoryfixture::Big5Lesson;
 using memoryfixture::WeightsOf;
+using strokefixture::DataDir;
+using strokefixture::FeedbackBytes;
 
 namespace {
 
@@ -49,6 +53,13 @@ class FakeRecorder : public IReviewRecorder {
 class StudyDrillTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Stroke data for the first two cards' characters, so that a hint can
+        // show.
+        data_.WriteDataSet("feedbkcht", {{0xA440, FeedbackBytes({{4, 4, 4}, {8, 8, 8}})},
+                                         {0xA441, FeedbackBytes({{4, 4, 4}})}});
+        data_.WriteDataSet("lgstrokescht",
+                           {{0xA440, {2, 1, 3, 4, 2, 5, 6, 7, 8}}, {0xA441, {1, 2, 9, 9, 9, 10}}});
+        environment_.searchPath = {data_.path()};
         path_ = dir_.Write("one.b5", Big5Lesson(3));
         DrillSettings settings;
         settings.randomOrder = 0;
@@ -57,10 +68,12 @@ class StudyDrillTest : public ::testing::Test {
         drill_.SetRecorder(&recorder_);
     }
 
+    DataDir data_;
+    Environment environment_;
     TempDir dir_;
     std::string path_;
     FakeRecorder recorder_;
-    CDrill drill_;
+    CDrill drill_{environment_};
 };
 
 TEST_F(StudyDrillTest, EachAnswerIsRatedFromTheStrokes) {
@@ -72,7 +85,8 @@ TEST_F(StudyDrillTest, EachAnswerIsRatedFromTheStrokes) {
         std::vector<Counts> strokes;  // {strokes, black, blue, red, missing}
         bool practise;
         std::optional<Rating> recorded;
-        float weight;  // of the card afterwards (6.0 before)
+        float weight;         // of the card afterwards (6.0 before)
+        bool hinted = false;  // a stroke hint was shown before the answer
     };
     const Case cases[] = {
         {"black", Given::kRight, {{3, 3, 0, 0, 0}}, false, Rating::kGood, 5},
@@ -97,6 +111,15 @@ TEST_F(StudyDrillTest, EachAnswerIsRatedFromTheStrokes) {
         {"key 4", Given::kKey4, {}, false, Rating::kEasy, 5},
         {"practise only", Given::kRight, {{3, 3, 0, 0, 0}}, true, std::nullopt, 5},
         {"practise only, key 1", Given::kKey1, {}, true, std::nullopt, 12},
+        // A hint shown: Hard at best.
+        {"hint, black", Given::kRight, {{2, 2, 0, 0, 0}}, false, Rating::kHard, 5, true},
+        {"hint, no strokes", Given::kDownArrow, {}, false, Rating::kHard, 5, true},
+        {"hint, wrong", Given::kWrong, {{2, 2, 0, 0, 0}}, false, Rating::kAgain, 12, true},
+        {"hint, key 1", Given::kKey1, {}, false, Rating::kAgain, 12, true},
+        {"hint, key 2", Given::kKey2, {}, false, Rating::kHard, 5, true},
+        {"hint, key 3", Given::kKey3, {}, false, Rating::kHard, 5, true},
+        {"hint, key 4", Given::kKey4, {}, false, Rating::kHard, 5, true},
+        {"hint, practise only", Given::kRight, {}, true, std::nullopt, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +129,11 @@ TEST_F(StudyDrillTest, EachAnswerIsRatedFromTheStrokes) {
         drill_.OpenLesson(path_);
         ASSERT_EQ(drill_.CardIndex(), 0);
         drill_.SetStrokeCounts(c.strokes);
+        EXPECT_FALSE(drill_.HintShownForCard());
+        if (c.hinted) {
+            drill_.ShowStrokeHint(0);
+            ASSERT_TRUE(drill_.HintShownForCard());
+        }
         drill_.ShowAnswer();
         switch (c.given) {
             case Given::kRight:
@@ -159,6 +187,9 @@ TEST_F(StudyDrillTest, TheAnswerStateShowsWhatEachAnswerWouldSchedule) {
     EXPECT_EQ(drill_.View().rightRating, Rating::kGood);
     drill_.SetStrokeCounts({{3, 2, 0, 1, 0}});  // a red stroke makes Right a Hard
     EXPECT_EQ(drill_.View().rightRating, Rating::kHard);
+    drill_.SetStrokeCounts({});
+    drill_.ShowStrokeHint(0);  // and so does a hint, also after Show
+    EXPECT_EQ(drill_.View().rightRating, Rating::kHard);
     drill_.SetPractise(true);
     EXPECT_FALSE(drill_.View().schedulePreview);
     EXPECT_TRUE(drill_.View().practise);
@@ -183,12 +214,16 @@ TEST_F(StudyDrillTest, TakingAnAnswerBackReturnsTheCardWithItsWeightAndSchedule)
     EXPECT_EQ(drill_.CardIndex(), 1);
     EXPECT_TRUE(drill_.View().canTakeBack);
     EXPECT_NE(WeightsOf(drill_.Lesson()->GetWheel()), before);
+    drill_.ShowStrokeHint(0);  // a hint for the next card goes with it
+    ASSERT_TRUE(drill_.View().strokeHint);
     const int deals = drill_.View().deals;
 
     ASSERT_TRUE(drill_.TakeBackAnswer());
     EXPECT_EQ(drill_.CardIndex(), 0);
     EXPECT_EQ(drill_.State(), DrillState::kQuestion);
     EXPECT_EQ(drill_.View().deals, deals + 1);  // the canvas starts afresh
+    EXPECT_FALSE(drill_.View().strokeHint);
+    EXPECT_FALSE(drill_.HintShownForCard());
     EXPECT_EQ(drill_.View().wrong, 0);
     EXPECT_EQ(WeightsOf(drill_.Lesson()->GetWheel()), before);
     EXPECT_EQ(drill_.Lesson()->GetWheel().GetTotal(), 18.0f);

@@ -14,6 +14,7 @@
 #include "fonts/companionfonts.h"
 #include "fonts/hbftouchablefont.h"
 #include "gui/guitestsupport.h"
+#include "lesson/lessontype.h"
 #include "platform/devicecontext.h"
 
 namespace {
@@ -217,7 +218,7 @@ TEST_F(CompanionFontTest, TheFullTextViewerOnARatioTwoScreenDrawsFromTheCompanio
     JpnCharList cells;
     cells.Add(kCell);
     const QImage image = DrawOnDevice(2, 100, 40, [&](CDeviceContext& dc) {
-        blitter.SplitCells(cells);
+        blitter.SplitCells(cells, kLessonTypeBig5);
         blitter.MeasureWords(dc);
         Rect rect{0, 0, 100, 40};
         blitter.LayoutWords(rect);

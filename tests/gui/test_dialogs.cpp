@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "app/aboutdialog.h"
@@ -56,7 +57,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     Settings settings;
     CPreferencesDialog dialog(settings, true, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Preferences"));
-    EXPECT_EQ(dialog.size(), QSize(584, 220));
+    EXPECT_EQ(dialog.size(), QSize(604, 252));
     struct Case {
         int id;
         QString text;
@@ -74,16 +75,23 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_FEEDBACK, QStringLiteral("Feedback"), {158, 86, 120, 22}},
         {IDC_SHOW_CANVAS, QStringLiteral("Show Canvas"), {158, 106, 120, 22}},
         {IDC_SHOW_TIPS, QStringLiteral("Show Tips"), {158, 128, 98, 20}},
-        {IDOK, QStringLiteral("OK"), {52, 154, 84, 28}},
-        {IDCANCEL, QStringLiteral("Cancel"), {152, 154, 84, 28}},
-        // The study plan's part, to the right of them.
-        {IDC_STUDY_LABEL, QStringLiteral("Study Plan"), {300, 6, 160, 16}},
-        {IDC_RETENTION, QString(), {488, 26, 84, 24}},
-        {IDC_MAX_INTERVAL, QString(), {488, 54, 84, 24}},
-        {IDC_NEW_PER_DAY, QString(), {488, 82, 84, 24}},
-        {IDC_REVIEWS_PER_DAY, QString(), {488, 110, 84, 24}},
-        {IDC_FUZZ, QStringLiteral("Spread Intervals (Fuzz)"), {316, 138, 240, 22}},
-        {IDC_WEIGHTS, QString(), {300, 188, 272, 24}},
+        // Below them, hearing the reading and the hint after misses.
+        {IDC_SAY_READING,
+         QStringLiteral("Say the reading when the answer shows"),
+         {16, 156, 286, 22}},
+        {IDC_HINT_LABEL, QStringLiteral("Show a hint after"), {16, 186, 124, 20}},
+        {IDC_HINT_AFTER, QString(), {140, 182, 52, 24}},
+        {IDC_HINT_UNIT, QStringLiteral("wrong strokes"), {198, 186, 100, 20}},
+        {IDOK, QStringLiteral("OK"), {64, 216, 84, 28}},
+        {IDCANCEL, QStringLiteral("Cancel"), {164, 216, 84, 28}},
+        // The study plan's part, to the right of them all.
+        {IDC_STUDY_LABEL, QStringLiteral("Study Plan"), {320, 6, 160, 16}},
+        {IDC_RETENTION, QString(), {508, 26, 84, 24}},
+        {IDC_MAX_INTERVAL, QString(), {508, 54, 84, 24}},
+        {IDC_NEW_PER_DAY, QString(), {508, 82, 84, 24}},
+        {IDC_REVIEWS_PER_DAY, QString(), {508, 110, 84, 24}},
+        {IDC_FUZZ, QStringLiteral("Spread Intervals (Fuzz)"), {336, 138, 240, 22}},
+        {IDC_WEIGHTS, QString(), {320, 188, 272, 24}},
     };
     for (const Case& c : cases) {
         QWidget* control = dialog.Control(c.id);
@@ -124,8 +132,15 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     EXPECT_FALSE(Box(dialog, IDC_HANZI)->isChecked());
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isVisible());
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isChecked());
+    EXPECT_FALSE(Box(dialog, IDC_SAY_READING)->isChecked());
+    auto* hint = dialog.ControlAs<QSpinBox>(IDC_HINT_AFTER);
+    EXPECT_EQ(hint->value(), 3);
+    EXPECT_EQ(hint->minimum(), 0);
+    EXPECT_EQ(hint->maximum(), 9);
 
     modes->setCurrentIndex(3);
+    Box(dialog, IDC_SAY_READING)->setChecked(true);
+    hint->setValue(0);
     Box(dialog, IDC_MEANING)->setChecked(false);
     Box(dialog, IDC_HANZI)->setChecked(true);
     Box(dialog, IDC_SHOW_CANVAS)->setChecked(false);
@@ -139,6 +154,8 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     expected.showHanzi = true;
     expected.showCanvas = false;
     expected.showTips = false;
+    expected.sayReading = 1;
+    expected.hintAfter = 0;
     EXPECT_EQ(settings, expected);
 }
 
@@ -225,7 +242,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     owner.setGeometry(100, 100, 600, 500);
     Settings settings;
     CPreferencesDialog dialog(settings, true, &owner);
-    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 584) / 2, 100 + (500 - 220) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 604) / 2, 100 + (500 - 252) / 2));
 
     // The notice every top-level window gets when the work area changes.
     owner.setGeometry(-500, -400, 400, 300);
@@ -233,7 +250,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
               1);
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
     dialog.CentreOverOwner(false);
-    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 584) / 2, -400 + (300 - 220) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 604) / 2, -400 + (300 - 252) / 2));
 
     // The owner's top-level window counts.
     QWidget child(&owner);

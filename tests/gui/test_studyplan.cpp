@@ -165,7 +165,7 @@ TEST_F(StudyPlanTest, TheCommandsAreInTheMenuWithKeysOfTheirOwn) {
     EXPECT_NE(takeBack->shortcut(), drill.Canvas()->GetUndoButton()->shortcut());
     EXPECT_NE(takeBack->shortcut(), QKeySequence(QKeySequence::Undo));
     EXPECT_TRUE(practise->isCheckable());
-    EXPECT_EQ(statistics->text(), QStringLiteral("&Statistics"));
+    EXPECT_EQ(statistics->text(), QStringLiteral("S&tatistics"));
 
     EXPECT_FALSE(takeBack->isEnabled());
     Open(Lesson("two.b5", kTwoCards));

@@ -6,11 +6,12 @@
 # SIGKILL: the two answers must be in the progress file, and in the study plan,
 # which must pass its integrity check. Then the plan is moved a day back, as
 # if the next day had come. The second run answers the first card right
-# again, draws a stroke on the canvas, opens "Study due cards" (Ctrl+D),
-# answers its first card (the one answered wrong the day before) and ends
-# through File > Exit; then the progress file must hold all four answers, the
-# plan the study drill's answer to that card, and the settings file the
-# window's place.
+# again, draws a stroke on the canvas, says the reading with F5 (espeak-ng
+# writing it to TALDORU_SPEECH_FILE, when it is installed), opens "Study due
+# cards" (Ctrl+D), answers its first card (the one answered wrong the day
+# before) and ends through File > Exit; then the progress file must hold all
+# four answers, the plan the study drill's answer to that card, and the
+# settings file the window's place.
 #
 # Input goes through the X server as a learner's does (xdotool, XTEST), into
 # the unchanged binary. Where to click comes from `taldoru --layout` (the parts
@@ -185,7 +186,8 @@ wait "$pid" 2>/dev/null || true
 sqlite3 "$plan" "UPDATE cards SET due = due - 1, last_day = last_day - 1 WHERE due IS NOT NULL;
     UPDATE reviews SET day = day - 1, time = time - 86400000;"
 
-# The second run finds them and adds its own.
+# The second run finds them and adds its own; what it says goes to a file.
+export TALDORU_SPEECH_FILE=$work/said.wav
 start_program
 answer right
 
@@ -201,6 +203,15 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1 mousemove --sync 0 0
 wait_for 10 "ink of the stroke" pixel_is_not "$mid_x" "$y0" ffffff
+
+# Options > Say the reading, by its key.
+said=""
+if command -v espeak-ng >/dev/null 2>&1; then
+    xdotool key --clearmodifiers F5
+    is_wav() { [ "$(head -c 4 "$TALDORU_SPEECH_FILE" 2>/dev/null)" = RIFF ]; }
+    wait_for 10 "speech in $TALDORU_SPEECH_FILE after F5" is_wav
+    said="; F5 said the reading"
+fi
 
 # Study due cards: the status line changes (the lesson's name becomes
 # "Study"); its first card is the one answered wrong the day before.
@@ -234,4 +245,4 @@ first_wrong=$(sqlite3 "$plan" "SELECT c.reading FROM reviews r JOIN cards c ON c
 for key in left top right bottom; do
     grep -q "^$key=" "$settings" || fail "the settings file has no $key"
 done
-echo "passed: answers kept through SIGKILL in the progress and the study plan; Show, Right, a stroke, Study due cards the next day and File > Exit; progress, plan and settings written"
+echo "passed: answers kept through SIGKILL in the progress and the study plan; Show, Right, a stroke$said, Study due cards the next day and File > Exit; progress, plan and settings written"
