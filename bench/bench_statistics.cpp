@@ -43,8 +43,8 @@ struct Fixture {
             for (int c = 0; c < kCardsPerLesson; ++c) {
                 keys.push_back({"字" + std::to_string(l * kCardsPerLesson + c), "zi"});
             }
-            store.ListLesson({dir + "/lesson" + std::to_string(l) + ".b5", 3003, 1, 1}, keys,
-                             kNow + l);
+            store.ListLesson({dir + "/lesson" + std::to_string(l) + ".b5", LessonType::kBig5, 1, 1},
+                             keys, kNow + l);
         }
         // The reviews, spread over the last 90 days, and each card's memory.
         const int today = StudyDayOf(kNow, environment);

@@ -72,7 +72,7 @@ struct AnswerFixture {
         for (int i = 0; i < kAnswerKeys; ++i) {
             keys.push_back(KeyOf(0, i));
         }
-        recorder->Store()->ListLesson({dir + "/a.b5", kLessonTypeBig5, 1, 1}, keys, now);
+        recorder->Store()->ListLesson({dir + "/a.b5", LessonType::kBig5, 1, 1}, keys, now);
         sqlite3_open((dir + "/reference.sqlite").c_str(), &raw);
         sqlite3_exec(raw,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
@@ -148,8 +148,9 @@ struct DueFixture {
             for (int c = 0; c < kCardsPerLesson; ++c) {
                 keys.push_back(KeyOf(l, c));
             }
-            store->ListLesson({dir + "/lesson" + std::to_string(l) + ".b5", kLessonTypeBig5, 1, 1},
-                              keys, now + l);
+            store->ListLesson(
+                {dir + "/lesson" + std::to_string(l) + ".b5", LessonType::kBig5, 1, 1}, keys,
+                now + l);
         }
         // 60 % answered before, due from 30 days ago to 30 days on.
         sqlite3* db = nullptr;
@@ -253,7 +254,7 @@ struct CedictFixture {
             return;
         }
         // Every headword, made into a card as `taldoru-tool make` makes it.
-        CLessonWriter writer(kLessonTypeBig5);
+        CLessonWriter writer(LessonType::kBig5);
         CLessonMaker maker(*dictionary, writer, MakeOptions{});
         for (std::size_t i = 0; i < dictionary->EntryCount(); ++i) {
             maker.Add(dictionary->Entry(i).traditional, static_cast<long>(i + 1));
@@ -365,7 +366,7 @@ void OpenCedictLessonSearchingFiles(benchmark::State& state) {
         int flagged = 0;
         for (int i = 0; i < lesson.GetCardCount(); ++i) {
             for (const JpnChar& c : lesson.GetCard(i)->characters) {
-                const auto key = StrokeKeyFor(c, kLessonTypeBig5);
+                const auto key = StrokeKeyFor(c, LessonType::kBig5);
                 if (key &&
                     (FindIndexRecord(large, *key, path) || FindIndexRecord(normal, *key, path))) {
                     ++flagged;

@@ -104,7 +104,7 @@ bool Contains(const std::vector<std::string>& paths, const std::string& path) {
 }  // namespace
 
 CDrill::CDrill(const Environment& environment)
-    : environment_(&environment), lessonType_(kLessonTypeNone) {}
+    : environment_(&environment), lessonType_(LessonType::kNone) {}
 
 CDrill::~CDrill() {
     if (lesson_) {
@@ -118,7 +118,7 @@ void CDrill::SetSettings(const DrillSettings& settings) {
 }
 
 void CDrill::ApplyPreferences(const DrillSettings& settings) {
-    const int oldMode = settings_.mode;
+    const DrillMode oldMode = settings_.mode;
     settings_ = settings;
     hintCounter_.SetThreshold(settings.hintAfter);
     if (settings.mode != oldMode) {
@@ -190,11 +190,11 @@ std::string CDrill::ModeName() const {
         return "study";
     }
     switch (settings_.mode) {
-        case kModeQuiz25:
+        case DrillMode::kQuiz25:
             return "quiz25";
-        case kModeQuiz50:
+        case DrillMode::kQuiz50:
             return "quiz50";
-        case kModeReview:
+        case DrillMode::kReview:
             return "review";
         default:
             return "normal";
@@ -223,7 +223,7 @@ ProgressSaveResult CDrill::OpenLesson(const std::string& path) {
     TakeLesson(BuildLesson({path}));
     StartOpenedLesson(LessonNameFromPath(path));
     if (card_) {
-        RevealFields(0);
+        RevealFields(false);
     }
     return old ? SaveClosingLesson(*old) : ProgressSaveResult{};
 }
@@ -326,7 +326,7 @@ CDrill::StudyOpening CDrill::OpenStudy(const std::vector<DueCard>& due) {
             continue;
         }
         const auto f = static_cast<std::size_t>(file - built.files.begin());
-        const int type = GetLessonType(card.lessonPath);
+        const ::LessonType type = GetLessonType(card.lessonPath);
         int index = -1;
         if (card.position >= 0 && card.position < built.fileCounts[f] &&
             CardKeyOf(*built.lesson->GetCard(starts[f] + card.position), type) == card.key) {
@@ -460,7 +460,7 @@ void CDrill::AdvanceCard() {
 
 void CDrill::DisplayCard() {
     if (card_) {
-        RevealFields(0);
+        RevealFields(false);
     } else {
         meaningShowing_ = false;
         readingShowing_ = false;
@@ -468,14 +468,14 @@ void CDrill::DisplayCard() {
     }
 }
 
-void CDrill::RevealFields(int all) {
+void CDrill::RevealFields(bool all) {
     readingShowing_ = all || settings_.showReading;
     hanziShowing_ = all || settings_.showHanzi;
     SetMeaningShowing(all || settings_.showMeaning);
     revealed_ = all;
 }
 
-void CDrill::SetMeaningShowing(int show) {
+void CDrill::SetMeaningShowing(bool show) {
     if (show && card_ && !card_->meaning.empty()) {
         meaningText_ = card_->meaning.substr(0, kMaxMeaningLength);
         meaningShowing_ = true;
@@ -490,7 +490,7 @@ void CDrill::ShowAnswer() {
     }
     readingShowing_ = true;
     hanziShowing_ = true;
-    SetMeaningShowing(1);
+    SetMeaningShowing(true);
     revealed_ = 1;
 }
 
@@ -592,12 +592,12 @@ void CDrill::RestartLesson() {
     AdvanceCard();
 }
 
-void CDrill::ApplyMode(int mode) {
+void CDrill::ApplyMode(DrillMode mode) {
     if (!lesson_) {
         return;
     }
     settings_.mode = mode;
-    lesson_->SetUseWheel(0);
+    lesson_->SetUseWheel(false);
     if (studying_) {
         // The day's study keeps its cards whatever the mode.
         RestartLesson();
@@ -605,16 +605,17 @@ void CDrill::ApplyMode(int mode) {
         return;
     }
     switch (mode) {
-        case kModeQuiz25:
+        case DrillMode::kQuiz25:
             lesson_->SelectRandom(25);
             break;
-        case kModeQuiz50:
+        case DrillMode::kQuiz50:
             lesson_->SelectRandom(50);
             break;
-        case kModeReview:
-            lesson_->SetUseWheel(1);
+        case DrillMode::kReview:
+            lesson_->SetUseWheel(true);
             lesson_->SelectAll();
             break;
+        case DrillMode::kNormal:
         default:
             lesson_->SelectAll();
             break;
@@ -714,7 +715,7 @@ int CDrill::CardIndex() const {
     return -1;
 }
 
-int CDrill::CardType() const {
+LessonType CDrill::CardType() const {
     const int i = CardIndex();
     return i < 0 ? lessonType_ : cardTypes_[static_cast<std::size_t>(i)];
 }

@@ -25,17 +25,21 @@
 
 #include "common/environment.h"
 #include "lesson/card.h"
+#include "lesson/lessontype.h"
 #include "lesson/lessonwithmemory.h"
 #include "strokes/grading.h"
 #include "strokes/strokehint.h"
 #include "study/answerrating.h"
 #include "study/reviewrecorder.h"
 
-// Lesson modes; any other code drills like kModeNormal.
-constexpr int kModeNormal = 120;
-constexpr int kModeQuiz25 = 121;  // a random 25 cards
-constexpr int kModeQuiz50 = 122;  // a random 50 cards
-constexpr int kModeReview = 123;  // weighted draw without end
+// Lesson modes, by their codes; a code that is none of them drills like
+// kNormal.
+enum class DrillMode : int {
+    kNormal = 120,
+    kQuiz25 = 121,  // a random 25 cards
+    kQuiz50 = 122,  // a random 50 cards
+    kReview = 123,  // weighted draw without end
+};
 
 // The keys the drill answers to (Windows virtual keys): the down arrow, and
 // in the answer state the digits 1-4 (top row or keypad) for Again, Hard,
@@ -57,13 +61,13 @@ constexpr std::size_t kMaxMeaningLength = 1023;
 
 // The user's choices that the drill follows.
 struct DrillSettings {
-    int mode = kModeNormal;
+    DrillMode mode = DrillMode::kNormal;
     // Which fields a new card shows before Show.
-    int showMeaning = 1;
-    int showReading = 1;
-    int showHanzi = 0;
+    bool showMeaning = true;
+    bool showReading = true;
+    bool showHanzi = false;
     // Cards of a pass come in random order (else in file order).
-    int randomOrder = 1;
+    bool randomOrder = true;
     // Red strokes in a row for one expected stroke that show its outline as
     // a hint; 0: never.
     int hintAfter = CStrokeHintCounter::kDefaultThreshold;
@@ -246,7 +250,7 @@ class CDrill {
     // Shows the current card as a question, or the Complete state without one.
     void DisplayCard();
     // Reveals all three fields (all = 1) or those the settings choose (all = 0).
-    void RevealFields(int all);
+    void RevealFields(bool all);
 
     // The Show button: the whole card, with Right and Wrong offered. Nothing
     // happens without a card.
@@ -276,7 +280,7 @@ class CDrill {
     void RestartLesson();
     // Starts the lesson in mode m (and keeps m as the mode); nothing happens
     // without a lesson.
-    void ApplyMode(int mode);
+    void ApplyMode(DrillMode mode);
 
     // A key pressed in the drill window, only with a lesson: the down arrow
     // shows, then answers Right, card after card, and restarts once the drill
@@ -310,10 +314,10 @@ class CDrill {
     int CardIndex() const;
     // The lesson type of the file the current card comes from (its encoding);
     // the type of the last file opened without a card.
-    int CardType() const;
+    ::LessonType CardType() const;
     // The type of the last lesson file opened, which chooses the fonts;
-    // kLessonTypeNone before any.
-    int LessonType() const { return lessonType_; }
+    // LessonType::kNone before any.
+    ::LessonType LessonType() const { return lessonType_; }
     // The lesson file the current card comes from; "" without a card.
     std::string CardLessonPath() const;
     // The mode's name in the review log: "normal", "quiz25", "quiz50",
@@ -324,10 +328,10 @@ class CDrill {
     // A lesson read from its files, not yet the drill's.
     struct BuiltLesson {
         std::unique_ptr<CLessonWithMemory> lesson;
-        std::vector<int> cardTypes;
+        std::vector<::LessonType> cardTypes;
         std::vector<std::string> files;
         std::vector<int> fileCounts;
-        int lessonType = 0;
+        ::LessonType lessonType = ::LessonType::kNone;
     };
     // Builds the lesson from the files (progress beside each), taking them up
     // to the first empty path; the first must not be empty.
@@ -336,7 +340,7 @@ class CDrill {
     void TakeLesson(BuiltLesson built);
     // The steps shared by both ways of opening, once the new lesson is built.
     void StartOpenedLesson(const std::string& lessonName);
-    void SetMeaningShowing(int show);
+    void SetMeaningShowing(bool show);
     // The outline of the stroke the counter hints, looked up when it changes.
     void UpdateStrokeHint();
     // No hint, nothing counted: a new card or none.
@@ -368,10 +372,10 @@ class CDrill {
     const Environment* environment_;
     DrillSettings settings_;
     std::unique_ptr<CLessonWithMemory> lesson_;
-    std::vector<int> cardTypes_;      // lesson type of each card's file
-    std::vector<std::string> files_;  // the lesson's files, in the order read
-    std::vector<int> fileCounts_;     // the cards of each file
-    int lessonType_;
+    std::vector<::LessonType> cardTypes_;  // lesson type of each card's file
+    std::vector<std::string> files_;       // the lesson's files, in the order read
+    std::vector<int> fileCounts_;          // the cards of each file
+    ::LessonType lessonType_;
     CCard* card_ = nullptr;
     int revealed_ = 0;
 

@@ -128,12 +128,12 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // The drill's operations, each shown at once.
     void AdvanceCard();
     void DisplayCard();
-    void RevealFields(int all);
+    void RevealFields(bool all);
     void ShowAnswer();
     void AnswerRight();
     void AnswerWrong();
     void RestartLesson();
-    void ApplyMode(int mode);
+    void ApplyMode(DrillMode mode);
 
     // The commands that open dialogs or move data out.
     void OpenWithDialog();
@@ -217,7 +217,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void ReportSaveFailure(const ProgressSaveResult& result, QWidget* owner);
     // The fonts of lesson type `type` to the rows, each type's pair loaded
     // once (a lesson of several files mixes types).
-    void ChooseFontsFor(int type);
+    void ChooseFontsFor(LessonType type);
     // The strokes on the canvas, graded, to the drill (feedback on only).
     void GiveStrokeCounts();
     // The texts the study plan has for the learner, each once.
@@ -251,8 +251,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // The lesson and the card on screen.
     CDrill drill_;
     // The fonts of each lesson type met, lent to the rows; the type shown.
-    std::map<int, std::unique_ptr<CFontChoice>> fonts_;
-    int shownFontType_ = 0;
+    std::map<LessonType, std::unique_ptr<CFontChoice>> fonts_;
+    std::optional<LessonType> shownFontType_;
     // The study plan (none: nothing recorded).
     std::unique_ptr<CStudyRecorder> studyPlan_;
     std::unique_ptr<CClearableDrawArea> canvas_;

@@ -19,6 +19,7 @@
 #include "common/ptrarray.h"
 #include "lesson/card.h"
 #include "lesson/jpninputstream.h"
+#include "lesson/lessontype.h"
 
 // What an answer and the drawing of the next card change in a lesson, kept
 // so that the answer can be taken back (TakeSnapshot, RestoreSnapshot).
@@ -55,7 +56,7 @@ class CLesson {
     virtual void SelectRandom(int k);
     // The next card of the drill, or nullptr when it is complete. The card stays
     // owned by the lesson.
-    virtual CCard* NextCard(int randomOrder);
+    virtual CCard* NextCard(bool randomOrder);
     virtual void Restart();
     virtual void SelectAll();
     virtual void MarkRight(CCard* card);
@@ -66,17 +67,17 @@ class CLesson {
     virtual float GetScore() const;
     virtual int GetCardCount() const;
     virtual int GetSelectionSize() const;
-    virtual void SetUseWheel(int flag);
-    virtual void SetRecordAnswers(int flag);
+    virtual void SetUseWheel(bool flag);
+    virtual void SetRecordAnswers(bool flag);
     virtual void ResetWeights();
     virtual void SaveProgress();
     // Entry `index` of pending; index must lie within pending.
     virtual CCard* GetPendingCard(int index) const;
     virtual void Reset();
-    virtual void ReadCards(CFile& file, int type);
+    virtual void ReadCards(CFile& file, LessonType type);
     virtual void ParseCards(JpnInputStream& stream, JpnChar separator);
     virtual void LoadFileAnyType(const std::string& path);
-    virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, int type);
+    virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, LessonType type);
 
     // A selection of the cards at these indexes of allCards, in this order
     // (indexes outside allCards are left out); Restart draws the same cards

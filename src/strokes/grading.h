@@ -10,10 +10,11 @@
 
 #include "common/ptrarray.h"
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/stroke.h"
 
-enum StrokeGrade { Correct = 0, Unsure = 1, Incorrect = 2, Reversed = 3 };
+enum class StrokeGrade { kCorrect = 0, kUnsure = 1, kIncorrect = 2, kReversed = 3 };
 
 // Text of a grade: "Correct", "Unsure", "Incorrect" or "Reversed".
 const char* StrokeGradeName(StrokeGrade grade);
@@ -53,7 +54,7 @@ StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry);
 // short) ends the walk with Correct; a k beyond the strokes of all characters
 // is Incorrect. The names are bare file names looked up along `path`.
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
-                            int lessonType, const std::string& indexName,
+                            LessonType lessonType, const std::string& indexName,
                             const std::string& dataName, const SearchPath& path);
 
 // What the strokes on the canvas came to for one character of the card: its
@@ -76,11 +77,9 @@ struct CharacterStrokeCounts {
 // characters after it, are not graded). Strokes beyond all characters count
 // as red for the last one. No entry at all when the first character has no
 // feedback data.
-std::vector<CharacterStrokeCounts> CountCardStrokes(const std::vector<Stroke>& strokes,
-                                                    const JpnCharList& characters, int lessonType,
-                                                    const std::string& indexName,
-                                                    const std::string& dataName,
-                                                    const SearchPath& path);
+std::vector<CharacterStrokeCounts> CountCardStrokes(
+    const std::vector<Stroke>& strokes, const JpnCharList& characters, LessonType lessonType,
+    const std::string& indexName, const std::string& dataName, const SearchPath& path);
 
 // Whether the stroke just begun on the canvas is drawn in the feedback pen
 // (it will be graded) rather than the canvas's default pen. strokeCount counts
@@ -92,6 +91,6 @@ std::vector<CharacterStrokeCounts> CountCardStrokes(const std::vector<Stroke>& s
 // on past them. Past the last character: the feedback pen. The feedback
 // setting and the card-less canvas are the caller's to decide.
 bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
-                           const CByteArray& characterFlags, int lessonType,
+                           const CByteArray& characterFlags, LessonType lessonType,
                            const std::string& indexName, const std::string& dataName,
                            const SearchPath& path);

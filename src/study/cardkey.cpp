@@ -32,17 +32,18 @@ std::string ToNfc(std::string_view utf8) {
     return std::string(reinterpret_cast<const char*>(normalized), static_cast<std::size_t>(length));
 }
 
-CardKey CardKeyOf(const CCard& card, int lessonType, CEncodingConverter& converter) {
+CardKey CardKeyOf(const CCard& card, LessonType lessonType, CEncodingConverter& converter) {
     return {ToNfc(CellsToUtf8(card.characters, lessonType, converter)),
             ToNfc(CellsToUtf8(card.reading, lessonType, converter))};
 }
 
-CardKey CardKeyOf(const CCard& card, int lessonType) {
+CardKey CardKeyOf(const CCard& card, LessonType lessonType) {
     CEncodingConverter converter = MakeCellConverter(lessonType);
     return CardKeyOf(card, lessonType, converter);
 }
 
-std::vector<CardKey> CardKeysOf(const CLesson& lesson, int first, int count, int lessonType) {
+std::vector<CardKey> CardKeysOf(const CLesson& lesson, int first, int count,
+                                LessonType lessonType) {
     CEncodingConverter converter = MakeCellConverter(lessonType);
     std::vector<CardKey> keys;
     keys.reserve(static_cast<std::size_t>(std::max(count, 0)));

@@ -10,6 +10,7 @@
 
 #include "lesson/card.h"
 #include "lesson/lesson.h"
+#include "lesson/lessontype.h"
 
 class CEncodingConverter;
 
@@ -26,11 +27,11 @@ struct CardKey {
 std::string ToNfc(std::string_view utf8);
 
 // The key of a card read from a lesson file of type `lessonType`.
-CardKey CardKeyOf(const CCard& card, int lessonType);
+CardKey CardKeyOf(const CCard& card, LessonType lessonType);
 // The same through a converter made by MakeCellConverter(lessonType), for
 // many cards.
-CardKey CardKeyOf(const CCard& card, int lessonType, CEncodingConverter& converter);
+CardKey CardKeyOf(const CCard& card, LessonType lessonType, CEncodingConverter& converter);
 
 // The keys of cards first .. first + count - 1 of the lesson, all of one
 // lesson type.
-std::vector<CardKey> CardKeysOf(const CLesson& lesson, int first, int count, int lessonType);
+std::vector<CardKey> CardKeysOf(const CLesson& lesson, int first, int count, LessonType lessonType);

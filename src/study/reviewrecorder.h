@@ -53,8 +53,8 @@ class IReviewRecorder {
     virtual double DrawFuzz() = 0;
     // Cards first .. first + count - 1 of `lesson` came from the lesson file
     // `path` of type `type`, just opened.
-    virtual void LessonOpened(const std::string& path, int type, const CLesson& lesson, int first,
-                              int count) = 0;
+    virtual void LessonOpened(const std::string& path, LessonType type, const CLesson& lesson,
+                              int first, int count) = 0;
     // What each rating would give the card now with the draw `fuzz`; none
     // when nothing can be recorded.
     virtual std::optional<SchedulePreview> Preview(const CardKey& key, double fuzz) = 0;

@@ -140,7 +140,7 @@ Status CStudyRecorder::SaveSettings(const StudySettings& settings) {
     return saved;
 }
 
-void CStudyRecorder::LessonOpened(const std::string& path, int type, const CLesson& lesson,
+void CStudyRecorder::LessonOpened(const std::string& path, LessonType type, const CLesson& lesson,
                                   int first, int count) {
     CStudyStore* store = Store();
     struct stat info {};

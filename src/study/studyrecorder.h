@@ -43,7 +43,7 @@ class CStudyRecorder : public IReviewRecorder {
 
     std::int64_t NowMs() override;
     double DrawFuzz() override;
-    void LessonOpened(const std::string& path, int type, const CLesson& lesson, int first,
+    void LessonOpened(const std::string& path, LessonType type, const CLesson& lesson, int first,
                       int count) override;
     std::optional<SchedulePreview> Preview(const CardKey& key, double fuzz) override;
     std::optional<RecordedReview> Record(const ReviewRequest& request) override;

@@ -21,6 +21,14 @@
 
 namespace {
 
+// The lesson type stored as `code`; a code that is none (a plan written by
+// hand) is the type of the file's name.
+LessonType StoredLessonType(std::int64_t code, const std::string& path) {
+    const std::optional<LessonType> type =
+        code >= 0 && code <= 0xFFFF ? LessonTypeOfCode(static_cast<int>(code)) : std::nullopt;
+    return type ? *type : GetLessonType(path);
+}
+
 // The schema in the steps it grew by; step i brings user_version i to i + 1.
 // A step is never changed once released: a new need is a new step.
 constexpr std::string_view kSchemaSteps[] = {
@@ -590,7 +598,7 @@ Result<bool> CStudyStore::LessonIsListed(const LessonFile& file) {
         return row.GetStatus();
     }
     return *row && s->Int(0) == file.size && s->Int(1) == file.modifiedNs &&
-           s->Int(2) == file.type && file.size >= 0;
+           s->Int(2) == LessonTypeCode(file.type) && file.size >= 0;
 }
 
 Status CStudyStore::ListLesson(const LessonFile& file, const std::vector<CardKey>& keys,
@@ -613,7 +621,7 @@ Status CStudyStore::ListLesson(const LessonFile& file, const std::vector<CardKey
         return fail(upsert.GetStatus());
     }
     upsert->Bind(1, file.path)
-        .Bind(2, file.type)
+        .Bind(2, LessonTypeCode(file.type))
         .Bind(3, nowMs)
         .Bind(4, file.size)
         .Bind(5, file.modifiedNs);
@@ -818,7 +826,7 @@ Result<std::vector<DueCard>> CStudyStore::DueCards(int today, const DailyLimits&
                 card.dueDay = candidate.dueDay;
                 card.retrievability = candidate.retrievability;
                 card.lessonPath = std::move(path);
-                card.lessonType = static_cast<int>(where->Int(1));
+                card.lessonType = StoredLessonType(where->Int(1), card.lessonPath);
                 card.position = static_cast<int>(where->Int(2));
                 due.push_back(std::move(card));
                 seen.insert(candidate.id);
@@ -875,7 +883,7 @@ Result<std::vector<DueCard>> CStudyStore::DueCards(int today, const DailyLimits&
             card.isNew = true;
             card.dueDay = today;
             card.lessonPath = path;
-            card.lessonType = static_cast<int>(lessonsInOrder->Int(2));
+            card.lessonType = StoredLessonType(lessonsInOrder->Int(2), path);
             card.position = static_cast<int>(fresh->Int(3));
             due.push_back(std::move(card));
             --wanted;

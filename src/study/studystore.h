@@ -33,6 +33,7 @@
 
 #include "common/environment.h"
 #include "common/status.h"
+#include "lesson/lessontype.h"
 #include "strokes/grading.h"
 #include "study/cardkey.h"
 #include "study/fsrs.h"
@@ -79,7 +80,7 @@ struct ReviewLogEntry {
 // A lesson file as it stood when its cards were listed.
 struct LessonFile {
     std::string path;
-    int type = 0;
+    LessonType type = LessonType::kNone;  // stored as its code
     std::int64_t size = -1;
     std::int64_t modifiedNs = -1;
 };
@@ -93,7 +94,7 @@ struct DueCard {
     int dueDay = 0;
     double retrievability = 1.0;  // at today's elapsed days; 1 for new cards
     std::string lessonPath;
-    int lessonType = 0;
+    LessonType lessonType = LessonType::kNone;
     int position = 0;
 };
 

@@ -25,10 +25,10 @@ class FakeRecorder : public IReviewRecorder {
   public:
     std::int64_t NowMs() override { return now; }
     double DrawFuzz() override { return 0.25; }
-    void LessonOpened(const std::string& path, int type, const CLesson& lesson, int first,
+    void LessonOpened(const std::string& path, LessonType type, const CLesson& lesson, int first,
                       int count) override {
-        listed.push_back(LessonNameFromPath(path) + " " + std::to_string(type) + " " +
-                         std::to_string(first) + "+" + std::to_string(count) + " " +
+        listed.push_back(LessonNameFromPath(path) + " " + std::to_string(LessonTypeCode(type)) +
+                         " " + std::to_string(first) + "+" + std::to_string(count) + " " +
                          std::to_string(lesson.GetCardCount()));
     }
     std::optional<SchedulePreview> Preview(const CardKey& /*key*/, double fuzz) override {
@@ -266,10 +266,10 @@ TEST_F(StudyDrillTest, TheDaysStudyDrawsEachCardFromItsOwnLesson) {
     const std::string gb = dir_.Write("words.gb", GbLesson());
     const std::string gone = dir_.File("gone.b5");
     std::vector<DueCard> due(4);
-    due[0] = {{"\xE4\xBA\xBA", "ren2"}, false, 0, 0.5, gb, kLessonTypeGb, 1};
-    due[1] = {{"\xE4\xB9\x99", "r1"}, false, 0, 0.6, path_, kLessonTypeBig5, 0};  // moved to 1
-    due[2] = {{"x", "y"}, true, 0, 1.0, gone, kLessonTypeBig5, 0};
-    due[3] = {{"\xE4\xB8\xAD", "zhong1"}, true, 0, 1.0, gb, kLessonTypeGb, 0};
+    due[0] = {{"\xE4\xBA\xBA", "ren2"}, false, 0, 0.5, gb, LessonType::kGb, 1};
+    due[1] = {{"\xE4\xB9\x99", "r1"}, false, 0, 0.6, path_, LessonType::kBig5, 0};  // moved to 1
+    due[2] = {{"x", "y"}, true, 0, 1.0, gone, LessonType::kBig5, 0};
+    due[3] = {{"\xE4\xB8\xAD", "zhong1"}, true, 0, 1.0, gb, LessonType::kGb, 0};
 
     drill_.OpenLesson(path_);
     drill_.ShowAnswer();
@@ -285,15 +285,15 @@ TEST_F(StudyDrillTest, TheDaysStudyDrawsEachCardFromItsOwnLesson) {
     EXPECT_FALSE(view.canTakeBack);
 
     // In the order given, each with its own lesson's type.
-    std::vector<std::pair<int, std::string>> shown;
+    std::vector<std::pair<LessonType, std::string>> shown;
     while (drill_.Card() != nullptr) {
         shown.emplace_back(drill_.CardType(), LessonNameFromPath(drill_.CardLessonPath()));
         drill_.ShowAnswer();
         drill_.AnswerRight();
     }
-    EXPECT_EQ(shown,
-              (std::vector<std::pair<int, std::string>>{
-                  {kLessonTypeGb, "words"}, {kLessonTypeBig5, "one"}, {kLessonTypeGb, "words"}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<LessonType, std::string>>{{LessonType::kGb, "words"},
+                                                                      {LessonType::kBig5, "one"},
+                                                                      {LessonType::kGb, "words"}}));
     ASSERT_EQ(recorder_.requests.size(), 3u);
     EXPECT_EQ(recorder_.requests[0].key.characters, "\xE4\xBA\xBA");
     EXPECT_EQ(recorder_.requests[1].key.reading, "r1");

@@ -139,8 +139,9 @@ PRAGMA user_version = 1;
     EXPECT_EQ(store->LoadSettings()->newCardsPerDay, 7);
     // The new step's table is there and works.
     EXPECT_TRUE(
-        store->ListLesson({"/l.b5", 3003, 10, 20}, {{"大", "da4"}, {"小", "xiao3"}}, 6).Ok());
-    EXPECT_TRUE(*store->LessonIsListed({"/l.b5", 3003, 10, 20}));
+        store->ListLesson({"/l.b5", LessonType::kBig5, 10, 20}, {{"大", "da4"}, {"小", "xiao3"}}, 6)
+            .Ok());
+    EXPECT_TRUE(*store->LessonIsListed({"/l.b5", LessonType::kBig5, 10, 20}));
     store.reset();
     RawDatabase raw(path_);
     EXPECT_EQ(raw.Number("PRAGMA user_version"), CStudyStore::kSchemaVersion);
@@ -167,7 +168,7 @@ TEST_F(StudyStoreTest, DamagedOrForeignFilesAreRenamedAsideAndANewStoreIsMade) {
              {
                  auto store = OpenStore();
                  for (int i = 0; i < 200; ++i) {
-                     store->ListLesson({"/l" + std::to_string(i), 3003, 1, 1},
+                     store->ListLesson({"/l" + std::to_string(i), LessonType::kBig5, 1, 1},
                                        {{std::to_string(i), "r"}}, i);
                  }
              }
@@ -345,9 +346,11 @@ TEST_F(RecorderTest, TheDaysCardsComeLowestRecallFirstThenNewCardsWithinTheLimit
     CStudyStore& store = *recorder_.Store();
     const std::vector<CardKey> keys = {
         {"一", "yi1"}, {"二", "er4"}, {"三", "san1"}, {"四", "si4"}, {"五", "wu3"}};
-    ASSERT_TRUE(store.ListLesson({"/cards/a.b5", 3003, 1, 1}, keys, now_).Ok());
-    ASSERT_TRUE(
-        store.ListLesson({"/cards/b.b5", 3003, 1, 1}, {keys[4], {"六", "liu4"}}, now_ + 1).Ok());
+    ASSERT_TRUE(store.ListLesson({"/cards/a.b5", LessonType::kBig5, 1, 1}, keys, now_).Ok());
+    ASSERT_TRUE(store
+                    .ListLesson({"/cards/b.b5", LessonType::kBig5, 1, 1}, {keys[4], {"六", "liu4"}},
+                                now_ + 1)
+                    .Ok());
     Answer(keys[0], Rating::kEasy);  // 8 days
     Answer(keys[1], Rating::kGood);  // 2 days
     StudySettings settings = recorder_.Settings();
@@ -391,7 +394,7 @@ TEST_F(RecorderTest, Statistics) {
     NoFuzz();
     CStudyStore& store = *recorder_.Store();
     const std::vector<CardKey> keys = {{"一", "yi1"}, {"二", "er4"}, {"三", "san1"}};
-    ASSERT_TRUE(store.ListLesson({"/cards/a.b5", 3003, 1, 1}, keys, now_).Ok());
+    ASSERT_TRUE(store.ListLesson({"/cards/a.b5", LessonType::kBig5, 1, 1}, keys, now_).Ok());
     Answer(keys[0], Rating::kEasy);   // due in 8 days
     Answer(keys[1], Rating::kAgain);  // learning, due tomorrow
     now_ += 5 * 86400000LL;           // 5 days on: keys[1] overdue

@@ -22,6 +22,7 @@
 #include "common/codepage.h"
 #include "common/environment.h"
 #include "common/file.h"
+#include "common/optionparser.h"
 #include "lesson/lessontext.h"
 #include "toolsupport.h"
 
@@ -204,42 +205,52 @@ int UsageError(const char* message) {
     return 2;
 }
 
-int RunDrill(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    bool missing[4] = {false, false, false, false};
-    const auto modeText = TakeOption(args, "--mode", &missing[0]);
-    const auto orderText = TakeOption(args, "--order", &missing[1]);
-    const auto seedText = TakeOption(args, "--seed", &missing[2]);
-    const auto answers = TakeOption(args, "--answers", &missing[3]);
-    const bool save = !TakeFlag(args, "--no-save");
-    const bool practise = TakeFlag(args, "--practise");
-    Environment environment;
-    if (!TakeNowOption(args, "drill", environment)) {
-        return 2;
+int RunDrill(const std::vector<std::string>& arguments) {
+    std::optional<std::string> modeText;
+    std::optional<std::string> orderText;
+    std::optional<std::string> seedText;
+    std::optional<std::string> answers;
+    std::optional<std::string> nowText;
+    bool noSave = false;
+    bool practise = false;
+    constexpr const char* kLacksValue = "an option lacks its value";
+    COptionParser options;
+    options.Value("--mode", &modeText, kLacksValue)
+        .Value("--order", &orderText, kLacksValue)
+        .Value("--seed", &seedText, kLacksValue)
+        .Value("--answers", &answers, kLacksValue)
+        .Value(kNowOption, &nowText, kNowProblem)
+        .Flag("--no-save", &noSave)
+        .Flag("--practise", &practise);
+    const Result<std::vector<std::string>> parsed = options.Parse(arguments);
+    if (!parsed) {
+        return UsageError(parsed.Message().c_str());
     }
-    for (bool m : missing) {
-        if (m) {
-            return UsageError("an option lacks its value");
-        }
+    const std::vector<std::string>& args = *parsed;
+    const bool save = !noSave;
+    Environment environment;
+    if (const auto now = NowOption(nowText, environment); !now) {
+        std::fprintf(stderr, "taldoru-tool drill: %s\n", now.Message().c_str());
+        return 2;
     }
 
     DrillSettings settings;
     if (modeText) {
         if (*modeText == "normal") {
-            settings.mode = kModeNormal;
+            settings.mode = DrillMode::kNormal;
         } else if (*modeText == "quiz25") {
-            settings.mode = kModeQuiz25;
+            settings.mode = DrillMode::kQuiz25;
         } else if (*modeText == "quiz50") {
-            settings.mode = kModeQuiz50;
+            settings.mode = DrillMode::kQuiz50;
         } else if (*modeText == "review") {
-            settings.mode = kModeReview;
+            settings.mode = DrillMode::kReview;
         } else {
             return UsageError("--mode is normal, quiz25, quiz50 or review");
         }
     }
     if (orderText) {
         if (*orderText == "random" || *orderText == "file") {
-            settings.randomOrder = *orderText == "random" ? 1 : 0;
+            settings.randomOrder = *orderText == "random";
         } else {
             return UsageError("--order is random or file");
         }
@@ -260,11 +271,6 @@ int RunDrill(const std::vector<std::string>& argsIn) {
             if (u != 'R' && u != 'W' && u != 'X' && (u < '1' || u > '4')) {
                 return UsageError("--answers takes the letters R, W and X and the digits 1-4");
             }
-        }
-    }
-    for (const std::string& a : args) {
-        if (a.rfind("--", 0) == 0) {
-            return UsageError(("unknown option " + a).c_str());
         }
     }
     if (args.empty()) {

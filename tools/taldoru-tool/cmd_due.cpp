@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command.h"
 #include "common/environment.h"
+#include "common/optionparser.h"
 #include "study/studyday.h"
 #include "toolsupport.h"
 
@@ -16,16 +18,21 @@ namespace {
 
 constexpr const char* kUsage = "[--now TIME] [--json] [LESSON...]";
 
-int RunDue(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    const bool json = TakeFlag(args, "--json");
-    Environment environment;
-    if (!TakeNowOption(args, "due", environment)) {
+int RunDue(const std::vector<std::string>& arguments) {
+    bool json = false;
+    std::optional<std::string> nowText;
+    COptionParser options;
+    options.Flag("--json", &json).Value(kNowOption, &nowText, kNowProblem);
+    const Result<std::vector<std::string>> parsed = options.Parse(arguments);
+    if (!parsed) {
+        std::fprintf(stderr, "taldoru-tool due: %s\nusage: taldoru-tool due %s\n",
+                     parsed.Message().c_str(), kUsage);
         return 2;
     }
-    if (const std::string* option = LeftoverOption(args)) {
-        std::fprintf(stderr, "taldoru-tool due: unknown option %s\nusage: taldoru-tool due %s\n",
-                     option->c_str(), kUsage);
+    const std::vector<std::string>& args = *parsed;
+    Environment environment;
+    if (const Status now = NowOption(nowText, environment); !now) {
+        std::fprintf(stderr, "taldoru-tool due: %s\n", now.Message().c_str());
         return 2;
     }
     std::unique_ptr<CStudyRecorder> recorder = MakeStudyRecorder(environment);

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command.h"
 #include "common/environment.h"
+#include "common/optionparser.h"
 #include "study/studyday.h"
 #include "toolsupport.h"
 
@@ -92,11 +94,20 @@ std::string Text(const StudyStatistics& s) {
     return out;
 }
 
-int RunStats(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    const bool json = TakeFlag(args, "--json");
+int RunStats(const std::vector<std::string>& arguments) {
+    bool json = false;
+    std::optional<std::string> nowText;
+    COptionParser options;
+    options.Flag("--json", &json).Value(kNowOption, &nowText, kNowProblem).KeepUnknown();
+    const Result<std::vector<std::string>> parsed = options.Parse(arguments);
+    if (!parsed) {
+        std::fprintf(stderr, "taldoru-tool stats: %s\n", parsed.Message().c_str());
+        return 2;
+    }
+    const std::vector<std::string>& args = *parsed;
     Environment environment;
-    if (!TakeNowOption(args, "stats", environment)) {
+    if (const Status now = NowOption(nowText, environment); !now) {
+        std::fprintf(stderr, "taldoru-tool stats: %s\n", now.Message().c_str());
         return 2;
     }
     if (!args.empty()) {

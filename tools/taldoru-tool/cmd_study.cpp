@@ -11,15 +11,20 @@
 #include "command.h"
 #include "common/atomicfile.h"
 #include "common/environment.h"
+#include "common/optionparser.h"
 #include "toolsupport.h"
 
 namespace {
 
 constexpr const char* kUsage = "export [OUTPUT.csv]";
 
-int RunStudy(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] != "export" || args.size() > 2 ||
-        (args.size() == 2 && args[1].rfind("-", 0) == 0)) {
+int RunStudy(const std::vector<std::string>& arguments) {
+    // No options: anything that looks like one is a usage error, and so is
+    // "-" (the log goes to standard output without OUTPUT).
+    const Result<std::vector<std::string>> parsed = COptionParser().Parse(arguments);
+    const std::vector<std::string> args = parsed ? *parsed : std::vector<std::string>{};
+    if (!parsed || args.empty() || args[0] != "export" || args.size() > 2 ||
+        (args.size() == 2 && args[1] == "-")) {
         std::fprintf(stderr, "usage: taldoru-tool study %s\n", kUsage);
         return 2;
     }
