@@ -12,6 +12,7 @@
 
 #include "app/drill.h"
 #include "resources/stringid.h"
+#include "study/studysettings.h"
 
 constexpr int kModeCount = 4;
 
@@ -53,6 +54,9 @@ struct Settings : DrillSettings {
     bool showTips = true;         // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
     bool sayReading = false;      // the reading is said when the answer shows
+    // The schedule's settings: kept in the study plan, not with the others
+    // (the drill window reads and stores them there).
+    StudySettings study;
 
     bool operator==(const Settings&) const = default;
 };

@@ -57,7 +57,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     Settings settings;
     CPreferencesDialog dialog(settings, true, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Preferences"));
-    EXPECT_EQ(dialog.size(), QSize(310, 252));
+    EXPECT_EQ(dialog.size(), QSize(604, 252));
     struct Case {
         int id;
         QString text;
@@ -84,6 +84,14 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_HINT_UNIT, QStringLiteral("wrong strokes"), {198, 186, 100, 20}},
         {IDOK, QStringLiteral("OK"), {64, 216, 84, 28}},
         {IDCANCEL, QStringLiteral("Cancel"), {164, 216, 84, 28}},
+        // The study plan's part, to the right of them all.
+        {IDC_STUDY_LABEL, QStringLiteral("Study Plan"), {320, 6, 160, 16}},
+        {IDC_RETENTION, QString(), {508, 26, 84, 24}},
+        {IDC_MAX_INTERVAL, QString(), {508, 54, 84, 24}},
+        {IDC_NEW_PER_DAY, QString(), {508, 82, 84, 24}},
+        {IDC_REVIEWS_PER_DAY, QString(), {508, 110, 84, 24}},
+        {IDC_FUZZ, QStringLiteral("Spread Intervals (Fuzz)"), {336, 138, 240, 22}},
+        {IDC_WEIGHTS, QString(), {320, 188, 272, 24}},
     };
     for (const Case& c : cases) {
         QWidget* control = dialog.Control(c.id);
@@ -95,11 +103,13 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
             EXPECT_EQ(label->text(), c.text) << c.id;
         }
     }
-    // The "View" label has no id.
+    // The "View" label has no id, nor have the study plan's labels.
     const auto labels = dialog.findChildren<QLabel*>(QStringLiteral("static"));
-    ASSERT_EQ(labels.size(), 1);
+    ASSERT_EQ(labels.size(), 6);
     EXPECT_EQ(labels[0]->text(), QStringLiteral("View"));
     EXPECT_EQ(labels[0]->geometry(), QRect(16, 30, 72, 16));
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("Desired Retention"));
+    EXPECT_EQ(labels[5]->text(), QStringLiteral("Weights (21 numbers, or 19)"));
     EXPECT_TRUE(Button(dialog, IDOK)->isDefault());
 
     auto* modes = dialog.ControlAs<QComboBox>(IDC_MODE);
@@ -232,7 +242,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     owner.setGeometry(100, 100, 600, 500);
     Settings settings;
     CPreferencesDialog dialog(settings, true, &owner);
-    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 310) / 2, 100 + (500 - 252) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 604) / 2, 100 + (500 - 252) / 2));
 
     // The notice every top-level window gets when the work area changes.
     owner.setGeometry(-500, -400, 400, 300);
@@ -240,7 +250,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
               1);
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
     dialog.CentreOverOwner(false);
-    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 310) / 2, -400 + (300 - 252) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 604) / 2, -400 + (300 - 252) / 2));
 
     // The owner's top-level window counts.
     QWidget child(&owner);
