@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <utility>
 
@@ -12,7 +15,7 @@ namespace {
 
 struct CheckBoxField {
     int id;
-    int Settings::*field;
+    bool Settings::*field;
 };
 
 // Every check box but "Show Canvas", which depends on the screen.
@@ -39,12 +42,14 @@ constexpr std::pair<StrokeOrderSetting, StringId> kStrokeOrders[] = {
 CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWidget* owner)
     : CTemplateDialog(IDD_PREFERENCES, owner), settings_(settings), wideScreen_(wideScreen) {
     auto* modes = ControlAs<QComboBox>(IDC_MODE);
-    for (int code = kModeNormal; IsMode(code); ++code) {
-        modes->addItem(LoadString(ModeNameString(code)));
+    for (int index = 0; index < kModeCount; ++index) {
+        modes->addItem(LoadString(ModeNameString(ModeAt(index))));
     }
-    modes->setCurrentIndex(IsMode(settings_.mode) ? settings_.mode - kModeNormal : -1);
+    modes->setCurrentIndex(IsMode(settings_.mode) ? static_cast<int>(settings_.mode) -
+                                                        static_cast<int>(DrillMode::kNormal)
+                                                  : -1);
     for (const CheckBoxField& box : kCheckBoxes) {
-        ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field != 0);
+        ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field);
     }
     auto* orders = ControlAs<QComboBox>(IDC_STROKE_ORDER);
     for (const auto& [order, text] : kStrokeOrders) {
@@ -56,23 +61,57 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     orders->setToolTip(LoadString(StringId::kStrokeOrderTip));
     auto* canvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS);
     canvas->setVisible(wideScreen_);
-    canvas->setChecked(wideScreen_ && settings_.showCanvas != 0);
+    canvas->setChecked(wideScreen_ && settings_.showCanvas);
     ControlAs<QSpinBox>(IDC_HINT_AFTER)->setValue(settings_.hintAfter);
+
+    const StudySettings& study = settings_.study;
+    auto* retention = ControlAs<QDoubleSpinBox>(IDC_RETENTION);
+    retention->setRange(kMinDesiredRetention, kMaxDesiredRetention);
+    retention->setValue(study.desiredRetention);
+    auto* maximum = ControlAs<QSpinBox>(IDC_MAX_INTERVAL);
+    maximum->setRange(1, kLongestInterval);
+    maximum->setValue(study.maximumInterval);
+    auto* fresh = ControlAs<QSpinBox>(IDC_NEW_PER_DAY);
+    fresh->setRange(0, kMaxCardsPerDay);
+    fresh->setValue(study.newCardsPerDay);
+    auto* reviews = ControlAs<QSpinBox>(IDC_REVIEWS_PER_DAY);
+    reviews->setRange(0, kMaxCardsPerDay);
+    reviews->setValue(study.reviewsPerDay);
+    ControlAs<QCheckBox>(IDC_FUZZ)->setChecked(study.fuzz);
+    auto* weights = ControlAs<QLineEdit>(IDC_WEIGHTS);
+    weights->setText(QString::fromStdString(FormatFsrsWeights(study.weights)));
+    weights->setCursorPosition(0);
     CentreOverOwner(false);
 }
 
 void CPreferencesDialog::OnCommand(int id) {
     if (id == IDOK) {
+        // Weights that cannot be used keep the dialog open, saying why.
+        const Result<FsrsWeights> weights =
+            ParseFsrsWeights(ControlAs<QLineEdit>(IDC_WEIGHTS)->text().toStdString());
+        if (!weights) {
+            QMessageBox::warning(this, windowTitle(),
+                                 LoadString(StringId::kWeightsInvalid)
+                                     .arg(QString::fromStdString(weights.Message())));
+            return;
+        }
+        StudySettings& study = settings_.study;
+        study.desiredRetention = ControlAs<QDoubleSpinBox>(IDC_RETENTION)->value();
+        study.maximumInterval = ControlAs<QSpinBox>(IDC_MAX_INTERVAL)->value();
+        study.newCardsPerDay = ControlAs<QSpinBox>(IDC_NEW_PER_DAY)->value();
+        study.reviewsPerDay = ControlAs<QSpinBox>(IDC_REVIEWS_PER_DAY)->value();
+        study.fuzz = ControlAs<QCheckBox>(IDC_FUZZ)->isChecked();
+        study.weights = *weights;
         for (const CheckBoxField& box : kCheckBoxes) {
-            settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked() ? 1 : 0;
+            settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked();
         }
         settings_.hintAfter = ControlAs<QSpinBox>(IDC_HINT_AFTER)->value();
         if (wideScreen_) {
-            settings_.showCanvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS)->isChecked() ? 1 : 0;
+            settings_.showCanvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS)->isChecked();
         }
         // The mode names sort in code order, so the entry's index gives the code.
         if (const int index = ControlAs<QComboBox>(IDC_MODE)->currentIndex(); index >= 0) {
-            settings_.mode = kModeNormal + index;
+            settings_.mode = ModeAt(index);
         }
         if (const QVariant order = ControlAs<QComboBox>(IDC_STROKE_ORDER)->currentData();
             order.isValid()) {

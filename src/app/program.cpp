@@ -62,6 +62,7 @@ VelmoraServices LookOnlyServices() {
     services.writeSettings = [](const Settings&) {};
     services.runTips = [](QWidget*, Settings&) {};
     services.saveEachAnswer = false;
+    services.makeStudyPlan = [] { return nullptr; };
     services.showSaveFailure = [](QWidget*, const QString& text) {
         std::fprintf(stderr, "taldoru: %s\n", QFile::encodeName(text).constData());
     };
@@ -233,7 +234,7 @@ int RunLayout(const CommandLine& line) {
     VelmoraServices services = LookOnlyServices();
     services.readSettings = [&line] {
         Settings settings = ReadSettings();
-        settings.showCanvas = line.noCanvas ? 0 : 1;
+        settings.showCanvas = !line.noCanvas;
         return settings;
     };
     services.loadFonts = false;

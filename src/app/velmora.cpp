@@ -13,6 +13,7 @@
 #include "app/preferencesdialog.h"
 #include "app/readingspeaker.h"
 #include "app/settingsio.h"
+#include "app/statisticswindow.h"
 #include "app/tipsdialog.h"
 #include "common/environment.h"
 #include "display/comboeditdisplay.h"
@@ -31,6 +32,8 @@
 #include "resources/stringtable.h"
 #include "strokes/clearabledrawarea.h"
 #include "strokes/strokefeedback.h"
+#include "strokes/strokeformat.h"
+#include "strokes/strokeorder.h"
 #include "window/custombutton.h"
 #include "window/message.h"
 #include "window/statusarea.h"
@@ -54,14 +57,16 @@ void MoveChild(QWidget* child, const LayoutRect& rect) {
     MoveWindow(child, rect.x, rect.y, rect.width, rect.height, true);
 }
 
-// The welcome, and where the lessons are when they can be found.
-QString WelcomeText(const SearchPath& path) {
-    QString text = LoadString(StringId::kWelcome);
-    if (const std::optional<std::string> folder = FindLessonsFolder(kLessonsFolderName, path)) {
-        text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
-                                        .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
-    }
-    return text;
+QString DueTodayText(const DayCounts& counts) {
+    return LoadString(StringId::kDueToday).arg(counts.due).arg(counts.newCards);
+}
+
+QString IntervalText(int days) {
+    const ShortInterval interval = ShortIntervalOf(days);
+    const StringId unit = interval.unit == IntervalUnit::kDays     ? StringId::kIntervalDays
+                          : interval.unit == IntervalUnit::kMonths ? StringId::kIntervalMonths
+                                                                   : StringId::kIntervalYears;
+    return LoadString(unit).arg(QString::fromStdString(interval.number));
 }
 
 }  // namespace
@@ -95,6 +100,17 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     if (!services_.runTips) {
         services_.runTips = RunTipsDialog;
     }
+    if (!services_.makeStudyPlan) {
+        services_.makeStudyPlan = [this] { return std::make_unique<CStudyRecorder>(Env()); };
+    }
+    if (!services_.showNotice) {
+        services_.showNotice = [](QWidget* owner, const QString& text) {
+            QMessageBox::information(owner, LoadString(StringId::kProgramName), text);
+        };
+    }
+    if (!services_.showStatistics) {
+        services_.showStatistics = RunStatisticsWindow;
+    }
     drill_.SetSaveEachAnswer(services_.saveEachAnswer);
     speaker_ = std::make_unique<CReadingSpeaker>(
         services_.speech.value_or(SpeechEnvironment::FromProcess()));
@@ -117,7 +133,7 @@ CVelmora::~CVelmora() {
     }
     services_.writeSettings(settings_);
     // The rows have no window left to draw with the fonts.
-    fonts_.reset();
+    fonts_.clear();
     hanziDisplay_.reset();
     readingDisplay_.reset();
     meaningDisplay_.reset();
@@ -140,8 +156,6 @@ void CVelmora::OnCreate(QWidget* window) {
     wideScreen_ = GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN);
     const QImage pattern = LoadBitmapResource(IDB_PATTERN);
     patternBrush_ = pattern.isNull() ? GetSysColorBrush(COLOR_WINDOW) : CreatePatternBrush(pattern);
-    fonts_ = std::make_unique<CFontChoice>(
-        [this](const QString& fileName) { return LoadTouchableFont(fileName, Env().searchPath); });
 
     meaningDisplay_ = std::make_unique<CComboEditDisplay>(patternBrush_, nullptr, window);
     // The stroke data the rows play: large (no names in the table) and normal.
@@ -156,7 +170,6 @@ void CVelmora::OnCreate(QWidget* window) {
     readingDisplay_->InnerDisplay()->SetTapWithoutCharacter([this] { SayReading(); });
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
-    canvas_->GetSurface().SetText(WelcomeText(Env().searchPath));
     status_ = std::make_unique<CStatusArea>(window);
     const COLORREF disabledText = GetSysColor(COLOR_GRAYTEXT);
     rightButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kRight), IDC_RIGHT,
@@ -171,6 +184,11 @@ void CVelmora::OnCreate(QWidget* window) {
     settings_ = services_.readSettings();
     drill_.SetSettings(settings_);
     GiveLargeStrokes();
+    studyPlan_ = services_.makeStudyPlan();
+    if (studyPlan_) {
+        settings_.study = studyPlan_->Settings();
+        drill_.SetRecorder(studyPlan_.get());
+    }
 
     // No lesson: every button disabled, only Restart shown, the menu's
     // Restart grayed, the welcome text on the canvas.
@@ -189,7 +207,6 @@ void CVelmora::OpenLesson(const QString& path) {
         return;
     }
     const ProgressSaveResult saved = drill_.OpenLesson(PathBytes(path));
-    ChooseFontsForLesson();
     ShowView();
     GiveFocus();
     ReportSaveFailure(saved, GetWindow());
@@ -204,7 +221,6 @@ void CVelmora::OpenLessons(const QStringList& paths) {
         return;
     }
     const ProgressSaveResult saved = drill_.OpenLessons(bytes);
-    ChooseFontsForLesson();
     ShowView();
     GiveFocus();
     ReportSaveFailure(saved, GetWindow());
@@ -226,29 +242,34 @@ void CVelmora::DisplayCard() {
     ShowView();
 }
 
-void CVelmora::RevealFields(int all) {
+void CVelmora::RevealFields(bool all) {
     drill_.RevealFields(all);
     ShowView();
 }
 
 void CVelmora::ShowAnswer() {
+    GiveStrokeCounts();
     drill_.ShowAnswer();
     ShowView();
     GiveFocus();
 }
 
 void CVelmora::AnswerRight() {
+    GiveStrokeCounts();
     drill_.AnswerRight();
     ShowView();
     GiveFocus();
     ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+    ShowStudyMessages();
 }
 
 void CVelmora::AnswerWrong() {
+    GiveStrokeCounts();
     drill_.AnswerWrong();
     ShowView();
     GiveFocus();
     ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+    ShowStudyMessages();
 }
 
 void CVelmora::RestartLesson() {
@@ -257,7 +278,7 @@ void CVelmora::RestartLesson() {
     GiveFocus();
 }
 
-void CVelmora::ApplyMode(int mode) {
+void CVelmora::ApplyMode(DrillMode mode) {
     drill_.ApplyMode(mode);
     settings_.mode = drill_.Settings().mode;
     ShowView();
@@ -289,7 +310,14 @@ void CVelmora::EditPreferences() {
     }
     const bool canvasChanged = edited.showCanvas != settings_.showCanvas;
     const bool orderChanged = edited.strokeOrder != settings_.strokeOrder;
+    const bool studyChanged = edited.study != settings_.study;
     settings_ = edited;
+    if (studyChanged && studyPlan_) {
+        studyPlan_->SaveSettings(settings_.study);
+        settings_.study = studyPlan_->Settings();
+        drill_.RefreshDueToday();
+        ShowStudyMessages();
+    }
     // A new mode restarts the lesson in it; a new stroke order marks the card
     // on screen again and plays and grades it in that order; the rest applies
     // from the next card, stroke or animation.
@@ -333,6 +361,8 @@ void CVelmora::CloseMainWindow() {
 }
 
 void CVelmora::ShowTips() {
+    // Once the window is up: what the study plan had to say at the start.
+    ShowStudyMessages();
     if (!settings_.showTips) {
         return;
     }
@@ -345,7 +375,7 @@ void CVelmora::SayReading() {
     if (card == nullptr || !speaker_->Available()) {
         return;
     }
-    const int type = drill_.CardType();
+    const LessonType type = drill_.CardType();
     if (const std::optional<SpokenReading> spoken =
             SpokenReadingFor(CellsToUtf8(card->reading, type), type)) {
         speaker_->Say(*spoken);
@@ -355,6 +385,11 @@ void CVelmora::SayReading() {
 void CVelmora::ShowNextStroke() {
     drill_.ShowStrokeHint(canvas_->GetSurface().GetStrokeCount());
     ShowStrokeHint();
+    // A hint after Show makes Right schedule as Hard.
+    if (drill_.State() == DrillState::kAnswer && HasStudyPlan()) {
+        status_->studyText = StudyText(drill_.View());
+        status_->Repaint();
+    }
 }
 
 void CVelmora::ShowStrokeHint() {
@@ -389,8 +424,7 @@ DrillLayoutMetrics CVelmora::LayoutMetrics() const {
 void CVelmora::OnSize(int left, int top, int right, int bottom) {
     Env().OutputDiagnostic("CVelmora::OnSize\n");
     CBaseWindow::OnSize(left, top, right, bottom);
-    layout_ =
-        ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas != 0);
+    layout_ = ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas);
     ShowWindow(canvas_->GetWindow(), layout_.canvasShown ? SW_SHOW : SW_HIDE);
     CFlaggedJpnDisplay* hanzi = hanziDisplay_->InnerDisplay();
     hanzi->SetMarkHeight(layout_.markHeight);
@@ -411,10 +445,12 @@ void CVelmora::OnSize(int left, int top, int right, int bottom) {
 }
 
 void CVelmora::OnKeyDown(WPARAM virtualKey, LPARAM /*lParam*/) {
+    GiveStrokeCounts();
     if (drill_.OnKeyDown(static_cast<int>(virtualKey)) != DrillAction::kNone) {
         ShowView();
         GiveFocus();
         ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+        ShowStudyMessages();
     }
 }
 
@@ -430,17 +466,22 @@ void CVelmora::OnHelp() {
 }
 
 void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
-    ChooseStrokePen(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
-                    settings_.feedback != 0, CardStrokeOrder());
+    ChooseStrokePen(canvas_->GetSurface(), drill_.Card(), drill_.CardType(), settings_.feedback,
+                    CardStrokeOrder());
 }
 
 void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
     CDrawArea& surface = canvas_->GetSurface();
-    if (const std::optional<StrokeGrade> grade =
-            GradeLastStroke(surface, drill_.Card(), drill_.CardType(), settings_.feedback != 0,
-                            CardStrokeOrder())) {
+    if (const std::optional<StrokeGrade> grade = GradeLastStroke(
+            surface, drill_.Card(), drill_.CardType(), settings_.feedback, CardStrokeOrder())) {
         drill_.StrokeGraded(surface.GetStrokeCount() - 1, *grade);
         ShowStrokeHint();
+    }
+    // A stroke drawn after Show changes what Right would schedule.
+    if (drill_.State() == DrillState::kAnswer && HasStudyPlan()) {
+        GiveStrokeCounts();
+        status_->studyText = StudyText(drill_.View());
+        status_->Repaint();
     }
 }
 
@@ -464,6 +505,10 @@ void CVelmora::ShowView() {
         canvas_->GetSurface().ClearStrokes();
         canvas_->GetSurface().SetHint(view.strokeHint);
         status_->note.clear();
+        // Each card in its own lesson's fonts (the lesson's without a card).
+        if (drill_.HasLesson()) {
+            ChooseFontsFor(view.card != nullptr ? drill_.CardType() : drill_.LessonType());
+        }
         if (view.card != nullptr) {
             ShowCardRows(*view.card);
         }
@@ -479,14 +524,15 @@ void CVelmora::ShowView() {
     readingDisplay_->Repaint();
     hanziDisplay_->Repaint();
 
-    if (shownWelcome_ != view.welcomeShown) {
-        shownWelcome_ = view.welcomeShown;
-        canvas_->GetSurface().SetText(view.welcomeShown
-                                          ? std::optional<QString>(WelcomeText(Env().searchPath))
-                                          : std::nullopt);
+    const std::optional<QString> welcome =
+        view.welcomeShown ? std::optional<QString>(WelcomeText()) : std::nullopt;
+    if (shownWelcome_ != welcome) {
+        shownWelcome_ = welcome;
+        canvas_->GetSurface().SetText(welcome);
         canvas_->Repaint();
     }
 
+    status_->studyText = StudyText(view);
     status_->right = view.right;
     status_->wrong = view.wrong;
     status_->total = view.total;
@@ -499,7 +545,7 @@ void CVelmora::ShowView() {
 }
 
 void CVelmora::ShowCardRows(const CCard& card) {
-    const int lessonType = drill_.CardType();
+    const LessonType lessonType = drill_.CardType();
     for (CComboJpnDisplay* row : {hanziDisplay_.get(), readingDisplay_.get()}) {
         row->InnerDisplay()->SetLessonType(lessonType);
         row->InnerDisplay()->SetStrokeOrder(CardStrokeOrder());
@@ -525,17 +571,140 @@ void CVelmora::ReportSaveFailure(const ProgressSaveResult& result, QWidget* owne
     }
 }
 
-void CVelmora::ChooseFontsForLesson() {
-    if (services_.loadFonts) {
-        fonts_->ChooseFonts(
-            drill_.LessonType(), GetWindow(),
-            CardRows{hanziDisplay_.get(), readingDisplay_.get(), meaningDisplay_.get()});
+void CVelmora::ChooseFontsFor(LessonType type) {
+    if (!services_.loadFonts || type == shownFontType_) {
+        return;
+    }
+    const CardRows rows{hanziDisplay_.get(), readingDisplay_.get(), meaningDisplay_.get()};
+    std::unique_ptr<CFontChoice>& choice = fonts_[type];
+    if (!choice) {
+        choice = std::make_unique<CFontChoice>([this](const QString& fileName) {
+            return LoadTouchableFont(fileName, Env().searchPath);
+        });
+    }
+    if (choice->FontType() == type) {
+        HandOutFonts(choice->LargeFont(), choice->SmallFont(), rows);
+    } else if (!choice->ChooseFonts(type, GetWindow(), rows)) {
+        return;  // neither font: the program is ending
+    }
+    shownFontType_ = type;
+}
+
+void CVelmora::GiveStrokeCounts() {
+    const CCard* card = drill_.Card();
+    if (card == nullptr || !HasStudyPlan()) {
+        return;
+    }
+    std::vector<CharacterStrokeCounts> counts;
+    if (settings_.feedback != 0) {
+        const CDrawArea& surface = canvas_->GetSurface();
+        std::vector<Stroke> strokes;
+        for (int k = 0; k < surface.GetStrokeCount(); ++k) {
+            strokes.push_back(surface.GetStroke(k));
+        }
+        // Graded in the card's stroke order, as each stroke was.
+        const std::string feedback =
+            StrokeDataFor(settings_.strokeOrder, drill_.CardType()).feedback;
+        counts = CountCardStrokes(strokes, card->characters, drill_.CardType(),
+                                  strokeformat::IndexFileName(feedback),
+                                  strokeformat::DataFileName(feedback), Env().searchPath);
+    }
+    drill_.SetStrokeCounts(std::move(counts));
+}
+
+void CVelmora::ShowStudyMessages() {
+    if (!studyPlan_) {
+        return;
+    }
+    for (const std::string& message : studyPlan_->TakeMessages()) {
+        services_.showNotice(GetWindow(), QString::fromStdString(message));
+    }
+}
+
+QString CVelmora::WelcomeText() const {
+    QString text = LoadString(StringId::kWelcome);
+    if (const std::optional<std::string> folder =
+            FindLessonsFolder(kLessonsFolderName, Env().searchPath)) {
+        text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
+                                        .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
+    }
+    if (const std::optional<DayCounts> due = drill_.View().dueToday) {
+        text += QLatin1Char('\n') + DueTodayText(*due);
+    }
+    return text;
+}
+
+QString CVelmora::StudyText(const DrillView& view) const {
+    if (!HasStudyPlan()) {
+        return QString();
+    }
+    if (view.practise) {
+        return LoadString(StringId::kPractiseOnly);
+    }
+    if (view.schedulePreview) {
+        return LoadString(StringId::kSchedulePreview)
+            .arg(IntervalText(view.schedulePreview->DaysFor(view.rightRating)),
+                 IntervalText(view.schedulePreview->DaysFor(Rating::kAgain)));
+    }
+    return view.dueToday ? DueTodayText(*view.dueToday) : QString();
+}
+
+void CVelmora::StudyDueCards() {
+    if (!studyPlan_) {
+        return;
+    }
+    Result<std::vector<DueCard>> due = studyPlan_->DueCards();
+    ShowStudyMessages();
+    if (!due) {
+        return;
+    }
+    const CDrill::StudyOpening opening = drill_.OpenStudy(*due);
+    ShowView();
+    GiveFocus();
+    ReportSaveFailure(opening.saved, GetWindow());
+    if (!opening.missingLessons.empty()) {
+        QString names;
+        for (const std::string& path : opening.missingLessons) {
+            names += QFile::decodeName(QByteArray::fromStdString(path)) + QLatin1Char('\n');
+        }
+        services_.showNotice(GetWindow(),
+                             LoadString(StringId::kLessonsMissing).arg(names.trimmed()));
+    }
+    if (opening.cards == 0) {
+        services_.showNotice(GetWindow(), LoadString(StringId::kNothingDue));
+    }
+    ShowStudyMessages();
+}
+
+void CVelmora::TakeBackAnswer() {
+    if (drill_.TakeBackAnswer()) {
+        ShowView();
+        GiveFocus();
+        ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+    }
+    ShowStudyMessages();
+}
+
+void CVelmora::TogglePractise() {
+    if (!studyPlan_) {
+        return;
+    }
+    drill_.SetPractise(!drill_.Practise());
+    ShowView();
+    GiveFocus();
+    ShowStudyMessages();
+}
+
+void CVelmora::ShowStatistics() {
+    if (studyPlan_) {
+        services_.showStatistics(GetWindow(), *studyPlan_);
+        ShowStudyMessages();
     }
 }
 
 void CVelmora::GiveLargeStrokes() {
-    hanziDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes != 0);
-    readingDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes != 0);
+    hanziDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes);
+    readingDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes);
 }
 
 void CVelmora::GiveFocus() {

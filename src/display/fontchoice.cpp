@@ -24,7 +24,7 @@ void PostQuit() {
 
 }  // namespace
 
-FontFiles FontFilesFor(int lessonType) {
+FontFiles FontFilesFor(LessonType lessonType) {
     const auto file = [lessonType](fonttable::FontRole role) {
         const fonttable::Font* font = fonttable::FontFor(EncodingNameFor(lessonType), role);
         return font != nullptr ? QString::fromStdString(fonttable::FontFileName(*font)) : QString();
@@ -60,7 +60,7 @@ void CFontChoice::Fonts::Destroy() {
 }
 
 CFontChoice::CFontChoice(Loader loader, Quit quit)
-    : loader_(std::move(loader)), quit_(std::move(quit)), fontType_(kLessonTypeNone) {
+    : loader_(std::move(loader)), quit_(std::move(quit)), fontType_(LessonType::kNone) {
     if (!loader_) {
         loader_ = [](const QString& fileName) { return LoadTouchableFont(fileName); };
     }
@@ -73,7 +73,7 @@ CFontChoice::~CFontChoice() {
     owned_.Destroy();
 }
 
-bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& handOut) {
+bool CFontChoice::ChooseFonts(LessonType lessonType, QWidget* owner, const HandOut& handOut) {
     if (lessonType == fontType_) {
         return true;
     }
@@ -111,7 +111,7 @@ bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& han
     return true;
 }
 
-bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const CardRows& rows) {
+bool CFontChoice::ChooseFonts(LessonType lessonType, QWidget* owner, const CardRows& rows) {
     return ChooseFonts(lessonType, owner,
                        [&rows](CHBFTouchableFont* large, CHBFTouchableFont* small) {
                            HandOutFonts(large, small, rows);

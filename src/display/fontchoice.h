@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "lesson/lessontype.h"
+
 class CComboEditDisplay;
 class CComboJpnDisplay;
 class CHBFTouchableFont;
@@ -36,7 +38,7 @@ struct FontFiles {
     QString large;
     QString small;
 };
-FontFiles FontFilesFor(int lessonType);
+FontFiles FontFilesFor(LessonType lessonType);
 
 // The reading row's font: the large one when the row's client area is taller
 // than its glyphs plus the row's margins (6 pixels), else the small one.
@@ -69,12 +71,12 @@ class CFontChoice {
     // already. Returns false when neither font could be opened: the warning
     // (owned by `owner`) was shown, the quit called and the former fonts and
     // type kept.
-    bool ChooseFonts(int lessonType, QWidget* owner, const HandOut& handOut);
+    bool ChooseFonts(LessonType lessonType, QWidget* owner, const HandOut& handOut);
     // The same, handing the fonts to the card rows (HandOutFonts).
-    bool ChooseFonts(int lessonType, QWidget* owner, const CardRows& rows);
+    bool ChooseFonts(LessonType lessonType, QWidget* owner, const CardRows& rows);
 
     // The lesson type whose fonts are loaded; 3000 before the first.
-    int FontType() const { return fontType_; }
+    LessonType FontType() const { return fontType_; }
     // Null before the first lesson. Both may be the same font.
     CHBFTouchableFont* LargeFont() const { return largeFont_; }
     CHBFTouchableFont* SmallFont() const { return smallFont_; }
@@ -89,7 +91,7 @@ class CFontChoice {
 
     Loader loader_;
     Quit quit_;
-    int fontType_;
+    LessonType fontType_;
     Fonts owned_;
     CHBFTouchableFont* largeFont_ = nullptr;
     CHBFTouchableFont* smallFont_ = nullptr;

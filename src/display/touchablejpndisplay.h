@@ -33,10 +33,10 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     // The "lgStrokes" setting: true plays in the popup.
     void SetLargeStrokes(bool largeStrokes) { largeStrokes_ = largeStrokes; }
     bool GetLargeStrokes() const { return largeStrokes_; }
-    // The lesson type of the cells shown (kLessonTypeBig5 ...): how a
+    // The lesson type of the cells shown (LessonType::kBig5 ...): how a
     // character finds its stroke data. Big5 until set.
-    void SetLessonType(int lessonType) { lessonType_ = lessonType; }
-    int GetLessonType() const { return lessonType_; }
+    void SetLessonType(LessonType lessonType) { lessonType_ = lessonType; }
+    LessonType GetLessonType() const { return lessonType_; }
     // The stroke order the cells shown are played in: the stroke data become
     // that order's ("strokescht.dat" or "strokestw.dat", with their indexes),
     // and so do the large data when the display was given large names (none
@@ -77,7 +77,7 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     std::uint32_t pressTime_ = 0;
     bool pressed_ = false;
     bool largeStrokes_ = true;
-    int lessonType_ = kLessonTypeBig5;
+    LessonType lessonType_ = LessonType::kBig5;
     StrokeFileNames files_;
     std::function<void()> tapWithoutCharacter_;
 };

@@ -31,8 +31,8 @@ void CLesson::LoadOpenFile(CFile file, const std::string& path) {
 }
 
 void CLesson::ReadAndClose(CFile& file, const std::string& path) {
-    const int type = GetLessonType(path);
-    if (file.IsOpen() && type != kLessonTypeUnicode) {
+    const LessonType type = GetLessonType(path);
+    if (file.IsOpen() && type != LessonType::kUnicode) {
         ReadCards(file, type);
     }
     lastFileRead_ = file.IsOpen() && !file.ReadFailed();
@@ -49,6 +49,7 @@ int CLesson::RandomIndex(std::size_t n) {
 }
 
 void CLesson::SelectRandom(int k) {
+    chosen_.clear();
     pending_.RemoveAll();
     missed_.RemoveAll();
     for (const auto& card : allCards_) {
@@ -63,7 +64,7 @@ void CLesson::SelectRandom(int k) {
     selectionSize_ = static_cast<int>(pending_.GetCount());
 }
 
-CCard* CLesson::NextCard(int randomOrder) {
+CCard* CLesson::NextCard(bool randomOrder) {
     if (!pending_.IsEmpty()) {
         const std::size_t i =
             randomOrder ? static_cast<std::size_t>(RandomIndex(pending_.GetCount())) : 0;
@@ -82,10 +83,15 @@ CCard* CLesson::NextCard(int randomOrder) {
 }
 
 void CLesson::Restart() {
+    if (!chosen_.empty()) {
+        SelectCards(std::vector<int>(chosen_));
+        return;
+    }
     SelectRandom(selectionSize_);
 }
 
 void CLesson::SelectAll() {
+    chosen_.clear();
     pending_.RemoveAll();
     missed_.RemoveAll();
     for (const auto& card : allCards_) {
@@ -136,9 +142,9 @@ int CLesson::GetSelectionSize() const {
     return selectionSize_;
 }
 
-void CLesson::SetUseWheel(int /*flag*/) {}
+void CLesson::SetUseWheel(bool /*flag*/) {}
 
-void CLesson::SetRecordAnswers(int /*flag*/) {}
+void CLesson::SetRecordAnswers(bool /*flag*/) {}
 
 void CLesson::ResetWeights() {}
 
@@ -157,7 +163,7 @@ void CLesson::Reset() {
     wrongCount_ = 0;
 }
 
-void CLesson::ReadCards(CFile& file, int type) {
+void CLesson::ReadCards(CFile& file, LessonType type) {
     std::unique_ptr<JpnInputStream> stream = CreateStream(file, type);
     ParseCards(*stream, ReadingSeparatorFor(type));
 }
@@ -177,6 +183,37 @@ void CLesson::LoadFileAnyType(const std::string& path) {
     }
 }
 
-std::unique_ptr<JpnInputStream> CLesson::CreateStream(CFile& file, int type) {
+std::unique_ptr<JpnInputStream> CLesson::CreateStream(CFile& file, LessonType type) {
     return MakeInputStream(file, type);
+}
+
+void CLesson::SelectCards(const std::vector<int>& indexes) {
+    chosen_.clear();
+    pending_.RemoveAll();
+    missed_.RemoveAll();
+    for (const int i : indexes) {
+        if (i >= 0 && static_cast<std::size_t>(i) < allCards_.GetCount()) {
+            chosen_.push_back(i);
+            pending_.Add(allCards_[static_cast<std::size_t>(i)].get());
+        }
+    }
+    rightCount_ = 0;
+    wrongCount_ = 0;
+    selectionSize_ = static_cast<int>(pending_.GetCount());
+}
+
+LessonSnapshot CLesson::TakeSnapshot(const CCard* /*card*/) const {
+    LessonSnapshot snapshot;
+    snapshot.pending = pending_;
+    snapshot.missed = missed_;
+    snapshot.rightCount = rightCount_;
+    snapshot.wrongCount = wrongCount_;
+    return snapshot;
+}
+
+void CLesson::RestoreSnapshot(const LessonSnapshot& snapshot) {
+    pending_ = snapshot.pending;
+    missed_ = snapshot.missed;
+    rightCount_ = snapshot.rightCount;
+    wrongCount_ = snapshot.wrongCount;
 }

@@ -12,12 +12,29 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/environment.h"
 #include "common/file.h"
 #include "common/ptrarray.h"
 #include "lesson/card.h"
 #include "lesson/jpninputstream.h"
+#include "lesson/lessontype.h"
+
+// What an answer and the drawing of the next card change in a lesson, kept
+// so that the answer can be taken back (TakeSnapshot, RestoreSnapshot).
+struct LessonSnapshot {
+    CPtrArray<CCard*> pending;
+    CPtrArray<CCard*> missed;
+    int rightCount = 0;
+    int wrongCount = 0;
+    // CLessonWithMemory's part: the card drawn last, and the weight of the
+    // card answered with the wheel's total.
+    CCard* lastCard = nullptr;
+    int weightIndex = -1;
+    float weight = 0.0f;
+    float total = 0.0f;
+};
 
 class CLesson {
   public:
@@ -39,7 +56,7 @@ class CLesson {
     virtual void SelectRandom(int k);
     // The next card of the drill, or nullptr when it is complete. The card stays
     // owned by the lesson.
-    virtual CCard* NextCard(int randomOrder);
+    virtual CCard* NextCard(bool randomOrder);
     virtual void Restart();
     virtual void SelectAll();
     virtual void MarkRight(CCard* card);
@@ -50,17 +67,26 @@ class CLesson {
     virtual float GetScore() const;
     virtual int GetCardCount() const;
     virtual int GetSelectionSize() const;
-    virtual void SetUseWheel(int flag);
-    virtual void SetRecordAnswers(int flag);
+    virtual void SetUseWheel(bool flag);
+    virtual void SetRecordAnswers(bool flag);
     virtual void ResetWeights();
     virtual void SaveProgress();
     // Entry `index` of pending; index must lie within pending.
     virtual CCard* GetPendingCard(int index) const;
     virtual void Reset();
-    virtual void ReadCards(CFile& file, int type);
+    virtual void ReadCards(CFile& file, LessonType type);
     virtual void ParseCards(JpnInputStream& stream, JpnChar separator);
     virtual void LoadFileAnyType(const std::string& path);
-    virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, int type);
+    virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, LessonType type);
+
+    // A selection of the cards at these indexes of allCards, in this order
+    // (indexes outside allCards are left out); Restart draws the same cards
+    // again, until another selection is made.
+    virtual void SelectCards(const std::vector<int>& indexes);
+    // The state an answer to `card` and the next NextCard will change.
+    virtual LessonSnapshot TakeSnapshot(const CCard* card) const;
+    // Puts back the state of a snapshot taken of this lesson.
+    virtual void RestoreSnapshot(const LessonSnapshot& snapshot);
 
     // Entry i of allCards (file order), for tools and tests.
     CCard* GetCard(int index) const { return allCards_[static_cast<std::size_t>(index)].get(); }
@@ -87,6 +113,8 @@ class CLesson {
     int rightCount_ = 0;
     int wrongCount_ = 0;
     int selectionSize_ = 0;
+    // The cards of SelectCards, for Restart; empty after any other selection.
+    std::vector<int> chosen_;
 
   private:
     const Environment* environment_;

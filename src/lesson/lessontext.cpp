@@ -15,16 +15,16 @@ bool Is7Bit(std::uint8_t b) {
 
 }  // namespace
 
-CEncodingConverter MakeCellConverter(int type) {
+CEncodingConverter MakeCellConverter(LessonType type) {
     return CEncodingConverter(EncodingNameFor(type), "UTF-8");
 }
 
-std::string CellsToUtf8(const JpnCharList& cells, int type) {
+std::string CellsToUtf8(const JpnCharList& cells, LessonType type) {
     CEncodingConverter converter = MakeCellConverter(type);
     return CellsToUtf8(cells, type, converter);
 }
 
-std::string CellsToUtf8(const JpnCharList& cells, int type, CEncodingConverter& converter) {
+std::string CellsToUtf8(const JpnCharList& cells, LessonType type, CEncodingConverter& converter) {
     const bool eucJp = std::strcmp(EncodingNameFor(type), "EUC-JP") == 0;
     std::string out;
     for (const JpnChar& cell : cells) {

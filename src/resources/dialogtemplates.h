@@ -19,7 +19,10 @@ enum class ControlKind {
     kButton,
     kReadOnlyEdit,  // multi-line, read only
     kIcon,          // the icon resource named by `resource`; sized by the icon
-    kNumber,        // a whole number from 0 to `resource`, with arrows
+    kNumber,        // a whole number from 0 to `resource`, with arrows (the dialog may
+                    // set another range)
+    kDecimal,       // a number with two decimals and arrows; its range set by the dialog
+    kEdit,          // one line of text
 };
 
 struct ControlTemplate {
@@ -60,8 +63,16 @@ constexpr int IDC_HINT_AFTER = 1051;
 constexpr int IDC_HINT_UNIT = 1052;
 // The largest number of wrong strokes the hint's setting takes (and reads).
 constexpr int kMostHintAfter = 9;
-constexpr int IDC_STROKE_ORDER_LABEL = 1053;
-constexpr int IDC_STROKE_ORDER = 1054;
+// The study plan's part of Preferences.
+constexpr int IDC_STUDY_LABEL = 1060;
+constexpr int IDC_RETENTION = 1061;
+constexpr int IDC_MAX_INTERVAL = 1062;
+constexpr int IDC_NEW_PER_DAY = 1063;
+constexpr int IDC_REVIEWS_PER_DAY = 1064;
+constexpr int IDC_FUZZ = 1065;
+constexpr int IDC_WEIGHTS = 1066;
+constexpr int IDC_STROKE_ORDER_LABEL = 1067;
+constexpr int IDC_STROKE_ORDER = 1068;
 
 // Tips (129).
 constexpr int IDC_TIP_TEXT = 1046;
@@ -71,7 +82,7 @@ constexpr int IDC_NEXT_TIP = 1042;
 
 // About (109).
 constexpr int IDC_ABOUT_ICON = IDC_STATIC;
-constexpr int IDC_ABOUT_DATA = 1051;  // the data sources' attribution
+constexpr int IDC_ABOUT_DATA = 1069;  // the data sources' attribution
 constexpr int kAboutIconResource = 1038;
 
 // The template of dialog `id`; null for an id without one.

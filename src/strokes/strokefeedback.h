@@ -20,6 +20,7 @@
 
 #include "common/strokedatanames.h"
 #include "lesson/card.h"
+#include "lesson/lessontype.h"
 #include "platform/colors.h"
 #include "strokes/grading.h"
 
@@ -37,12 +38,12 @@ COLORREF GradeColor(StrokeGrade grade);
 // feedback off, or when a character before the stroke's place lacks feedback
 // data (its characterFlags bit kFlagFeedbackData is clear); otherwise, and
 // without a card, the feedback pen.
-void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool feedback,
+void ChooseStrokePen(CDrawArea& canvas, const CCard* card, LessonType lessonType, bool feedback,
                      StrokeOrder order = StrokeOrder::kMainland);
 
 // Grades the canvas's last stroke against the card's feedback data and gives
 // it the grade's colour (the canvas repaints). Nothing without a card, with
 // feedback off or without strokes. Returns the grade given, if any.
-std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card, int lessonType,
-                                           bool feedback,
+std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card,
+                                           LessonType lessonType, bool feedback,
                                            StrokeOrder order = StrokeOrder::kMainland);

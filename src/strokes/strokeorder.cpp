@@ -1,8 +1,6 @@
 #include "strokes/strokeorder.h"
 
-#include "lesson/lessontype.h"
-
-StrokeOrder StrokeOrderFor(StrokeOrderSetting setting, int lessonType) {
+StrokeOrder StrokeOrderFor(StrokeOrderSetting setting, LessonType lessonType) {
     switch (setting) {
         case StrokeOrderSetting::kTaiwan:
             return StrokeOrder::kTaiwan;
@@ -11,7 +9,7 @@ StrokeOrder StrokeOrderFor(StrokeOrderSetting setting, int lessonType) {
         case StrokeOrderSetting::kByLessonType:
             break;
     }
-    return lessonType == kLessonTypeBig5 ? StrokeOrder::kTaiwan : StrokeOrder::kMainland;
+    return lessonType == LessonType::kBig5 ? StrokeOrder::kTaiwan : StrokeOrder::kMainland;
 }
 
 const char* StrokeOrderSettingName(StrokeOrderSetting setting) {

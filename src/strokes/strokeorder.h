@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/strokedatanames.h"
+#include "lesson/lessontype.h"
 
 // The setting: by lesson type (Taiwan's Ministry of Education order for Big5
 // lessons, the mainland order for the others: GB2312 lessons, and the Japanese
@@ -14,10 +15,10 @@
 enum class StrokeOrderSetting { kByLessonType, kTaiwan, kMainland };
 
 // The order in which the cards of a lesson of type `lessonType` are drawn.
-StrokeOrder StrokeOrderFor(StrokeOrderSetting setting, int lessonType);
+StrokeOrder StrokeOrderFor(StrokeOrderSetting setting, LessonType lessonType);
 
 // The data sets of that order.
-inline strokeformat::DataSetNames StrokeDataFor(StrokeOrderSetting setting, int lessonType) {
+inline strokeformat::DataSetNames StrokeDataFor(StrokeOrderSetting setting, LessonType lessonType) {
     return strokeformat::DataSetNamesFor(StrokeOrderFor(setting, lessonType));
 }
 

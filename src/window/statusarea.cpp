@@ -1,5 +1,7 @@
 #include "window/statusarea.h"
 
+#include <algorithm>
+
 #include <QRegion>
 
 #include "platform/colors.h"
@@ -43,7 +45,26 @@ void CStatusArea::OnPaint(CDeviceContext& dc) {
     Rect scoreRect{unitX_, textTop, width, textBottom};
     dc.DrawTextW(ScoreText(), scoreRect, DT_LEFT | DT_TOP);
     Rect nameRect{0, textTop, width - unitX_, textBottom};
-    dc.DrawTextW(note.isEmpty() ? lessonName : note, nameRect, DT_RIGHT);
+    // A note takes the name's place while it is not empty.
+    const QString& rightText = note.isEmpty() ? lessonName : note;
+    dc.DrawTextW(rightText, nameRect, DT_RIGHT);
+    if (!studyText.isEmpty()) {
+        // Centred in the room the score and the right text leave, or not at all.
+        Rect score{0, 0, 0, 0};
+        dc.DrawTextW(ScoreText(), score, DT_LEFT | DT_CALCRECT);
+        Rect name{0, 0, 0, 0};
+        dc.DrawTextW(rightText, name, DT_LEFT | DT_CALCRECT);
+        Rect study{0, 0, 0, 0};
+        dc.DrawTextW(studyText, study, DT_LEFT | DT_CALCRECT);
+        const int left = unitX_ + score.Width() + unitX_;
+        const int right = width - unitX_ - name.Width() - unitX_;
+        if (study.Width() <= right - left) {
+            const int centred =
+                std::clamp((width - study.Width()) / 2, left, right - study.Width());
+            Rect studyRect{centred, textTop, centred + study.Width(), textBottom};
+            dc.DrawTextW(studyText, studyRect, DT_LEFT | DT_TOP);
+        }
+    }
 
     dc.SelectClipRgn(nullptr);
 }

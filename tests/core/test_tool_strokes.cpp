@@ -206,6 +206,19 @@ TEST_F(ToolStrokesTest, OrderChoosesTheDataSets) {
         EXPECT_EQ(RunTool({"strokes", "--data-dir", dir_.path(), "--order", bad, "a440"}).status, 2)
             << bad;
     }
+    // Each command names itself and the choices, for a wrong or a missing order.
+    for (const char* command : {"strokes", "grade", "coverage"}) {
+        for (const std::vector<std::string>& order :
+             {std::vector<std::string>{"--order", "east"}, std::vector<std::string>{"--order"}}) {
+            std::vector<std::string> args = {command, "--data-dir", dir_.path(), "a440"};
+            args.insert(args.end(), order.begin(), order.end());
+            const ToolRun r = RunTool(args);
+            EXPECT_EQ(r.status, 2) << command;
+            EXPECT_EQ(r.err, "taldoru-tool " + std::string(command) +
+                                 ": --order needs taiwan or mainland\n")
+                << command;
+        }
+    }
 
     // A vertical stroke is right in Taiwan's order and reversed in the
     // mainland one here; grade and coverage take the order alike.

@@ -261,7 +261,7 @@ TEST_F(ComboJpnTest, ChooseFontsHandsTheFontsToTheThreeRows) {
         auto reading = MakeRow(nullptr);
         CComboEditDisplay meaning(QBrush(), nullptr, &top_);
         MoveWindow(reading->GetWindow(), 0, 0, 300, readingHeight, true);
-        ASSERT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr,
+        ASSERT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr,
                                        CardRows{hanzi.get(), reading.get(), &meaning}));
         EXPECT_EQ(hanzi->GetFont(), choice.LargeFont());
         EXPECT_EQ(hanzi->InnerDisplay()->GetFont(), choice.LargeFont());
@@ -295,7 +295,7 @@ TEST(ComboJpnPicture, ALongHanziRowAndTheViewerOnIt) {
         card.characters.Add(JpnChar::Double(static_cast<std::uint8_t>((*bytes)[i]),
                                             static_cast<std::uint8_t>((*bytes)[i + 1])));
     }
-    MarkCardStrokeFlags(card, kLessonTypeBig5, strokeformat::kLargeStrokeBaseName,
+    MarkCardStrokeFlags(card, LessonType::kBig5, strokeformat::kLargeStrokeBaseName,
                         strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName,
                         ProcessEnvironment().searchPath);
 
@@ -357,7 +357,7 @@ TEST(ComboJpnSnapshot, ALongZhuyinReadingAndTheViewerOnIt) {
     for (char32_t ch : zhuyin.text) {
         card.readingFlags.Add(3);
         if (ch == U'/') {
-            card.reading.Add(ReadingSeparatorFor(kLessonTypeBig5));
+            card.reading.Add(ReadingSeparatorFor(LessonType::kBig5));
             continue;
         }
         const std::optional<std::string> bytes = EncodeChar(fromUtf32, ch);

@@ -218,7 +218,7 @@ TEST_F(CompanionFontTest, TheFullTextViewerOnARatioTwoScreenDrawsFromTheCompanio
     JpnCharList cells;
     cells.Add(kCell);
     const QImage image = DrawOnDevice(2, 100, 40, [&](CDeviceContext& dc) {
-        blitter.SplitCells(cells, kLessonTypeBig5);
+        blitter.SplitCells(cells, LessonType::kBig5);
         blitter.MeasureWords(dc);
         Rect rect{0, 0, 100, 40};
         blitter.LayoutWords(rect);

@@ -57,7 +57,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     Settings settings;
     CPreferencesDialog dialog(settings, true, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Preferences"));
-    EXPECT_EQ(dialog.size(), QSize(310, 260));
+    EXPECT_EQ(dialog.size(), QSize(604, 260));
     struct Case {
         int id;
         QString text;
@@ -86,6 +86,14 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_HINT_UNIT, QStringLiteral("wrong strokes"), {198, 194, 100, 20}},
         {IDOK, QStringLiteral("OK"), {64, 224, 84, 28}},
         {IDCANCEL, QStringLiteral("Cancel"), {164, 224, 84, 28}},
+        // The study plan's part, to the right of them all.
+        {IDC_STUDY_LABEL, QStringLiteral("Study Plan"), {320, 6, 160, 16}},
+        {IDC_RETENTION, QString(), {508, 26, 84, 24}},
+        {IDC_MAX_INTERVAL, QString(), {508, 54, 84, 24}},
+        {IDC_NEW_PER_DAY, QString(), {508, 82, 84, 24}},
+        {IDC_REVIEWS_PER_DAY, QString(), {508, 110, 84, 24}},
+        {IDC_FUZZ, QStringLiteral("Spread Intervals (Fuzz)"), {336, 138, 240, 22}},
+        {IDC_WEIGHTS, QString(), {320, 188, 272, 24}},
     };
     for (const Case& c : cases) {
         QWidget* control = dialog.Control(c.id);
@@ -97,11 +105,13 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
             EXPECT_EQ(label->text(), c.text) << c.id;
         }
     }
-    // The "View" label has no id.
+    // The "View" label has no id, nor have the study plan's labels.
     const auto labels = dialog.findChildren<QLabel*>(QStringLiteral("static"));
-    ASSERT_EQ(labels.size(), 1);
+    ASSERT_EQ(labels.size(), 6);
     EXPECT_EQ(labels[0]->text(), QStringLiteral("View"));
     EXPECT_EQ(labels[0]->geometry(), QRect(16, 30, 72, 16));
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("Desired Retention"));
+    EXPECT_EQ(labels[5]->text(), QStringLiteral("Weights (21 numbers, or 19)"));
     EXPECT_TRUE(Button(dialog, IDOK)->isDefault());
 
     auto* modes = dialog.ControlAs<QComboBox>(IDC_MODE);
@@ -121,7 +131,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
 
 TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     Settings settings;
-    settings.mode = kModeQuiz25;
+    settings.mode = DrillMode::kQuiz25;
     CPreferencesDialog dialog(settings, true, nullptr);
     dialog.show();
     auto* modes = dialog.ControlAs<QComboBox>(IDC_MODE);
@@ -151,7 +161,7 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     Settings expected;
-    expected.mode = kModeReview;
+    expected.mode = DrillMode::kReview;
     expected.strokeOrder = StrokeOrderSetting::kMainland;
     expected.showMeaning = false;
     expected.showHanzi = true;
@@ -160,6 +170,23 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     expected.sayReading = 1;
     expected.hintAfter = 0;
     EXPECT_EQ(settings, expected);
+}
+
+// The stroke order, the speech and hint rows and the study plan's column
+// share the dialog: no control covers another.
+TEST(PreferencesDialog, NoControlCoversAnother) {
+    Settings settings;
+    CPreferencesDialog dialog(settings, true, nullptr);
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GT(controls.size(), 20);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(dialog.rect().contains(controls[i]->geometry())) << i;
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " "
+                << controls[j]->objectName().toStdString() << " " << i << " " << j;
+        }
+    }
 }
 
 TEST(PreferencesDialog, TheStrokeOrderListShowsTheSettingAndKeepsItOnOk) {
@@ -232,7 +259,7 @@ TEST(PreferencesDialog, CancelEscAndCloseChangeNothingAndNothingIsWritten) {
         ASSERT_TRUE(shown);
         Settings expected;
         if (ok) {
-            expected.mode = kModeQuiz50;
+            expected.mode = DrillMode::kQuiz50;
             expected.showReading = 0;
         }
         EXPECT_EQ(drill->GetSettings(), expected) << ok;
@@ -264,7 +291,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     owner.setGeometry(100, 100, 600, 500);
     Settings settings;
     CPreferencesDialog dialog(settings, true, &owner);
-    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 310) / 2, 100 + (500 - 260) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 604) / 2, 100 + (500 - 260) / 2));
 
     // The notice every top-level window gets when the work area changes.
     owner.setGeometry(-500, -400, 400, 300);
@@ -272,7 +299,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
               1);
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
     dialog.CentreOverOwner(false);
-    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 310) / 2, -400 + (300 - 260) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 604) / 2, -400 + (300 - 260) / 2));
 
     // The owner's top-level window counts.
     QWidget child(&owner);

@@ -128,6 +128,8 @@ class VelmoraTest : public ::testing::Test {
         services.showSaveFailure = [this](QWidget*, const QString& text) {
             messages_.push_back(text);
         };
+        // The study plan's side is tested in test_studyplan.cpp.
+        services.makeStudyPlan = [] { return nullptr; };
         services.speech = speech_;
         drill_ = std::make_unique<CVelmora>(&top_, &menuBar_, services);
         MoveWindow(drill_->GetWindow(), 0, 0, width, height, true);
@@ -443,12 +445,12 @@ TEST_F(VelmoraTest, AModeChangeRestartsTheLessonAndOtherChangesDoNot) {
     SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 0, 40}));
 
-    edit_ = [](Settings& s) { s.mode = kModeQuiz25; };
+    edit_ = [](Settings& s) { s.mode = DrillMode::kQuiz25; };
     SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 25}));
-    EXPECT_EQ(drill.GetSettings().mode, kModeQuiz25);
+    EXPECT_EQ(drill.GetSettings().mode, DrillMode::kQuiz25);
     ASSERT_EQ(written_.size(), 2u);
-    EXPECT_EQ(written_.back().mode, kModeQuiz25);
+    EXPECT_EQ(written_.back().mode, DrillMode::kQuiz25);
     EXPECT_EQ(written_.back().randomOrder, 0);
 
     // Cancel changes nothing and stores nothing.

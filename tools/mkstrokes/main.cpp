@@ -16,11 +16,12 @@
 //     of DIR, as the program does, and prints the coverage of both orders.
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/atomicfile.h"
+#include "common/optionparser.h"
 #include "sourcedata.h"
 #include "strokedata.h"
 #include "taiwandata.h"
@@ -109,10 +110,8 @@ int Report(const std::string& sourceDir, const std::string& taiwanDir, const std
     const HoldOut holdOut = MeasureHoldOut(*source, *taiwan);
     const std::string text =
         TaiwanReport(MeasureLevel1(BuildTaiwanCharacters(*source, *taiwan)), holdOut);
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        std::fprintf(stderr, "mkstrokes: cannot write '%s'\n", file.c_str());
+    if (const Status written = WriteFileAtomically(file, text); !written) {
+        std::fprintf(stderr, "mkstrokes: %s\n", written.Message().c_str());
         return 1;
     }
     const HoldOutFigures f = Summarise(holdOut);
@@ -138,39 +137,29 @@ int Measure(const std::string& dataDir) {
     return 0;
 }
 
-// The value of `name` in args ("--name VALUE"), removed from args.
-std::optional<std::string> Take(std::vector<std::string>& args, const std::string& name) {
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == name) {
-            std::string value = args[i + 1];
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const auto measure = Take(args, "--measure");
-    const auto source = Take(args, "--source");
-    const auto out = Take(args, "--out");
-    const auto taiwan = Take(args, "--taiwan");
-    const auto report = Take(args, "--report");
-    if (!args.empty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    if (measure && !source && !out && !taiwan && !report) {
+    std::optional<std::string> source;
+    std::optional<std::string> out;
+    std::optional<std::string> measure;
+    std::optional<std::string> taiwan;
+    std::optional<std::string> report;
+    COptionParser options;
+    options.Value("--source", &source)
+        .Value("--out", &out)
+        .Value("--measure", &measure)
+        .Value("--taiwan", &taiwan)
+        .Value("--report", &report);
+    const Result<std::vector<std::string>> rest = options.Parse(argc, argv);
+    const bool parsed = rest && rest->empty();
+    if (parsed && measure && !source && !out && !taiwan && !report) {
         return Measure(*measure);
     }
-    if (source && out && !report && !measure) {
+    if (parsed && source && out && !report && !measure) {
         return Generate(*source, *out, taiwan);
     }
-    if (source && taiwan && report && !out && !measure) {
+    if (parsed && source && taiwan && report && !out && !measure) {
         return Report(*source, *taiwan, *report);
     }
     std::fputs(kUsage, stderr);

@@ -1,11 +1,10 @@
 #include "taiwandata.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "common/codepage.h"
+#include "common/file.h"
 
 namespace {
 
@@ -41,18 +40,6 @@ Status ForEachLine(std::string_view text, Handle line) {
 
 Status LineError(long number, const std::string& what) {
     return Status::Error(ErrorKind::kMalformed, "line " + std::to_string(number) + ": " + what);
-}
-
-Result<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Status::Error(ErrorKind::kNotFound, "cannot open '" + path + "'");
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return Status::Error(ErrorKind::kUnreadable, "cannot read '" + path + "'");
-    }
-    return text;
 }
 
 }  // namespace
@@ -95,7 +82,7 @@ Result<TaiwanSources> ReadTaiwanSources(const std::string& directory) {
     TaiwanSources sources;
     const std::string graphicsPath = directory + "/" + kTaiwanGraphicsFile;
     const std::string typesPath = directory + "/" + kStrokeTypesFile;
-    Result<std::string> text = ReadText(graphicsPath);
+    Result<std::string> text = ReadWholeFile(graphicsPath);
     if (!text) {
         return text.GetStatus();
     }
@@ -104,7 +91,7 @@ Result<TaiwanSources> ReadTaiwanSources(const std::string& directory) {
         return graphics.GetStatus().WithPrefix(graphicsPath + ": ");
     }
     sources.graphics = std::move(*graphics);
-    text = ReadText(typesPath);
+    text = ReadWholeFile(typesPath);
     if (!text) {
         return text.GetStatus();
     }

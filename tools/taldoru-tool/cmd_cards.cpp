@@ -9,45 +9,13 @@
 #include "common/codepage.h"
 #include "common/encodingconverter.h"
 #include "common/file.h"
+#include "common/optionparser.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
 #include "toolsupport.h"
 
 namespace {
-
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    return out + "\"";
-}
 
 // ["a440","a4a3"]: each cell's code as four lowercase hex digits.
 std::string JsonCodes(const JpnCharList& cells) {
@@ -63,9 +31,11 @@ std::string JsonCodes(const JpnCharList& cells) {
     return out + "]";
 }
 
-int RunCards(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    const bool json = TakeFlag(args, "--json");
+int RunCards(const std::vector<std::string>& arguments) {
+    bool json = false;
+    COptionParser options;
+    options.Flag("--json", &json).KeepUnknown();  // another "-..." is a lesson's name
+    const std::vector<std::string> args = *options.Parse(arguments);
     if (args.empty()) {
         std::fprintf(stderr, "usage: taldoru-tool cards [--json] LESSON...\n");
         return 2;
@@ -81,7 +51,7 @@ int RunCards(const std::vector<std::string>& argsIn) {
         // An empty lesson, then the file added the way the program adds files.
         CLesson lesson("");
         lesson.LoadOpenFile(std::move(file), path);
-        const int type = GetLessonType(path);
+        const LessonType type = GetLessonType(path);
         CEncodingConverter converter = MakeCellConverter(type);
         for (int i = 0; i < lesson.GetCardCount(); ++i) {
             const CCard& card = *lesson.GetCard(i);

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command.h"
 #include "common/encodingconverter.h"
+#include "common/optionparser.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
@@ -31,7 +33,7 @@ struct CharInfo {
 
 void Report(const std::string& path, StrokeOrderSetting order, const Environment& environment) {
     CLesson lesson(path, environment);
-    const int type = GetLessonType(path);
+    const LessonType type = GetLessonType(path);
     const strokeformat::DataSetNames names = StrokeDataFor(order, type);
     MarkStrokeFlags(lesson, type, names.largeStroke, names.stroke, names.feedback);
 
@@ -74,13 +76,23 @@ void Report(const std::string& path, StrokeOrderSetting order, const Environment
                 chars.size(), noFeedback, chars.size());
 }
 
-int Run(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
+int Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
     Environment environment;
-    if (!TakeDataDirOption(args, environment) || !TakeStrokeOrderOption(args, "coverage", order)) {
+    if (!TakeDataDirOption(args, environment)) {
         return 2;
     }
+    std::optional<std::string> orderText;
+    COptionParser options;
+    options.Value(kStrokeOrderOption, &orderText, kStrokeOrderProblem).KeepUnknown();
+    Result<std::vector<std::string>> parsed = options.Parse(args);
+    const Result<StrokeOrderSetting> order =
+        parsed ? StrokeOrderOption(orderText) : parsed.GetStatus();
+    if (!order) {
+        std::fprintf(stderr, "taldoru-tool coverage: %s\n", order.Message().c_str());
+        return 2;
+    }
+    args = std::move(parsed).Value();
     if (args.empty()) {
         std::fprintf(stderr,
                      "usage: taldoru-tool coverage [--data-dir DIR] [--order taiwan|mainland] "
@@ -97,7 +109,7 @@ int Run(const std::vector<std::string>& argsIn) {
         if (i > 0) {
             std::printf("\n");
         }
-        Report(args[i], order, environment);
+        Report(args[i], *order, environment);
     }
     return status;
 }

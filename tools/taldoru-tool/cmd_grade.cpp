@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/optionparser.h"
 #include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 #include "strokes/grading.h"
@@ -66,39 +67,55 @@ bool ParsePoints(const std::vector<std::string>& args, Stroke& stroke) {
     return !stroke.empty();
 }
 
-int Run(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    int type = kLessonTypeBig5;
-    StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
+constexpr const char* kCharsProblem = "--chars needs character keys such as a440,a441";
+constexpr const char* kStrokeProblem = "--stroke needs a stroke number from 0";
+
+int Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
     Environment environment;
-    if (!TakeDataDirOption(args, environment) || !TakeLessonTypeOption(args, "grade", type) ||
-        !TakeStrokeOrderOption(args, "grade", order)) {
+    if (!TakeDataDirOption(args, environment)) {
         return 2;
     }
-    const auto charsText = TakeOption(args, "--chars");
-    const auto strokeText = TakeOption(args, "--stroke");
+    std::optional<std::string> typeText;
+    std::optional<std::string> orderText;
+    std::optional<std::string> charsText;
+    std::optional<std::string> strokeText;
+    COptionParser options;
+    options.Value(kLessonTypeOption, &typeText, kLessonTypeProblem)
+        .Value(kStrokeOrderOption, &orderText, kStrokeOrderProblem)
+        .Value("--chars", &charsText, kCharsProblem)
+        .Value("--stroke", &strokeText, kStrokeProblem)
+        .KeepUnknown();  // a point may start with '-'
+    const Result<std::vector<std::string>> parsed = options.Parse(args);
+    const Result<LessonType> type = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
+    const Result<StrokeOrderSetting> order = type ? StrokeOrderOption(orderText) : type.GetStatus();
+    if (!order) {
+        // A wrong --type or --order is told alone; the others with the usage.
+        const bool alone =
+            order.Message() == kLessonTypeProblem || order.Message() == kStrokeOrderProblem;
+        std::fprintf(stderr, "taldoru-tool grade: %s\n%s", order.Message().c_str(),
+                     alone ? "" : kUsage);
+        return 2;
+    }
     JpnCharList chars;
     int k = 0;
     Stroke stroke;
     if (!charsText || !ParseChars(*charsText, chars)) {
-        std::fprintf(stderr,
-                     "taldoru-tool grade: --chars needs character keys such as a440,a441\n%s",
-                     kUsage);
+        std::fprintf(stderr, "taldoru-tool grade: %s\n%s", kCharsProblem, kUsage);
         return 2;
     }
     if (!strokeText || !ParseInt(*strokeText, k) || k < 0) {
-        std::fprintf(stderr, "taldoru-tool grade: --stroke needs a stroke number from 0\n%s",
-                     kUsage);
+        std::fprintf(stderr, "taldoru-tool grade: %s\n%s", kStrokeProblem, kUsage);
         return 2;
     }
-    if (!ParsePoints(args, stroke)) {
+    if (!ParsePoints(*parsed, stroke)) {
         std::fprintf(stderr, "taldoru-tool grade: the stroke needs points \"x,y x,y ...\"\n%s",
                      kUsage);
         return 2;
     }
-    const std::string feedback = StrokeDataFor(order, type).feedback;
+    const std::string feedback = StrokeDataFor(*order, *type).feedback;
     const StrokeGrade grade =
-        GradeCardStroke(stroke, k, chars, type, strokeformat::IndexFileName(feedback),
+        GradeCardStroke(stroke, k, chars, *type, strokeformat::IndexFileName(feedback),
                         strokeformat::DataFileName(feedback), environment.searchPath);
     std::printf("%s\n", StrokeGradeName(grade));
     return 0;

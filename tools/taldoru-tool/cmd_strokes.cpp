@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/optionparser.h"
 #include "lesson/jpnchar.h"
 #include "lesson/lessontype.h"
 #include "strokes/datafile.h"
@@ -89,22 +90,35 @@ void PrintRecord(const char* label, const char* base, std::optional<std::uint32_
     print(data);
 }
 
-int Run(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    int type = kLessonTypeBig5;
-    StrokeOrderSetting order = StrokeOrderSetting::kByLessonType;
+int Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
     Environment environment;
-    if (!TakeDataDirOption(args, environment) || !TakeLessonTypeOption(args, "strokes", type) ||
-        !TakeStrokeOrderOption(args, "strokes", order)) {
+    if (!TakeDataDirOption(args, environment)) {
         return 2;
     }
+    std::optional<std::string> typeText;
+    std::optional<std::string> orderText;
+    COptionParser options;
+    options.Value(kLessonTypeOption, &typeText, kLessonTypeProblem)
+        .Value(kStrokeOrderOption, &orderText, kStrokeOrderProblem)
+        .KeepUnknown();
+    Result<std::vector<std::string>> parsed = options.Parse(args);
+    const Result<LessonType> lessonType = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
+    const Result<StrokeOrderSetting> order =
+        lessonType ? StrokeOrderOption(orderText) : lessonType.GetStatus();
+    if (!order) {
+        std::fprintf(stderr, "taldoru-tool strokes: %s\n", order.Message().c_str());
+        return 2;
+    }
+    const LessonType type = *lessonType;
+    args = std::move(parsed).Value();
     if (args.empty()) {
         std::fprintf(stderr,
                      "usage: taldoru-tool strokes [--data-dir DIR] [--type TYPE] "
                      "[--order taiwan|mainland] KEY...\n");
         return 2;
     }
-    const strokeformat::DataSetNames names = StrokeDataFor(order, type);
+    const strokeformat::DataSetNames names = StrokeDataFor(*order, type);
     std::vector<std::uint16_t> codes;
     for (const std::string& a : args) {
         const auto key = ParseCodeArgument(a);
@@ -121,7 +135,7 @@ int Run(const std::vector<std::string>& argsIn) {
                                              static_cast<std::uint8_t>(codes[i]));
         const std::optional<std::uint32_t> key = StrokeKeyFor(cell, type);
         std::string heading = FormatCharKey(codes[i]);
-        if (type != kLessonTypeBig5) {
+        if (type != LessonType::kBig5) {
             heading += key ? " (Big5 " + FormatCharKey(*key) + ")" : " (no Big5 form)";
         }
         std::printf("%s%s\n", i == 0 ? "" : "\n", heading.c_str());
