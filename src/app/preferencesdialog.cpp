@@ -36,6 +36,11 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     for (const CheckBoxField& box : kCheckBoxes) {
         ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field != 0);
     }
+    auto* styles = ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    for (int style = 0; style < kLargeCharactersStyleCount; ++style) {
+        styles->addItem(LoadString(LargeCharactersNameString(static_cast<LargeCharacters>(style))));
+    }
+    styles->setCurrentIndex(static_cast<int>(settings_.largeCharacters));
     auto* canvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS);
     canvas->setVisible(wideScreen_);
     canvas->setChecked(wideScreen_ && settings_.showCanvas != 0);
@@ -53,6 +58,10 @@ void CPreferencesDialog::OnCommand(int id) {
         // The mode names sort in code order, so the entry's index gives the code.
         if (const int index = ControlAs<QComboBox>(IDC_MODE)->currentIndex(); index >= 0) {
             settings_.mode = kModeNormal + index;
+        }
+        if (const int index = ControlAs<QComboBox>(IDC_LARGE_CHARACTERS)->currentIndex();
+            index >= 0) {
+            settings_.largeCharacters = static_cast<LargeCharacters>(index);
         }
     }
     CTemplateDialog::OnCommand(id);

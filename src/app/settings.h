@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/drill.h"
+#include "fonts/outlinefamilies.h"
 
 constexpr int kModeCount = 4;
 
@@ -34,12 +35,23 @@ constexpr unsigned ModeNameString(int code) {
     return kModeNameFirstString + static_cast<unsigned>(code - kModeNormal);
 }
 
+// The names of the large characters' styles, stored and shown: strings 40203
+// "Kai" and 40204 "Ming", in the order of LargeCharacters (they sort in that
+// order too).
+constexpr unsigned kLargeCharactersNameFirstString = 40203;
+constexpr unsigned LargeCharactersNameString(LargeCharacters style) {
+    return kLargeCharactersNameFirstString + static_cast<unsigned>(style);
+}
+constexpr int kLargeCharactersStyleCount = 2;
+
 struct Settings : DrillSettings {
     int largeStrokes = 1;         // the animation uses the large stroke data
     int feedback = 1;             // strokes drawn on the canvas are graded
     int showCanvas = 1;           // the canvas is laid out (wide screens may drop it)
     int showTips = 1;             // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
+    // The style the large characters are drawn in ("Large characters").
+    LargeCharacters largeCharacters = LargeCharacters::kKai;
 
     bool operator==(const Settings&) const = default;
 };
@@ -57,3 +69,5 @@ extern const std::array<SettingsFlag, 8> kSettingsFlags;
 
 constexpr const char* kModeValueName = "mode";
 constexpr const char* kTipNumberValueName = "tipnum";
+// Stored after "tipnum" as a style's name; any other text reads as Kai.
+constexpr const char* kLargeCharactersValueName = "largeChars";

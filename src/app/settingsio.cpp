@@ -43,6 +43,10 @@ Settings ReadSettings(const CSettingsStore& store) {
     if (const auto tip = store.ReadDword(Name(kTipNumberValueName))) {
         settings.tipNumber = *tip;
     }
+    if (const auto style = store.ReadString(Name(kLargeCharactersValueName));
+        style && *style == LoadString(LargeCharactersNameString(LargeCharacters::kMing))) {
+        settings.largeCharacters = LargeCharacters::kMing;
+    }
     return settings;
 }
 
@@ -62,6 +66,8 @@ bool WriteSettings(CSettingsStore& store, const Settings& settings) {
         store.WriteFlag(Name(flag.name), settings.*flag.field != 0);
     }
     store.WriteDword(Name(kTipNumberValueName), settings.tipNumber);
+    store.WriteString(Name(kLargeCharactersValueName),
+                      LoadString(LargeCharactersNameString(settings.largeCharacters)));
     return store.Sync();
 }
 

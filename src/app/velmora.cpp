@@ -160,7 +160,9 @@ void CVelmora::OnCreate(QWidget* window) {
     wideScreen_ = GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN);
     const QImage pattern = LoadBitmapResource(IDB_PATTERN);
     patternBrush_ = pattern.isNull() ? GetSysColorBrush(COLOR_WINDOW) : CreatePatternBrush(pattern);
-    fonts_ = std::make_unique<CFontChoice>();
+    fonts_ = std::make_unique<CFontChoice>(CFontChoice::Loader{}, CFontChoice::Quit{},
+                                           services_.findOutlineFont);
+    fonts_->SetNotice([this](const QString& text) { ShowNotice(text); });
 
     meaningDisplay_ = std::make_unique<CComboEditDisplay>(patternBrush_, nullptr, window);
     readingDisplay_ = std::make_unique<CComboJpnDisplay>(
@@ -187,6 +189,7 @@ void CVelmora::OnCreate(QWidget* window) {
 
     settings_ = services_.readSettings();
     drill_.SetSettings(settings_);
+    fonts_->SetLargeCharacters(settings_.largeCharacters);
     GiveLargeStrokes();
 
     // No lesson: every button disabled, only Restart shown, the menu's
@@ -308,6 +311,7 @@ void CVelmora::EditPreferences() {
     drill_.ApplyPreferences(settings_);
     ShowView();
     GiveLargeStrokes();
+    fonts_->SetLargeCharacters(settings_.largeCharacters);
     if (canvasChanged) {
         const Rect& bounds = GetBounds();
         OnSize(bounds.left, bounds.top, bounds.right, bounds.bottom);
@@ -503,6 +507,21 @@ void CVelmora::ShowView() {
     status_->wrong = view.wrong;
     status_->total = view.total;
     status_->lessonName = QFile::decodeName(QByteArray::fromStdString(view.lessonName));
+    // A notice stays for the card it came with and goes with the next one.
+    if (!status_->notice.isEmpty()) {
+        if (!noticeDeal_) {
+            noticeDeal_ = view.deals;
+        } else if (*noticeDeal_ != view.deals) {
+            status_->notice.clear();
+            noticeDeal_.reset();
+        }
+    }
+    status_->Repaint();
+}
+
+void CVelmora::ShowNotice(const QString& text) {
+    status_->notice = text;
+    noticeDeal_.reset();
     status_->Repaint();
 }
 

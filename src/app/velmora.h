@@ -35,6 +35,7 @@
 #include "app/drill.h"
 #include "app/drilllayout.h"
 #include "app/settings.h"
+#include "fonts/outlinefontfinder.h"
 #include "strokes/notifier.h"
 #include "window/basewindow.h"
 
@@ -97,6 +98,9 @@ struct VelmoraServices {
     // Tells the learner that progress could not be saved (the text names the
     // files). Default: a warning message box owned by `owner`.
     std::function<void(QWidget* owner, const QString& text)> showSaveFailure;
+    // Finds the outline fonts of the large characters by family. Default:
+    // FindOutlineFont (fontconfig).
+    OutlineFontLookup findOutlineFont;
     // False: lessons open without their fonts (the rows draw no characters),
     // so a look at the layout needs no font files and shows no font warning.
     bool loadFonts = true;
@@ -193,6 +197,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void ChooseFontsForLesson();
     // The "Large Strokes" setting to both character rows.
     void GiveLargeStrokes();
+    // A notice in the status line, until the card after the next is dealt.
+    void ShowNotice(const QString& text);
     void GiveFocus();
 
     QPointer<QMenuBar> menu_;
@@ -224,4 +230,6 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     int shownDeals_ = 0;
     std::optional<bool> shownWelcome_;
     std::optional<std::u16string> shownMeaning_;
+    // The deal the status line's notice was first shown with; none before.
+    std::optional<int> noticeDeal_;
 };

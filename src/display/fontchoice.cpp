@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "common/diag.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
 #include "fonts/hbftouchablefont.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr unsigned kFontMissingText = 40106;     // "Unable to open font file."
 constexpr unsigned kFontMissingCaption = 40107;  // "Error Message"
+// "%1 is not installed: large characters are enlarged"
+constexpr unsigned kLargeCharactersMissingText = 40206;
 // Margins of a row above and below its glyphs.
 constexpr int kRowMarginsY = 6;
 
@@ -65,8 +68,11 @@ void CFontChoice::Fonts::Destroy() {
     small.reset();
 }
 
-CFontChoice::CFontChoice(Loader loader, Quit quit)
-    : loader_(std::move(loader)), quit_(std::move(quit)), fontType_(kLessonTypeNone) {
+CFontChoice::CFontChoice(Loader loader, Quit quit, OutlineFontLookup lookup)
+    : loader_(std::move(loader)),
+      quit_(std::move(quit)),
+      lookup_(std::move(lookup)),
+      fontType_(kLessonTypeNone) {
     if (!loader_) {
         loader_ = [](const QString& fileName) { return LoadTouchableFont(fileName); };
     }
@@ -110,11 +116,42 @@ bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& han
     owned_ = std::move(loaded);
     largeFont_ = large;
     smallFont_ = small;
+    GiveLargeGlyphs();
     if (handOut) {
         handOut(largeFont_, smallFont_);
     }
     former.Destroy();
     return true;
+}
+
+void CFontChoice::SetLargeCharacters(LargeCharacters style) {
+    if (style != style_) {
+        style_ = style;
+        GiveLargeGlyphs();
+    }
+}
+
+void CFontChoice::GiveLargeGlyphs() {
+    for (CHBFTouchableFont* font : {largeFont_, smallFont_ != largeFont_ ? smallFont_ : nullptr}) {
+        if (font == nullptr) {
+            continue;
+        }
+        Result<std::unique_ptr<CLargeGlyphs>> glyphs =
+            CLargeGlyphs::Open(fontType_, style_, lookup_);
+        if (glyphs) {
+            font->SetLargeGlyphs(std::move(*glyphs));
+            continue;
+        }
+        // No faces: the bitmap is enlarged smoothly.
+        font->SetLargeGlyphs(std::make_unique<CLargeGlyphs>(
+            std::vector<std::unique_ptr<COutlineFont>>(), fontType_));
+        OutputDiagnostic("CFontChoice: " + glyphs.Message() + "\n");
+        // The family the program's package installs: the last one tried.
+        const std::string family = OutlineFamiliesFor(fontType_, style_).back();
+        if (noticed_.insert(family).second && notice_) {
+            notice_(LoadString(kLargeCharactersMissingText).arg(QString::fromStdString(family)));
+        }
+    }
 }
 
 bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const CardRows& rows) {

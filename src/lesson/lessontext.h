@@ -2,6 +2,7 @@
 // Lesson cells as Unicode text, for the clipboard and the command-line tool.
 // Cells stay in the lesson's own encoding everywhere else.
 
+#include <optional>
 #include <string>
 
 #include "lesson/jpnchar.h"
@@ -22,3 +23,12 @@ std::string CellsToUtf8(const JpnCharList& cells, int type, CEncodingConverter& 
 
 // The converter CellsToUtf8 needs for lesson type `type`.
 CEncodingConverter MakeCellConverter(int type);
+
+// The Unicode character of one two-byte cell of lesson type `type` (the same
+// rules as CellsToUtf8), through a converter from EncodingNameFor(type) to
+// kUtf32 (MakeCodePointConverter); nullopt for a one-byte cell or a cell that
+// does not decode.
+std::optional<char32_t> CellToCodePoint(const JpnChar& cell, int type, CEncodingConverter& toUtf32);
+
+// The converter CellToCodePoint needs for lesson type `type`.
+CEncodingConverter MakeCodePointConverter(int type);

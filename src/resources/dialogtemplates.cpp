@@ -19,6 +19,9 @@ constexpr std::array kPreferencesControls = {
     ControlTemplate{IDC_FEEDBACK, K::kCheckBox, u"Feedback", 79, 43, 60, 11},
     ControlTemplate{IDC_SHOW_CANVAS, K::kCheckBox, u"Show Canvas", 79, 53, 60, 11},
     ControlTemplate{IDC_SHOW_TIPS, K::kCheckBox, u"Show Tips", 79, 64, 49, 10},
+    // Below the View column: the style of the large characters.
+    ControlTemplate{IDC_LARGE_CHARACTERS_LABEL, K::kLabel, u"Large characters", 8, 55, 60, 8},
+    ControlTemplate{IDC_LARGE_CHARACTERS, K::kDropDownList, u"", 22, 63, 41, 30},
     ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
     ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
 };
@@ -34,6 +37,8 @@ constexpr std::array kTipsControls = {
 constexpr std::array kAboutControls = {
     ControlTemplate{IDC_ABOUT_ICON, K::kIcon, u"", 11, 17, 0, 0, kAboutIconResource},
     ControlTemplate{IDC_STATIC, K::kLabel, u"Taldoru v6.0.38932.1", 35, 14, 81, 8},
+    ControlTemplate{IDC_ABOUT_LICENCE, K::kLabel, u"Free software under", 35, 28, 90, 8},
+    ControlTemplate{IDC_ABOUT_LICENCE_2, K::kLabel, u"the GNU GPL 3 or later", 35, 37, 90, 8},
     ControlTemplate{IDOK, K::kDefaultButton, u"OK", 39, 60, 42, 14},
 };
 

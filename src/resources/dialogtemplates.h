@@ -53,6 +53,8 @@ constexpr int IDC_LARGE_STROKES = 1036;
 constexpr int IDC_FEEDBACK = 1037;
 constexpr int IDC_SHOW_CANVAS = 1030;
 constexpr int IDC_SHOW_TIPS = 1048;
+constexpr int IDC_LARGE_CHARACTERS_LABEL = 1050;
+constexpr int IDC_LARGE_CHARACTERS = 1051;  // "Kai" (40203), "Ming" (40204)
 
 // Tips (129).
 constexpr int IDC_TIP_TEXT = 1046;
@@ -62,6 +64,9 @@ constexpr int IDC_NEXT_TIP = 1042;
 
 // About (109).
 constexpr int IDC_ABOUT_ICON = IDC_STATIC;
+// The licence, in two lines.
+constexpr int IDC_ABOUT_LICENCE = 1052;
+constexpr int IDC_ABOUT_LICENCE_2 = 1053;
 constexpr int kAboutIconResource = 1038;
 
 // The template of dialog `id`; null for an id without one.

@@ -86,6 +86,9 @@ constexpr std::array kStrings = {
                 u"The help book %1 was not found. It is looked for in these folders, in this "
                 u"order:\n%2"},
     StringEntry{40202, u"The lessons are in %1"},
+    StringEntry{40203, u"Kai"},
+    StringEntry{40204, u"Ming"},
+    StringEntry{40206, u"%1 is not installed: large characters are enlarged"},
 };
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

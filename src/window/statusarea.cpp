@@ -1,6 +1,8 @@
 #include "window/statusarea.h"
 
+#include <QFontMetrics>
 #include <QRegion>
+#include <algorithm>
 
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
@@ -43,7 +45,14 @@ void CStatusArea::OnPaint(CDeviceContext& dc) {
     Rect scoreRect{unitX_, textTop, width, textBottom};
     dc.DrawTextW(ScoreText(), scoreRect, DT_LEFT | DT_TOP);
     Rect nameRect{0, textTop, width - unitX_, textBottom};
-    dc.DrawTextW(lessonName, nameRect, DT_RIGHT);
+    if (notice.isEmpty()) {
+        dc.DrawTextW(lessonName, nameRect, DT_RIGHT);
+    } else {
+        const QFontMetrics metrics(dc.GetFont());
+        const int room = width - 3 * unitX_ - metrics.horizontalAdvance(ScoreText());
+        dc.DrawTextW(metrics.elidedText(notice, Qt::ElideRight, std::max(room, 0)), nameRect,
+                     DT_RIGHT);
+    }
 
     dc.SelectClipRgn(nullptr);
 }

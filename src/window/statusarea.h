@@ -2,7 +2,9 @@
 // CStatusArea: the status line: the drill's score on the left, the lesson's
 // name on the right, inside a sunken frame on the button face colour.
 //
-// The drill controller writes the fields directly and then calls Repaint.
+// The drill controller writes the fields directly and then calls Repaint. A
+// notice, while there is one, stands in the lesson name's place, cut short
+// with "..." where it would run into the score.
 
 #include <QString>
 
@@ -23,6 +25,7 @@ class CStatusArea : public CBaseWindow {
     int wrong = 0;  // wrong answers
     int total = 0;  // cards in the current selection; 0 when there is none
     QString lessonName;
+    QString notice;  // empty: none
 
   private:
     int unitX_ = 0;

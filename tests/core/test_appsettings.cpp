@@ -25,6 +25,7 @@ TEST(Settings, DefaultsAreThoseOfAFreshStart) {
     EXPECT_TRUE(s.showCanvas);
     EXPECT_TRUE(s.showTips);
     EXPECT_EQ(s.tipNumber, 0u);
+    EXPECT_EQ(s.largeCharacters, LargeCharacters::kKai);  // handwriting
 }
 
 TEST(Settings, FlagsAreStoredUnderTheirNamesInOrder) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "common/encodingconverter.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
@@ -242,6 +244,29 @@ TEST(LessonText, DecodesCellsByTheLessonEncoding) {
     JpnCharList kr;
     kr.Add(JpnChar::Double(0xc7, 0xd1));
     EXPECT_EQ(CellsToUtf8(kr, kLessonTypeEucKr), "한");
+}
+
+TEST(LessonText, DecodesOneCellToItsCodePoint) {
+    struct Case {
+        int type;
+        JpnChar cell;
+        std::optional<char32_t> expected;
+    };
+    const Case cases[] = {
+        {kLessonTypeBig5, JpnChar::Double(0xa4, 0x40), U'一'},
+        {kLessonTypeBig5, JpnChar::Double(0xb0, 0xea), U'國'},
+        {kLessonTypeGb, JpnChar::Double(0xd6, 0xd0), U'中'},
+        {kLessonTypeGb, JpnChar::Double(0xa1, 0x40), std::nullopt},  // not GB2312
+        {kLessonTypeEucKr, JpnChar::Double(0xc7, 0xd1), U'한'},
+        {kLessonTypeJis, JpnChar::Double(0x30, 0x21), U'亜'},  // 7-bit JIS
+        {kLessonTypeEuc, JpnChar::Double(0xb0, 0xa1), U'亜'},
+        {kLessonTypeBig5, JpnChar::Single('a'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CEncodingConverter converter = MakeCodePointConverter(c.type);
+        EXPECT_EQ(CellToCodePoint(c.cell, c.type, converter), c.expected)
+            << c.type << " " << std::hex << c.cell.Code();
+    }
 }
 
 TEST(SampleLesson, BeginnerBig5LessonReadsToTheEnd) {

@@ -74,6 +74,8 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_FEEDBACK, QStringLiteral("Feedback"), {158, 86, 120, 22}},
         {IDC_SHOW_CANVAS, QStringLiteral("Show Canvas"), {158, 106, 120, 22}},
         {IDC_SHOW_TIPS, QStringLiteral("Show Tips"), {158, 128, 98, 20}},
+        {IDC_LARGE_CHARACTERS_LABEL, QStringLiteral("Large characters"), {16, 110, 120, 16}},
+        {IDC_LARGE_CHARACTERS, QString(), {44, 126, 82, 24}},
         {IDOK, QStringLiteral("OK"), {52, 154, 84, 28}},
         {IDCANCEL, QStringLiteral("Cancel"), {152, 154, 84, 28}},
     };
@@ -100,6 +102,10 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     EXPECT_EQ(modes->itemText(1), QStringLiteral("Quiz 25"));
     EXPECT_EQ(modes->itemText(2), QStringLiteral("Quiz 50"));
     EXPECT_EQ(modes->itemText(3), QStringLiteral("Review"));
+    auto* styles = dialog.ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    ASSERT_EQ(styles->count(), 2);
+    EXPECT_EQ(styles->itemText(0), QStringLiteral("Kai"));
+    EXPECT_EQ(styles->itemText(1), QStringLiteral("Ming"));
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences"));
 }
 
@@ -115,7 +121,11 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isVisible());
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isChecked());
 
+    auto* styles = dialog.ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    EXPECT_EQ(styles->currentText(), QStringLiteral("Kai"));
+
     modes->setCurrentIndex(3);
+    styles->setCurrentIndex(1);
     Box(dialog, IDC_MEANING)->setChecked(false);
     Box(dialog, IDC_HANZI)->setChecked(true);
     Box(dialog, IDC_SHOW_CANVAS)->setChecked(false);
@@ -129,7 +139,16 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     expected.showHanzi = true;
     expected.showCanvas = false;
     expected.showTips = false;
+    expected.largeCharacters = LargeCharacters::kMing;
     EXPECT_EQ(settings, expected);
+
+    // Ming shown as stored, and back to Kai.
+    CPreferencesDialog again(settings, true, nullptr);
+    auto* stored = again.ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    EXPECT_EQ(stored->currentText(), QStringLiteral("Ming"));
+    stored->setCurrentIndex(0);
+    Button(again, IDOK)->click();
+    EXPECT_EQ(settings.largeCharacters, LargeCharacters::kKai);
 }
 
 TEST(PreferencesDialog, OnANarrowScreenShowCanvasIsHiddenAndKept) {
@@ -396,6 +415,15 @@ TEST(AboutDialog, ShowsTheVersionAndTheIcon) {
     EXPECT_EQ(icon->geometry(), QRect(22, 34, 32, 32));
     EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
     EXPECT_EQ(dialog.Control(IDOK)->geometry(), QRect(78, 120, 84, 28));
+    // The program's licence.
+    const auto* licence = dialog.ControlAs<QLabel>(IDC_ABOUT_LICENCE);
+    const auto* licence2 = dialog.ControlAs<QLabel>(IDC_ABOUT_LICENCE_2);
+    ASSERT_NE(licence, nullptr);
+    ASSERT_NE(licence2, nullptr);
+    EXPECT_EQ(licence->text() + QLatin1Char(' ') + licence2->text(),
+              QStringLiteral("Free software under the GNU GPL 3 or later"));
+    EXPECT_EQ(licence->geometry(), QRect(70, 56, 180, 16));
+    EXPECT_EQ(licence2->geometry(), QRect(70, 74, 180, 16));
     dialog.show();
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("about"));
 }

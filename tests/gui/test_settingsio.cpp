@@ -66,6 +66,26 @@ TEST(ReadSettings, TipNumberIsTakenAsStored) {
     }
 }
 
+TEST(ReadSettings, LargeCharactersMustBeAStyleNameExactly) {
+    struct Case {
+        QString stored;
+        LargeCharacters style;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Kai"), LargeCharacters::kKai},
+        {QStringLiteral("Ming"), LargeCharacters::kMing},
+        {QStringLiteral("ming"), LargeCharacters::kKai},
+        {QStringLiteral("Ming "), LargeCharacters::kKai},
+        {QStringLiteral("1"), LargeCharacters::kKai},
+        {QString(), LargeCharacters::kKai},
+    };
+    for (const Case& c : cases) {
+        FreshSettings fresh;
+        fresh.SetRaw(QStringLiteral("largeChars"), c.stored);
+        EXPECT_EQ(ReadSettings().largeCharacters, c.style) << c.stored.toStdString();
+    }
+}
+
 TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     FreshSettings fresh;
     Settings s;
@@ -78,6 +98,7 @@ TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     s.showCanvas = false;
     s.showTips = false;
     s.tipNumber = 5;
+    s.largeCharacters = LargeCharacters::kMing;
     ASSERT_TRUE(WriteSettings(s));
 
     EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Quiz 50"));
@@ -89,6 +110,7 @@ TEST(WriteSettings, WritesEveryValueAndReadsBack) {
         EXPECT_EQ(fresh.Raw(QString::fromLatin1(name)).toInt(), value) << name;
     }
     EXPECT_EQ(fresh.Raw(QStringLiteral("tipnum")).toInt(), 5);
+    EXPECT_EQ(fresh.Raw(QStringLiteral("largeChars")).toString(), QStringLiteral("Ming"));
     EXPECT_EQ(ReadSettings(), s);
 }
 
