@@ -4,15 +4,23 @@
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <memory>
+#include <utility>
 
 #include "app/lessonsfolder.h"
 #include "resources/stringtable.h"
 
 namespace {
 
-constexpr unsigned kFirstFilterString = 40144;
-constexpr int kFilterCount = 7;
-constexpr unsigned kDefaultExtensionString = 40160;
+// The filters' texts and patterns, in the order the dialogs offer them.
+constexpr std::pair<StringId, StringId> kFilterStrings[] = {
+    {StringId::kKfFilter, StringId::kKfPattern},
+    {StringId::kEucFilter, StringId::kEucPattern},
+    {StringId::kJisFilter, StringId::kJisPattern},
+    {StringId::kBig5Filter, StringId::kBig5Pattern},
+    {StringId::kGbFilter, StringId::kGbPattern},
+    {StringId::kEucKrFilter, StringId::kEucKrPattern},
+    {StringId::kAllFilesFilter, StringId::kAllFilesPattern},
+};
 const QString kInitialFolder = QString::fromLatin1(kLessonsFolderName);
 const QString kMultiOpenSuffix = QStringLiteral("txt");
 
@@ -35,9 +43,8 @@ OpenFileRequest BaseRequest() {
 
 std::vector<FileTypeFilter> BuildFilter() {
     std::vector<FileTypeFilter> filters;
-    for (int i = 0; i < kFilterCount; ++i) {
-        const unsigned text = kFirstFilterString + 2 * static_cast<unsigned>(i);
-        filters.push_back({LoadString(text), LoadString(text + 1)});
+    for (const auto& [text, pattern] : kFilterStrings) {
+        filters.push_back({LoadString(text), LoadString(pattern)});
     }
     return filters;
 }
@@ -70,7 +77,7 @@ bool MatchesFilter(const QString& fileName, const FileTypeFilter& filter) {
 
 OpenFileRequest OpenRequest() {
     OpenFileRequest request = BaseRequest();
-    request.defaultSuffix = LoadString(kDefaultExtensionString);
+    request.defaultSuffix = LoadString(StringId::kDefaultExtension);
     return request;
 }
 

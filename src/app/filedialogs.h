@@ -39,7 +39,7 @@ struct OpenFileRequest {
     bool multiple = false;    // several files may be chosen
 };
 
-// Open: one file, default suffix "b5" (string 40160). Multi-Open: several
+// Open: one file, default suffix "b5" (string kDefaultExtension). Multi-Open: several
 // files, default suffix "txt".
 OpenFileRequest OpenRequest();
 OpenFileRequest MultiOpenRequest();

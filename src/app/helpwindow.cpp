@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr unsigned kHelpTitleString = 40200;
-constexpr unsigned kHelpMissingString = 40201;
-constexpr unsigned kProgramNameString = 40100;
 // The window's size in dialog base units.
 constexpr int kWidthUnits = 80;
 constexpr int kHeightUnits = 36;
@@ -32,7 +29,7 @@ QPointer<CHelpWindow>& OpenWindow() {
 CHelpWindow::CHelpWindow(const QString& bookPath, QWidget* owner)
     : QWidget(owner, Qt::Window), browser_(new QTextBrowser(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(LoadString(kHelpTitleString));
+    setWindowTitle(LoadString(StringId::kHelpTitle));
     setWindowIcon(LoadIconResource(IDI_PROGRAM));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,14 +48,14 @@ QString MissingHelpMessage(const SearchPath& path) {
     for (const std::string& dir : path) {
         folders.append(QStringLiteral("  ") + QFile::decodeName(QByteArray::fromStdString(dir)));
     }
-    return LoadString(kHelpMissingString)
+    return LoadString(StringId::kHelpMissing)
         .arg(QString::fromLatin1(kHelpBookName), folders.join(QLatin1Char('\n')));
 }
 
 CHelpWindow* ShowHelp(QWidget* owner, const SearchPath& path) {
     const auto dir = FindHelpDir(path);
     if (!dir) {
-        QMessageBox::warning(owner, LoadString(kProgramNameString), MissingHelpMessage(path));
+        QMessageBox::warning(owner, LoadString(StringId::kProgramName), MissingHelpMessage(path));
         return nullptr;
     }
     QPointer<CHelpWindow>& window = OpenWindow();

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMenu>
 #include <QMenuBar>
 
 #include "app/settingsio.h"
@@ -13,7 +12,6 @@
 #include "platform/metrics.h"
 #include "platform/virtualkeys.h"
 #include "resources/artwork.h"
-#include "resources/menutemplate.h"
 #include "resources/stringtable.h"
 #include "window/message.h"
 #include "window/systemhooks.h"
@@ -21,13 +19,8 @@
 
 namespace {
 
-constexpr unsigned kProgramNameString = 40100;  // class name and title
 // How often held lessons look whether their dialog has gone.
 constexpr int kReleaseIntervalMs = 100;
-
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Whether the window manager has told the window its frame.
 bool FrameKnown(const QWidget* window) {
@@ -43,12 +36,15 @@ CMainWindow::CMainWindow(MainWindowServices services) : services_(std::move(serv
     if (!services_.endLoop) {
         services_.endLoop = [] { QCoreApplication::exit(0); };
     }
+    if (services_.drill.commands.empty()) {
+        services_.drill.commands = ProgramCommands();
+    }
     InstallSystemHooks();
-    const QString name = LoadString(kProgramNameString);
+    const QString name = LoadString(StringId::kProgramName);
     setObjectName(name);
     setWindowTitle(name);
     setWindowIcon(LoadIconResource(IDI_PROGRAM));
-    BuildMenu();
+    BuildMenuBar(menuBar(), services_.drill.commands, this);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("clientArea"));
@@ -70,23 +66,6 @@ CMainWindow::CMainWindow(MainWindowServices services) : services_(std::move(serv
 CMainWindow::~CMainWindow() {
     releaseTimer_.stop();
     drill_.reset();
-}
-
-void CMainWindow::BuildMenu() {
-    for (const MenuPopupTemplate& popup : MainMenuTemplate()) {
-        QMenu* menu = menuBar()->addMenu(Text(popup.text));
-        for (const MenuItemTemplate& item : popup.items) {
-            if (item.command == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(Text(item.text));
-            action->setData(item.command);
-            const unsigned command = item.command;
-            connect(action, &QAction::triggered, this,
-                    [this, command] { SendMessage(this, WM_COMMAND, MAKEWPARAM(command, 0), 0); });
-        }
-    }
 }
 
 void CMainWindow::Place(const Placement& placement) {
@@ -223,9 +202,7 @@ bool CMainWindow::HandleMessage(CMessageEvent& message) {
 }
 
 void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == IDM_EXIT) {
-        close();
-    } else if (drill_ && !closed_) {
+    if (drill_ && !closed_) {
         drill_->OnCommand(wParam, lParam);
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
-// CMainWindow: the program's top-level window, "Taldoru CHT": menu 102 and,
-// over the whole client area, the drill window (CVelmora), to which it
-// forwards the menu's commands, the keys it gets itself and help requests.
+// CMainWindow: the program's top-level window, "Taldoru CHT": the menu bar
+// built from the commands (app/commands.h) and, over the whole client area,
+// the drill window (CVelmora), to which it forwards the menu's commands, the
+// keys it gets itself and help requests.
 //
 // Messages it answers, posted to it or to its client area (the drill
 // window's parent):
-// - WM_COMMAND: Exit (40003) closes the window; every other command goes to
-//   the drill window. Each menu item sends its id this way.
+// - WM_COMMAND: goes to the drill window, which runs the command's row (Exit
+//   closes this window). Each menu item sends its id this way.
 // - WM_APP 1039: opens the lesson whose zero-terminated UTF-16 path lParam
 //   points to (the poster keeps it alive until then). It waits while a modal
 //   dialog runs (a file dialog, Preferences, the tips, a message box, the
@@ -86,7 +87,6 @@ class CMainWindow : public QMainWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void BuildMenu();
     // Handles a message for the window or its client area; false for one it
     // does not know.
     bool HandleMessage(CMessageEvent& message);

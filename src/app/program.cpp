@@ -66,7 +66,7 @@ VelmoraServices LookOnlyServices() {
 // which are missing when none is.
 bool FontsFound(const std::string& lesson) {
     const FontFileIds files = FontFilesFor(GetLessonType(lesson));
-    const auto found = [](unsigned id) {
+    const auto found = [](StringId id) {
         return FindAlongSearchPath(
                    QFile::encodeName(LoadString(id)).toStdString(),
                    [](const std::string& path) { return ::access(path.c_str(), R_OK) == 0; })

@@ -12,12 +12,15 @@
 
 #include "app/drill.h"
 #include "fonts/outlinefamilies.h"
+#include "resources/stringid.h"
 
 constexpr int kModeCount = 4;
 
-// The display names of the modes are strings 40109 to 40112 ("Normal",
-// "Quiz 25", "Quiz 50", "Review"), in code order; they sort in that order too.
-constexpr unsigned kModeNameFirstString = 40109;
+// The display names of the modes ("Normal", "Quiz 25", "Quiz 50", "Review"),
+// in code order; they sort in that order too.
+constexpr std::array<StringId, kModeCount> kModeNameStrings = {
+    StringId::kNormalModeName, StringId::kQuiz25ModeName, StringId::kQuiz50ModeName,
+    StringId::kReviewModeName};
 
 // A stored mode text longer than this does not fit the text buffer; it reads
 // as Normal.
@@ -31,18 +34,18 @@ constexpr bool IsMode(int code) {
 }
 
 // The string id of a mode's display name; valid only for IsMode(code).
-constexpr unsigned ModeNameString(int code) {
-    return kModeNameFirstString + static_cast<unsigned>(code - kModeNormal);
+constexpr StringId ModeNameString(int code) {
+    return kModeNameStrings[static_cast<std::size_t>(code - kModeNormal)];
 }
 
-// The names of the large characters' styles, stored and shown: strings 40203
-// "Kai" and 40204 "Ming", in the order of LargeCharacters (they sort in that
-// order too).
-constexpr unsigned kLargeCharactersNameFirstString = 40203;
-constexpr unsigned LargeCharactersNameString(LargeCharacters style) {
-    return kLargeCharactersNameFirstString + static_cast<unsigned>(style);
+// The names of the large characters' styles ("Kai", "Ming"), stored and
+// shown, in the order of LargeCharacters; they sort in that order too.
+constexpr std::array<StringId, 2> kLargeCharactersNameStrings = {StringId::kKaiStyleName,
+                                                                 StringId::kMingStyleName};
+constexpr int kLargeCharactersStyleCount = static_cast<int>(kLargeCharactersNameStrings.size());
+constexpr StringId LargeCharactersNameString(LargeCharacters style) {
+    return kLargeCharactersNameStrings[static_cast<std::size_t>(style)];
 }
-constexpr int kLargeCharactersStyleCount = 2;
 
 struct Settings : DrillSettings {
     int largeStrokes = 1;         // the animation uses the large stroke data

@@ -3,7 +3,7 @@
 //
 // The first copy listens on a local socket in the user's own runtime folder.
 // A second start connects, stores its lesson as "ToOpen" in the settings,
-// sends command 40012 with the lesson's absolute path and waits until the
+// sends the hand-over command with the lesson's absolute path and waits until the
 // first copy has handled it; then it ends. The first copy hands each path it
 // receives to a callback as data: it is never interpreted.
 //
@@ -23,10 +23,14 @@
 #include <QString>
 #include <functional>
 
+#include "app/commands.h"
+
 class QSocketNotifier;
 
-// The command a second start sends.
-constexpr unsigned kHandOverCommand = 40012;
+// The command a second start sends: the table's, which a peer of another
+// build must read as the same number.
+constexpr unsigned kHandOverCommand = IDM_OPEN_HANDED_OVER;
+static_assert(kHandOverCommand == 40012, "the hand-over command crosses the socket");
 
 // How long a second start waits for the running copy, from connecting to its
 // answer, in milliseconds.

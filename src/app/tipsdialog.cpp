@@ -2,13 +2,17 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <array>
 
 #include "resources/dialogtemplates.h"
 #include "resources/stringtable.h"
 
 namespace {
 
-constexpr unsigned kFirstTipString = 130;
+constexpr std::array<StringId, kTipCount> kTipStrings = {
+    StringId::kTip1, StringId::kTip2, StringId::kTip3, StringId::kTip4,
+    StringId::kTip5, StringId::kTip6, StringId::kTip7,
+};
 constexpr std::uint32_t kLastTip = kTipCount - 1;
 
 }  // namespace
@@ -17,8 +21,7 @@ QString TipText(std::uint32_t number) {
     if (number >= kTipCount) {
         return QString();
     }
-    return LoadString(kFirstTipString + number)
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return LoadString(kTipStrings[number]).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 CTipsDialog::CTipsDialog(Settings& settings, QWidget* owner)

@@ -1,14 +1,11 @@
 #include "app/velmora.h"
 
-#include <QAction>
 #include <QFile>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <string>
 #include <vector>
 
-#include "app/aboutdialog.h"
 #include "app/clipboardtext.h"
 #include "app/filedialogs.h"
 #include "app/helpwindow.h"
@@ -37,20 +34,6 @@
 
 namespace {
 
-constexpr unsigned kClassNameString = 40127;  // "TaldoruCHTWnd"
-constexpr unsigned kProgramNameString = 40100;
-constexpr unsigned kWelcomeString = 40101;
-constexpr unsigned kLessonsFolderString = 40202;
-constexpr unsigned kRightString = 40102;
-constexpr unsigned kWrongString = 40103;
-constexpr unsigned kShowString = 40104;
-constexpr unsigned kRestartString = 40105;
-// The stroke data the rows play: large (none in the table) and normal.
-constexpr unsigned kLargeStrokeDataString = 40174;
-constexpr unsigned kLargeStrokeIndexString = 40175;
-constexpr unsigned kStrokeDataString = 40176;
-constexpr unsigned kStrokeIndexString = 40177;
-
 constexpr int kReadingMarkHeight = 3;
 constexpr int kHanziMarkHeight = 11;
 
@@ -58,21 +41,6 @@ constexpr COLORREF kRightFace = RGB(0, 170, 0);
 constexpr COLORREF kWrongFace = RGB(170, 0, 0);
 constexpr COLORREF kShowFace = RGB(85, 85, 204);
 constexpr COLORREF kRestartFace = RGB(170, 0, 170);
-
-QAction* FindInActions(const QList<QAction*>& actions, unsigned commandId) {
-    for (QAction* action : actions) {
-        bool ok = false;
-        if (action->data().toUInt(&ok) == commandId && ok) {
-            return action;
-        }
-        if (QMenu* submenu = action->menu()) {
-            if (QAction* found = FindInActions(submenu->actions(), commandId)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 std::string PathBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -84,19 +52,15 @@ void MoveChild(QWidget* child, const LayoutRect& rect) {
 
 // The welcome, and where the lessons are when they can be found.
 QString WelcomeText() {
-    QString text = LoadString(kWelcomeString);
+    QString text = LoadString(StringId::kWelcome);
     if (const std::optional<std::string> folder = FindLessonsFolder()) {
-        text += QLatin1Char('\n') + LoadString(kLessonsFolderString)
+        text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
                                         .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
     }
     return text;
 }
 
 }  // namespace
-
-QAction* FindMenuCommand(const QMenuBar* menu, unsigned commandId) {
-    return menu != nullptr ? FindInActions(menu->actions(), commandId) : nullptr;
-}
 
 CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     : menu_(menu), services_(std::move(services)) {
@@ -116,17 +80,20 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     if (!services_.runPreferences) {
         services_.runPreferences = RunPreferencesDialog;
     }
+    if (services_.commands.empty()) {
+        services_.commands = ProgramCommands();
+    }
     if (!services_.runTips) {
         services_.runTips = RunTipsDialog;
     }
     drill_.SetSaveEachAnswer(services_.saveEachAnswer);
     if (!services_.showSaveFailure) {
         services_.showSaveFailure = [](QWidget* owner, const QString& text) {
-            QMessageBox::warning(owner, LoadString(kProgramNameString), text);
+            QMessageBox::warning(owner, LoadString(StringId::kProgramName), text);
         };
     }
-    Init(0, 0, 0, 0, parent, LoadString(kClassNameString), nullptr, GetSysColorBrush(COLOR_BTNFACE),
-         0);
+    Init(0, 0, 0, 0, parent, LoadString(StringId::kWindowClassName), nullptr,
+         GetSysColorBrush(COLOR_BTNFACE), 0);
     SetFramed(false);
     PostMessage(parent, WM_APP, kShowTipsMessage, 0);
 }
@@ -165,26 +132,27 @@ void CVelmora::OnCreate(QWidget* window) {
     fonts_->SetNotice([this](const QString& text) { ShowNotice(text); });
 
     meaningDisplay_ = std::make_unique<CComboEditDisplay>(patternBrush_, nullptr, window);
+    // The stroke data the rows play: large (no names in the table) and normal.
     readingDisplay_ = std::make_unique<CComboJpnDisplay>(
-        nullptr, LoadString(kLargeStrokeDataString), window, LoadString(kLargeStrokeIndexString),
-        LoadString(kStrokeDataString), LoadString(kStrokeIndexString), patternBrush_, kAlignLeft,
-        kReadingMarkHeight);
+        nullptr, LoadString(StringId::kLargeStrokeDataFile), window,
+        LoadString(StringId::kLargeStrokeIndexFile), LoadString(StringId::kStrokeDataFile),
+        LoadString(StringId::kStrokeIndexFile), patternBrush_, kAlignLeft, kReadingMarkHeight);
     hanziDisplay_ = std::make_unique<CComboJpnDisplay>(
-        nullptr, LoadString(kLargeStrokeDataString), window, LoadString(kLargeStrokeIndexString),
-        LoadString(kStrokeDataString), LoadString(kStrokeIndexString), patternBrush_, kAlignCentre,
-        kHanziMarkHeight);
+        nullptr, LoadString(StringId::kLargeStrokeDataFile), window,
+        LoadString(StringId::kLargeStrokeIndexFile), LoadString(StringId::kStrokeDataFile),
+        LoadString(StringId::kStrokeIndexFile), patternBrush_, kAlignCentre, kHanziMarkHeight);
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
     canvas_->GetSurface().SetText(WelcomeText());
     status_ = std::make_unique<CStatusArea>(window);
     const COLORREF disabledText = GetSysColor(COLOR_GRAYTEXT);
-    rightButton_ = std::make_unique<CCustomButton>(LoadString(kRightString), IDC_RIGHT, kRightFace,
-                                                   disabledText, window);
-    wrongButton_ = std::make_unique<CCustomButton>(LoadString(kWrongString), IDC_WRONG, kWrongFace,
-                                                   disabledText, window);
-    showButton_ = std::make_unique<CCustomButton>(LoadString(kShowString), IDC_SHOW, kShowFace,
+    rightButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kRight), IDC_RIGHT,
+                                                   kRightFace, disabledText, window);
+    wrongButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kWrong), IDC_WRONG,
+                                                   kWrongFace, disabledText, window);
+    showButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kShow), IDC_SHOW, kShowFace,
                                                   disabledText, window);
-    restartButton_ = std::make_unique<CCustomButton>(LoadString(kRestartString), IDC_RESTART,
+    restartButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kRestart), IDC_RESTART,
                                                      kRestartFace, disabledText, window);
 
     settings_ = services_.readSettings();
@@ -338,6 +306,12 @@ void CVelmora::CopyMeaning() {
         MeaningClipboardText(drill_.Card(), QString::fromStdU16String(drill_.View().meaningText)));
 }
 
+void CVelmora::CloseMainWindow() {
+    if (QWidget* window = GetWindow()) {
+        window->window()->close();
+    }
+}
+
 void CVelmora::ShowTips() {
     if (!settings_.showTips) {
         return;
@@ -398,50 +372,9 @@ void CVelmora::OnKeyDown(WPARAM virtualKey, LPARAM /*lParam*/) {
 }
 
 void CVelmora::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
-    switch (LOWORD(wParam)) {
-        case IDHELP:
-        case IDM_HELP_CONTENTS:
-            OnHelp();
-            break;
-        case IDC_SHOW:
-            ShowAnswer();
-            break;
-        case IDC_RIGHT:
-            AnswerRight();
-            break;
-        case IDC_WRONG:
-            AnswerWrong();
-            break;
-        case IDC_RESTART:
-        case IDM_RESTART:
-            RestartLesson();
-            break;
-        case IDM_OPEN:
-            OpenWithDialog();
-            break;
-        case IDM_MULTI_OPEN:
-            MultiOpen();
-            break;
-        case IDM_PREFERENCES:
-            EditPreferences();
-            break;
-        case IDM_ABOUT:
-            RunAboutDialog(GetWindow());
-            break;
-        case IDM_COPY_HANZI:
-            CopyHanzi();
-            break;
-        case IDM_COPY_READING:
-            CopyReading();
-            break;
-        case IDM_COPY_MEANING:
-            CopyMeaning();
-            break;
-        case IDM_OPEN_HANDED_OVER:
-            OpenHandedOver();
-            break;
-        default:  // IDM_EXIT is the main window's; anything else means nothing here
-            break;
+    // Anything not in the table means nothing here.
+    if (RunCommand(services_.commands, LOWORD(wParam), *this)) {
+        ShowCommandStates(menu_, services_.commands, *this);
     }
 }
 
@@ -468,9 +401,7 @@ void CVelmora::ShowView() {
     ShowButtonState(rightButton_.get(), view.rightButton);
     ShowButtonState(wrongButton_.get(), view.wrongButton);
     ShowButtonState(restartButton_.get(), view.restartButton);
-    if (QAction* restartItem = FindMenuCommand(menu_, IDM_RESTART)) {
-        restartItem->setEnabled(view.restartMenuEnabled);
-    }
+    ShowCommandStates(menu_, services_.commands, *this);
 
     // A new card: its rows, and a canvas without the strokes drawn for the
     // one before.

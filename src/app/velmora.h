@@ -30,8 +30,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "app/commands.h"
 #include "app/drill.h"
 #include "app/drilllayout.h"
 #include "app/settings.h"
@@ -46,38 +48,12 @@ class CCustomButton;
 class CFontChoice;
 class CStatusArea;
 class IFileDialogs;
-class QAction;
 class QMenuBar;
-
-// Command ids of the answer buttons.
-constexpr unsigned IDC_SHOW = 1001;
-constexpr unsigned IDC_RIGHT = 1002;
-constexpr unsigned IDC_WRONG = 1003;
-constexpr unsigned IDC_RESTART = 1009;
-
-// Commands of the main window's menu that reach the drill window (the menu's
-// actions carry their command id as data, see FindMenuCommand).
-constexpr unsigned IDHELP = 9;
-constexpr unsigned IDM_OPEN = 40001;
-constexpr unsigned IDM_MULTI_OPEN = 40002;
-constexpr unsigned IDM_EXIT = 40003;  // the main window's own
-constexpr unsigned IDM_RESTART = 40004;
-constexpr unsigned IDM_PREFERENCES = 40005;
-constexpr unsigned IDM_HELP_CONTENTS = 40006;
-constexpr unsigned IDM_ABOUT = 40007;
-constexpr unsigned IDM_COPY_HANZI = 40009;
-constexpr unsigned IDM_COPY_READING = 40010;
-constexpr unsigned IDM_COPY_MEANING = 40011;
-constexpr unsigned IDM_OPEN_HANDED_OVER = 40012;
 
 // WM_APP wParam values the main window answers: open the lesson whose UTF-16
 // path lParam points to, and show the tips.
 constexpr unsigned kOpenLessonMessage = 1039;
 constexpr unsigned kShowTipsMessage = 1047;
-
-// The action of `menu` (searched through its submenus) whose data is
-// `commandId`; null when there is none or no menu.
-QAction* FindMenuCommand(const QMenuBar* menu, unsigned commandId);
 
 // What the drill window asks of the world outside. Empty members take the
 // program's own behaviour (noted with each).
@@ -107,12 +83,15 @@ struct VelmoraServices {
     // False: answers are not written as they are given (a look that leaves no
     // trace); true: each answer's progress is saved at once.
     bool saveEachAnswer = true;
+    // The commands the window answers and whose states it shows in the menu
+    // bar; borrowed. Default: ProgramCommands().
+    std::span<const Command> commands;
 };
 
 class CVelmora : public CBaseWindow, public IMouseListener {
   public:
-    // `menu` (may be null) holds the Restart item 40004 that the drill
-    // enables; borrowed.
+    // `menu` (may be null) holds the items whose states the commands give
+    // (Restart, greyed without a lesson); borrowed.
     CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services = {});
     ~CVelmora() override;
 
@@ -144,6 +123,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void CopyHanzi();
     void CopyReading();
     void CopyMeaning();
+    // Closes the window this one is in (the main window: Exit).
+    void CloseMainWindow();
     // The tips dialog when the "Show Tips" setting is on, then the settings
     // are stored; nothing otherwise.
     void ShowTips();
@@ -158,7 +139,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void OnSize(int left, int top, int right, int bottom) override;
     // The down arrow walks the drill: Show, Right, ..., Restart at the end.
     void OnKeyDown(WPARAM virtualKey, LPARAM lParam) override;
-    // The buttons' and the menu's commands.
+    // The buttons' and the menu's commands: runs the command's row, then
+    // shows the commands' states.
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Saves the lesson's progress (showing a failure) and closes it.
     void OnDestroy() override;
@@ -188,8 +170,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     CCustomButton* RestartButton() const { return restartButton_.get(); }
 
   private:
-    // Shows the drill's view: buttons, menu item, rows, meaning, canvas and
-    // status line.
+    // Shows the drill's view: buttons, the commands' states, rows, meaning,
+    // canvas and status line.
     void ShowView();
     void ShowButtonState(CCustomButton* button, const DrillButton& state);
     // Shows the failure's message over `owner` (null: a window of its own).

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr unsigned kFontMissingText = 40106;     // "Unable to open font file."
-constexpr unsigned kFontMissingCaption = 40107;  // "Error Message"
-// "%1 is not installed: large characters are enlarged"
-constexpr unsigned kLargeCharactersMissingText = 40206;
 // Margins of a row above and below its glyphs.
 constexpr int kRowMarginsY = 6;
 
@@ -31,13 +27,13 @@ void PostQuit() {
 FontFileIds FontFilesFor(int lessonType) {
     switch (lessonType) {
         case kLessonTypeBig5:
-            return {40132, 40131};  // "dxib5p.hbf" twice
+            return {StringId::kBig5LargeFont, StringId::kBig5SmallFont};
         case kLessonTypeGb:
-            return {40134, 40133};  // "dxi24.hbf" twice
+            return {StringId::kGbLargeFont, StringId::kGbSmallFont};
         case kLessonTypeEucKr:
-            return {40136, 40135};  // "uwksc-16.hbf" twice
+            return {StringId::kEucKrLargeFont, StringId::kEucKrSmallFont};
         default:
-            return {40138, 40137};  // "kanji24.hbf", "jis16.hbf"
+            return {StringId::kJisLargeFont, StringId::kJisSmallFont};
     }
 }
 
@@ -102,8 +98,8 @@ bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& han
         small = large;
     }
     if (large == nullptr) {
-        QMessageBox box(QMessageBox::Warning, LoadString(kFontMissingCaption),
-                        LoadString(kFontMissingText), QMessageBox::Ok, owner);
+        QMessageBox box(QMessageBox::Warning, LoadString(StringId::kErrorMessage),
+                        LoadString(StringId::kFontMissing), QMessageBox::Ok, owner);
         box.exec();
         quit_();
         return false;
@@ -149,7 +145,8 @@ void CFontChoice::GiveLargeGlyphs() {
         // The family the program's package installs: the last one tried.
         const std::string family = OutlineFamiliesFor(fontType_, style_).back();
         if (noticed_.insert(family).second && notice_) {
-            notice_(LoadString(kLargeCharactersMissingText).arg(QString::fromStdString(family)));
+            notice_(
+                LoadString(StringId::kLargeCharactersMissing).arg(QString::fromStdString(family)));
         }
     }
 }

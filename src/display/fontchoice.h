@@ -29,6 +29,8 @@
 #include "fonts/outlinefamilies.h"
 #include "fonts/outlinefontfinder.h"
 
+#include "resources/stringid.h"
+
 class CComboEditDisplay;
 class CComboJpnDisplay;
 class CHBFTouchableFont;
@@ -41,10 +43,10 @@ struct CardRows {
     CComboEditDisplay* meaning = nullptr;
 };
 
-// The string-table numbers of a lesson type's font files.
+// The string-table texts of a lesson type's font files.
 struct FontFileIds {
-    unsigned large = 0;
-    unsigned small = 0;
+    StringId large;
+    StringId small;
 };
 FontFileIds FontFilesFor(int lessonType);
 
@@ -91,7 +93,8 @@ class CFontChoice {
     void SetLargeCharacters(LargeCharacters style);
     LargeCharacters GetLargeCharacters() const { return style_; }
     // Where the notice of a missing family goes: "<family> is not installed:
-    // large characters are enlarged" (string 40206). None until set.
+    // large characters are enlarged" (StringId::kLargeCharactersMissing).
+    // None until set.
     void SetNotice(Notice notice) { notice_ = std::move(notice); }
 
     // The lesson type whose fonts are loaded; 3000 before the first.

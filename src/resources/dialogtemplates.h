@@ -54,7 +54,7 @@ constexpr int IDC_FEEDBACK = 1037;
 constexpr int IDC_SHOW_CANVAS = 1030;
 constexpr int IDC_SHOW_TIPS = 1048;
 constexpr int IDC_LARGE_CHARACTERS_LABEL = 1050;
-constexpr int IDC_LARGE_CHARACTERS = 1051;  // "Kai" (40203), "Ming" (40204)
+constexpr int IDC_LARGE_CHARACTERS = 1051;  // "Kai", "Ming" (kLargeCharactersNameStrings)
 
 // Tips (129).
 constexpr int IDC_TIP_TEXT = 1046;

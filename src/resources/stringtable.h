@@ -1,8 +1,10 @@
 #pragma once
-// The string table: the user-interface texts by number.
+// The string table: the user-interface texts by number (resources/stringid.h).
 
 #include <QString>
 
+#include "resources/stringid.h"
+
 // The text of string `id`; an empty string when the table has none (as for
-// 40174 and 40175, the large stroke data names).
-QString LoadString(unsigned id);
+// the large stroke data's file names).
+QString LoadString(StringId id);

@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr unsigned kClearText = 40139;  // "Clear"
-constexpr unsigned kUndoText = 40140;   // "Undo"
-
-CButtonControl* MakeButton(unsigned textId, unsigned commandId, QWidget* parent) {
+CButtonControl* MakeButton(StringId textId, unsigned commandId, QWidget* parent) {
     auto* button = new CButtonControl(LoadString(textId), BS_PUSHBUTTON, commandId, parent);
     button->setGeometry(0, 0, 0, 0);
     button->show();
@@ -40,8 +37,8 @@ void CClearableDrawArea::Repaint() {
 }
 
 void CClearableDrawArea::OnCreate(QWidget* window) {
-    clearButton_ = MakeButton(kClearText, IDC_CLEAR, window);
-    undoButton_ = MakeButton(kUndoText, IDC_UNDO, window);
+    clearButton_ = MakeButton(StringId::kClear, IDC_CLEAR, window);
+    undoButton_ = MakeButton(StringId::kUndo, IDC_UNDO, window);
     surface_ = std::make_unique<CDrawAreaWithText>(window, surfaceBrush_);
     surface_->AddListener(this);
 }

@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr unsigned kFeedbackIndexName = 40120;  // "feedbkcht.ind"
-constexpr unsigned kFeedbackDataName = 40121;   // "feedbkcht.dat"
-
-std::string LoadFileName(unsigned id) {
+std::string LoadFileName(StringId id) {
     return LoadString(id).toStdString();
 }
 
@@ -47,7 +44,7 @@ void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool 
     }
     const bool graded = StrokeGetsFeedbackPen(
         canvas.GetStrokeCount(), card->characters, card->characterFlags, lessonType,
-        LoadFileName(kFeedbackIndexName), LoadFileName(kFeedbackDataName));
+        LoadFileName(StringId::kFeedbackIndexFile), LoadFileName(StringId::kFeedbackDataFile));
     canvas.SetCurrentPen(graded ? feedbackPen : canvas.GetDefaultPen());
 }
 
@@ -60,9 +57,9 @@ std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card,
     if (k < 0) {
         return std::nullopt;
     }
-    const StrokeGrade grade =
-        GradeCardStroke(canvas.GetStroke(k), k, card->characters, lessonType,
-                        LoadFileName(kFeedbackIndexName), LoadFileName(kFeedbackDataName));
+    const StrokeGrade grade = GradeCardStroke(canvas.GetStroke(k), k, card->characters, lessonType,
+                                              LoadFileName(StringId::kFeedbackIndexFile),
+                                              LoadFileName(StringId::kFeedbackDataFile));
     canvas.SetStrokeColor(k, GradeColor(grade));
     return grade;
 }

@@ -8,8 +8,8 @@
 // feedback pen; on release the stroke takes the colour of its grade. With the
 // feedback setting off strokes are drawn with the canvas's default pen and
 // stay black. The feedback data ("feedbkcht.ind", "feedbkcht.dat", strings
-// 40120 and 40121) are read along the search path at every call; nothing is
-// cached.
+// kFeedbackIndexFile and kFeedbackDataFile) are read along the search path at every call; nothing
+// is cached.
 //
 // `card` is the drill's current card (none without a lesson), its cells of
 // lesson type `lessonType` (the type of the file the card came from).

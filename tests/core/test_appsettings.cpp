@@ -52,10 +52,10 @@ TEST(Settings, ModeCodesAndTheirNameStrings) {
     EXPECT_TRUE(IsMode(kModeNormal));
     EXPECT_TRUE(IsMode(kModeReview));
     EXPECT_FALSE(IsMode(124));
-    EXPECT_EQ(ModeNameString(kModeNormal), 40109u);
-    EXPECT_EQ(ModeNameString(kModeQuiz25), 40110u);
-    EXPECT_EQ(ModeNameString(kModeQuiz50), 40111u);
-    EXPECT_EQ(ModeNameString(kModeReview), 40112u);
+    EXPECT_EQ(ModeNameString(kModeNormal), StringId::kNormalModeName);
+    EXPECT_EQ(ModeNameString(kModeQuiz25), StringId::kQuiz25ModeName);
+    EXPECT_EQ(ModeNameString(kModeQuiz50), StringId::kQuiz50ModeName);
+    EXPECT_EQ(ModeNameString(kModeReview), StringId::kReviewModeName);
 }
 
 TEST(Placement, DefaultIsCentredByTheWorkAreaSize) {

@@ -55,6 +55,22 @@ QRect Frame(const QWidget* window) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
+// The menu bar as the learner reads it: a line per popup, its items' texts
+// with their command ids and "-" for a separator.
+QStringList MenuLines(const QMenuBar* menuBar) {
+    QStringList lines;
+    for (QAction* popup : menuBar->actions()) {
+        QString line = popup->text() + QLatin1Char(':');
+        for (QAction* item : popup->menu()->actions()) {
+            line += item->isSeparator()
+                        ? QStringLiteral(" -")
+                        : QStringLiteral(" %1=%2").arg(item->text()).arg(item->data().toUInt());
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
 // Runs `act` on the modal dialog once its loop runs, looking every 10 ms.
 void WhenModal(const std::function<void(QDialog*)>& act, int delayMs = 0) {
     QTimer::singleShot(delayMs, [act] {
@@ -98,6 +114,7 @@ class MainWindowTest : public ::testing::Test {
         services.drill.showSaveFailure = [this](QWidget*, const QString& text) {
             failures_.push_back(text);
         };
+        services.drill.commands = commands_;
         window_ = std::make_unique<CMainWindow>(services);
         window_->Place(LoadPlacement());
         window_->LayOutClient();
@@ -140,6 +157,8 @@ class MainWindowTest : public ::testing::Test {
     int tipsShown_ = 0;
     int loopsEnded_ = 0;
     bool tipsVisible_ = false;
+    // The commands of the window Make makes; empty: the program's.
+    std::vector<::Command> commands_;
     std::unique_ptr<CMainWindow> window_;
 };
 
@@ -152,26 +171,90 @@ TEST_F(MainWindowTest, TitleIconAndTheMenuWithItsTextsAndCommands) {
     EXPECT_EQ(window.objectName(), QStringLiteral("Taldoru CHT"));
     EXPECT_FALSE(window.windowIcon().isNull());
 
-    QStringList menu;
-    for (QAction* popup : window.menuBar()->actions()) {
-        QString line = popup->text() + QLatin1Char(':');
-        for (QAction* item : popup->menu()->actions()) {
-            line += item->isSeparator()
-                        ? QStringLiteral(" -")
-                        : QStringLiteral(" %1=%2").arg(item->text()).arg(item->data().toUInt());
-        }
-        menu.append(line);
-    }
-    EXPECT_EQ(menu, (QStringList{
-                        "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
-                        "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009",
-                        "&Options: &Restart=40004 - &Preferences...=40005",
-                        "&Help: &Contents=40006 - &About...=40007",
-                    }));
+    EXPECT_EQ(MenuLines(window.menuBar()),
+              (QStringList{
+                  "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
+                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009",
+                  "&Options: &Restart=40004 - &Preferences...=40005",
+                  "&Help: &Contents=40006 - &About...=40007",
+              }));
     // Restart is offered only with a lesson.
     EXPECT_FALSE(FindMenuCommand(window.menuBar(), IDM_RESTART)->isEnabled());
     Drill().OpenLesson(QString::fromStdString(Lesson("two.b5", kTwoCards)));
     EXPECT_TRUE(FindMenuCommand(window.menuBar(), IDM_RESTART)->isEnabled());
+}
+
+// A command added to the table: one row each for an item with a key, a
+// check mark that follows the state, and an item greyed with a tool tip.
+TEST_F(MainWindowTest, ACommandAddedToTheTableIsInTheMenuAndReachesItsHandler) {
+    static int runs = 0;
+    static const CVelmora* reached = nullptr;
+    static bool practiseOnly = true;
+    commands_.assign(ProgramCommands().begin(), ProgramCommands().end());
+    commands_.push_back({.id = 40900,
+                         .text = u"&Say Hello",
+                         .popup = MenuPopup::kOptions,
+                         .position = 15,
+                         .key = u"Ctrl+H",
+                         .run = [](CVelmora& drill) {
+                             ++runs;
+                             reached = &drill;
+                         }});
+    commands_.push_back(
+        {.id = 40901,
+         .text = u"Practise &Only",
+         .popup = MenuPopup::kOptions,
+         .position = 30,
+         .separatorAbove = true,
+         .checkable = true,
+         .run = [](CVelmora&) { practiseOnly = !practiseOnly; },
+         .state = [](const CVelmora&) { return CommandState{.checked = practiseOnly}; }});
+    commands_.push_back({.id = 40902,
+                         .text = u"Say the Rea&ding",
+                         .popup = MenuPopup::kEdit,
+                         .position = 40,
+                         .run = [](CVelmora&) { ++runs; },
+                         .state =
+                             [](const CVelmora&) {
+                                 return CommandState{.enabled = false,
+                                                     .toolTip = QStringLiteral("No espeak-ng")};
+                             }});
+    CMainWindow& window = Make();
+    EXPECT_EQ(MenuLines(window.menuBar()),
+              (QStringList{
+                  "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
+                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 "
+                  "Say the Rea&ding=40902",
+                  "&Options: &Restart=40004 &Say Hello=40900 - &Preferences...=40005 - "
+                  "Practise &Only=40901",
+                  "&Help: &Contents=40006 - &About...=40007",
+              }));
+    Show();
+
+    // Through the menu and through its key, to the drill window.
+    Command(40900);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(reached, window.Drill());
+    EXPECT_EQ(FindMenuCommand(window.menuBar(), 40900)->shortcut(), QKeySequence("Ctrl+H"));
+    QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 2);
+
+    // The check mark shows the state, before and after the command.
+    QAction* toggle = FindMenuCommand(window.menuBar(), 40901);
+    EXPECT_TRUE(toggle->isCheckable());
+    EXPECT_TRUE(toggle->isChecked());
+    Command(40901);
+    EXPECT_FALSE(practiseOnly);
+    EXPECT_FALSE(toggle->isChecked());
+
+    // Greyed with the reason over it; it does not run.
+    QAction* greyed = FindMenuCommand(window.menuBar(), 40902);
+    EXPECT_FALSE(greyed->isEnabled());
+    EXPECT_EQ(greyed->toolTip(), QStringLiteral("No espeak-ng"));
+    EXPECT_TRUE(window.menuBar()->actions()[1]->menu()->toolTipsVisible());
+    Command(40902);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(MainWindowTest, TheDrillWindowCoversTheClientAreaAtEverySize) {

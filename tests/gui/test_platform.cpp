@@ -202,33 +202,42 @@ TEST(Timing, AWindowClosedDuringTheWaitClosesAfterIt) {
 }
 
 TEST(StringTable, TextsByNumber) {
-    const std::vector<std::pair<unsigned, const char*>> texts = {
-        {40100, "Taldoru CHT"},
-        {40101, "Welcome to Taldoru!\nSelect File-Open... from the menu to start a lesson."},
-        {40104, "Show"},
-        {40106, "Unable to open font file."},
-        {40107, "Error Message"},
-        {40112, "Review"},
-        {40113, "strokescht"},
-        {40114, "lgstrokescht"},
-        {40115, "feedbkcht"},
-        {40120, "feedbkcht.ind"},
-        {40121, "feedbkcht.dat"},
-        {40124, "Software\\TaldoruCHT"},
-        {40131, "dxib5p.hbf"},
-        {40137, "jis16.hbf"},
-        {40138, "kanji24.hbf"},
-        {40156, "All Files (*.*)"},
-        {40176, "strokescht.dat"},
-        {40177, "strokescht.ind"},
+    struct Text {
+        StringId id;
+        unsigned number;
+        const char* text;
     };
-    for (const auto& [id, text] : texts) {
-        EXPECT_EQ(LoadString(id), QString::fromUtf8(text)) << id;
+    const std::vector<Text> texts = {
+        {StringId::kProgramName, 40100, "Taldoru CHT"},
+        {StringId::kWelcome, 40101,
+         "Welcome to Taldoru!\nSelect File-Open... from the menu to start a lesson."},
+        {StringId::kShow, 40104, "Show"},
+        {StringId::kFontMissing, 40106, "Unable to open font file."},
+        {StringId::kErrorMessage, 40107, "Error Message"},
+        {StringId::kReviewModeName, 40112, "Review"},
+        {StringId::kStrokeBaseName, 40113, "strokescht"},
+        {StringId::kLargeStrokeBaseName, 40114, "lgstrokescht"},
+        {StringId::kFeedbackBaseName, 40115, "feedbkcht"},
+        {StringId::kFeedbackIndexFile, 40120, "feedbkcht.ind"},
+        {StringId::kFeedbackDataFile, 40121, "feedbkcht.dat"},
+        {StringId::kSettingsKey, 40124, "Software\\TaldoruCHT"},
+        {StringId::kBig5SmallFont, 40131, "dxib5p.hbf"},
+        {StringId::kJisSmallFont, 40137, "jis16.hbf"},
+        {StringId::kJisLargeFont, 40138, "kanji24.hbf"},
+        {StringId::kAllFilesFilter, 40156, "All Files (*.*)"},
+        {StringId::kStrokeDataFile, 40176, "strokescht.dat"},
+        {StringId::kStrokeIndexFile, 40177, "strokescht.ind"},
+    };
+    for (const Text& text : texts) {
+        EXPECT_EQ(static_cast<unsigned>(text.id), text.number);
+        EXPECT_EQ(LoadString(text.id), QString::fromUtf8(text.text)) << text.number;
     }
-    EXPECT_TRUE(LoadString(130).startsWith(QStringLiteral("Tip #1/7\r\n")));
-    EXPECT_TRUE(LoadString(40174).isEmpty());  // no large stroke data names
-    EXPECT_TRUE(LoadString(40175).isEmpty());
-    EXPECT_TRUE(LoadString(0).isEmpty());
+    EXPECT_EQ(static_cast<unsigned>(StringId::kTip1), 130u);
+    EXPECT_TRUE(LoadString(StringId::kTip1).startsWith(QStringLiteral("Tip #1/7\r\n")));
+    EXPECT_TRUE(
+        LoadString(StringId::kLargeStrokeDataFile).isEmpty());  // no large stroke data names
+    EXPECT_TRUE(LoadString(StringId::kLargeStrokeIndexFile).isEmpty());
+    EXPECT_TRUE(LoadString(static_cast<StringId>(0)).isEmpty());
 }
 
 TEST(Metrics, TestsRunWithFixedValues) {

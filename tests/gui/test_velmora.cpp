@@ -302,7 +302,7 @@ TEST_F(VelmoraTest, BeforeALessonTheCanvasWelcomesAndOnlyADisabledRestartShows) 
     ChangeDir here(dir_.path());  // no lessons here nor along the search path
     CVelmora& drill = Make();
     EXPECT_EQ(Now(), (Screen{kHidden, kHidden, kHidden, kShownDisabled, false, 0, 0, 0}));
-    EXPECT_EQ(drill.Canvas()->GetSurface().GetText(), LoadString(40101));
+    EXPECT_EQ(drill.Canvas()->GetSurface().GetText(), LoadString(StringId::kWelcome));
     // The text is drawn in black at the top of the canvas.
     QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
     const QRect textArea(20, 15, surface->width() - 40, 40);
@@ -322,12 +322,12 @@ TEST_F(VelmoraTest, TheWelcomeSaysWhereTheLessonsAre) {
     const QString folder = QString::fromStdString(data.File("cards"));
     CVelmora& drill = Make();
     EXPECT_EQ(drill.Canvas()->GetSurface().GetText(),
-              LoadString(40101) + QStringLiteral("\nThe lessons are in ") + folder);
+              LoadString(StringId::kWelcome) + QStringLiteral("\nThe lessons are in ") + folder);
     // The line is drawn: the welcome alone has fewer black pixels.
     QWidget* surface = drill.Canvas()->GetSurface().GetWindow();
     const QRect textArea(0, 0, surface->width(), surface->height() / 2);
     const int withFolder = CountPixels(guitest::Grab(surface), kBlack, textArea);
-    drill.Canvas()->GetSurface().SetText(LoadString(40101));
+    drill.Canvas()->GetSurface().SetText(LoadString(StringId::kWelcome));
     drill.Canvas()->GetSurface().Repaint();
     EXPECT_GT(withFolder, CountPixels(guitest::Grab(surface), kBlack, textArea) + 50);
     drill_.reset();

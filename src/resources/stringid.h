@@ -1,0 +1,90 @@
+#pragma once
+// The numbers of the string table's texts (resources/stringtable.h). Every
+// text the program takes from the table is named here, and only here; the
+// texts themselves are in stringtable.cpp. Qt-free, so the core may name a
+// text (the modes' names) without reading it.
+//
+// Adding a text: an enumerator here with the next free number, and its row in
+// stringtable.cpp.
+
+enum class StringId : unsigned {
+    // The tips, in the order the tips dialog shows them.
+    kTip1 = 130,
+    kTip2 = 131,
+    kTip3 = 132,
+    kTip4 = 133,
+    kTip5 = 134,
+    kTip6 = 135,
+    kTip7 = 136,
+
+    kProgramName = 40100,  // the main window's title and object name
+    kWelcome = 40101,      // the canvas's text without a lesson
+    kRight = 40102,        // the answer buttons
+    kWrong = 40103,
+    kShow = 40104,
+    kRestart = 40105,
+    kFontMissing = 40106,   // the warning when no font of a lesson type opens
+    kErrorMessage = 40107,  // its caption
+
+    // The modes' names, shown in Preferences and stored in the settings.
+    kNormalModeName = 40109,
+    kQuiz25ModeName = 40110,
+    kQuiz50ModeName = 40111,
+    kReviewModeName = 40112,
+
+    // The stroke data sets' base names and file names (from
+    // common/strokedatanames.h; the large set's file names have no text).
+    kStrokeBaseName = 40113,
+    kLargeStrokeBaseName = 40114,
+    kFeedbackBaseName = 40115,
+    kMultiLessonName = 40119,
+    kFeedbackIndexFile = 40120,
+    kFeedbackDataFile = 40121,
+    kSettingsKey = 40124,
+    kWindowClassName = 40127,  // the drill window's class
+
+    // The font files of each lesson type: the small font, then the large one.
+    kBig5SmallFont = 40131,
+    kBig5LargeFont = 40132,
+    kGbSmallFont = 40133,
+    kGbLargeFont = 40134,
+    kEucKrSmallFont = 40135,
+    kEucKrLargeFont = 40136,
+    kJisSmallFont = 40137,
+    kJisLargeFont = 40138,
+
+    kClear = 40139,  // the canvas's buttons
+    kUndo = 40140,
+
+    // The file dialogs' filters: the text shown, then the pattern.
+    kKfFilter = 40144,
+    kKfPattern = 40145,
+    kEucFilter = 40146,
+    kEucPattern = 40147,
+    kJisFilter = 40148,
+    kJisPattern = 40149,
+    kBig5Filter = 40150,
+    kBig5Pattern = 40151,
+    kGbFilter = 40152,
+    kGbPattern = 40153,
+    kEucKrFilter = 40154,
+    kEucKrPattern = 40155,
+    kAllFilesFilter = 40156,
+    kAllFilesPattern = 40157,
+    kDefaultExtension = 40160,  // of the Open dialog
+
+    kLargeStrokeDataFile = 40174,
+    kLargeStrokeIndexFile = 40175,
+    kStrokeDataFile = 40176,
+    kStrokeIndexFile = 40177,
+
+    kHelpTitle = 40200,
+    kHelpMissing = 40201,    // %1 the help book, %2 the folders looked in
+    kLessonsFolder = 40202,  // %1 the folder
+
+    // The styles of the large characters, shown in Preferences and stored in
+    // the settings, in the order of LargeCharacters.
+    kKaiStyleName = 40203,
+    kMingStyleName = 40204,
+    kLargeCharactersMissing = 40206,  // %1 the family not installed
+};
