@@ -31,10 +31,11 @@ struct Fixture {
 
     Fixture() {
         path = ExecutableDir() + "/../share/taldoru-cht/" + dictionaryformat::kFileName;
-        dictionary = CDictionary::Load(path);
-        if (!dictionary) {
+        Result<CDictionary> loaded = CDictionary::Load(path);
+        if (!loaded) {
             return;
         }
+        dictionary = std::move(loaded).Value();
         std::mt19937 random(24);
         std::uniform_int_distribution<std::size_t> pick(0, dictionary->EntryCount() - 1);
         for (std::size_t i = 0; i < kWords; ++i) {

@@ -68,8 +68,9 @@ struct Fixture {
             std::ofstream(dir + "/font" + std::to_string(i) + ".bin", std::ios::binary) << files[i];
             fds[i] = ::open((dir + "/font" + std::to_string(i) + ".bin").c_str(), O_RDONLY);
         }
-        rows = OpenHbfFont(WriteDefinition("rows.hbf", ranges, ""));
-        columns = OpenHbfFont(WriteDefinition("columns.hbf", ranges, " transposed"));
+        rows = OpenHbfFont(WriteDefinition("rows.hbf", ranges, "")).ValueOr(nullptr);
+        columns =
+            OpenHbfFont(WriteDefinition("columns.hbf", ranges, " transposed")).ValueOr(nullptr);
 
         std::uint32_t state = 2024;
         while (reads.size() < kReads) {

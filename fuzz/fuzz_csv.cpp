@@ -114,11 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.meaningColumn = columns[2];
     const std::size_t type = choice >> 6;
     CLessonWriter& writer = WriterFor(type);
-    const ImportResult result = ImportLesson(text, writer, options);
-    if (!result.error.empty()) {
-        Check(result.cards.empty() && result.notes.empty());
+    const Result<ImportResult> imported = ImportLesson(text, writer, options);
+    if (!imported) {
+        Check(!imported.Message().empty());
         return 0;
     }
+    const ImportResult& result = *imported;
     Check(result.cards.size() + static_cast<std::size_t>(result.leftOut) <= records.size());
     for (const ImportNote& note : result.notes) {
         Check(note.line >= 1 && note.line <= lines);
@@ -126,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzzinput::MemoryFile lesson("fuzz_csv_lesson");
     const std::string bytes = result.LessonBytes();
     lesson.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    Check(FirstMismatch(lesson.Path(), kTypes[type], result.ExpectedCards()) == kLessonMatches);
+    const auto mismatch = FirstMismatch(lesson.Path(), kTypes[type], result.ExpectedCards());
+    Check(mismatch.Ok() && !mismatch->has_value());
     return 0;
 }

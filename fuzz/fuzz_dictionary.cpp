@@ -28,10 +28,9 @@ bool Holds(const std::vector<DictionaryEntry>& found, const DictionaryEntry& e) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string problem;
-    const auto d = CDictionary::FromBytes(std::vector<std::uint8_t>(data, data + size), &problem);
+    const auto d = CDictionary::FromBytes(std::vector<std::uint8_t>(data, data + size));
     if (!d) {
-        Check(!problem.empty());
+        Check(!d.Message().empty());
         return 0;
     }
     Check(d->FileSize() == size);
@@ -43,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(Holds(d->BySimplified(e.simplified), e));
         // The writer takes no empty reading; the reader does not ask.
         if (!e.reading.empty()) {
-            Check(writer.Add(e.traditional, e.simplified, e.reading, e.meaning));
+            Check(writer.Add(e.traditional, e.simplified, e.reading, e.meaning).Ok());
         }
     }
     const auto again = CDictionary::FromBytes(writer.Bytes());
-    Check(again.has_value() && again->EntryCount() == writer.EntryCount());
+    Check(again.Ok() && again->EntryCount() == writer.EntryCount());
     for (std::size_t i = 0; i < again->EntryCount(); ++i) {
         const DictionaryEntry e = again->Entry(i);
         Check(Holds(d->ByTraditional(e.traditional), e));

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setup& setup = TheSetup();
     fuzzinput::Replace(setup.definitionFd, data, size);
     setup.diagnostics = 0;
-    std::unique_ptr<HbfFontDef> font = OpenHbfFont(setup.definition);
+    std::unique_ptr<HbfFontDef> font = OpenHbfFont(setup.definition).ValueOr(nullptr);
     if (!font) {
         Check(setup.diagnostics == 1);
         return 0;

@@ -133,3 +133,11 @@ taldoru_configure_and_build() {
     cmake -S "$taldoru_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$dir" -j2 "${targets[@]}"
 }
+
+# The fonts of src/common/fonts.def, one line each: the name, mkhbf's encoding
+# and the factors of its companions ("-" for none), as in
+# "dxib5p big5 2 4".
+taldoru_fonts() {
+    sed -n 's/^TALDORU_FONT(\(.*\))$/\1/p' "$taldoru_root/src/common/fonts.def" | tr -d '"' |
+        awk -F ', *' '{ print $1, $2, $9 }'
+}

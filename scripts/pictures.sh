@@ -83,6 +83,10 @@ for entry in "${tests[@]}"; do
 done
 
 # Each picture of docs/images and the one it is made from.
+glyphs=()
+while read -r name _; do
+    glyphs+=("glyphs-$name")
+done < <(taldoru_fonts)
 pictures=(
     program-tall-question program-tall-answer program-tall-complete
     program-wide-question program-wide-answer program-wide-complete
@@ -91,7 +95,7 @@ pictures=(
     program-wide-answer-ratio1.5-kai program-wide-answer-ratio2-kai
     program-wide-answer-ratio1-ming program-wide-answer-ratio1.25-ming
     program-wide-answer-ratio1.5-ming program-wide-answer-ratio2-ming
-    glyphs-dxib5p glyphs-dxi24 glyphs-uwksc-16 glyphs-kanji24 glyphs-jis16 glyphs-ratios
+    "${glyphs[@]}" glyphs-ratios
     dialog-preferences:preferences dialog-tips:tips dialog-about:about
     drill-tall-welcome drill-tall-question drill-tall-answer drill-tall-complete
     drill-wide-question drill-wide-answer drill-wide-complete

@@ -7,6 +7,8 @@
 #   tools/datacoverage.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/common.sh
+source "$root/scripts/common.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 data="$build/share/taldoru-cht"
 bin="$build/bin"
@@ -18,11 +20,15 @@ for tool in mkhbf mkstrokes taldoru-tool; do
 done
 
 echo "== fonts (and their companions at two and four times the size)"
-for font in dxib5p:big5 dxi24:gb2312 uwksc-16:euc-kr kanji24:jisx0208 jis16:jisx0208; do
-    for file in "${font%%:*}" "${font%%:*}@2x" "${font%%:*}@4x"; do
-        "$bin/mkhbf" --measure "$data/$file.hbf" --encoding "${font#*:}"
+while read -r name encoding factors; do
+    files=("$name")
+    for factor in $factors; do
+        [ "$factor" = - ] || files+=("$name@${factor}x")
     done
-done
+    for file in "${files[@]}"; do
+        "$bin/mkhbf" --measure "$data/$file.hbf" --encoding "$encoding"
+    done
+done < <(taldoru_fonts)
 echo "== stroke data"
 "$bin/mkstrokes" --measure "$data"
 echo "== sample lessons"

@@ -145,15 +145,6 @@ std::span<const Command> ProgramCommands() {
     return kCommands;
 }
 
-std::u16string_view MenuPopupText(MenuPopup popup) {
-    for (const PopupText& entry : kPopups) {
-        if (entry.popup == popup) {
-            return entry.text;
-        }
-    }
-    return {};
-}
-
 const Command* FindCommand(std::span<const Command> commands, unsigned id) {
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [id](const Command& command) { return command.id == id; });

@@ -50,7 +50,7 @@ enum class MenuPopup { kNone, kFile, kEdit, kOptions, kHelp };
 struct CommandState {
     bool enabled = true;
     bool checked = false;  // for a checkable item
-    QString toolTip;       // shown over the item (why it is greyed, say); empty: none
+    QString toolTip{};     // shown over the item (why it is greyed, say); empty: none
 };
 
 struct Command {
@@ -59,11 +59,11 @@ struct Command {
     // position there (items are sorted by it; no two alike in a popup), a
     // separator above it, its key (QKeySequence portable text such as
     // "Ctrl+R"; empty: none) and whether it has a check mark.
-    std::u16string_view text;
+    std::u16string_view text{};
     MenuPopup popup = MenuPopup::kNone;
     int position = 0;
     bool separatorAbove = false;
-    std::u16string_view key;
+    std::u16string_view key{};
     bool checkable = false;
     // What the command does to the drill window.
     void (*run)(CVelmora& drill) = nullptr;
@@ -73,8 +73,6 @@ struct Command {
 
 // The program's commands.
 std::span<const Command> ProgramCommands();
-// The popups' texts, in the menu bar's order.
-std::u16string_view MenuPopupText(MenuPopup popup);
 
 // The row of `id`; null when there is none.
 const Command* FindCommand(std::span<const Command> commands, unsigned id);

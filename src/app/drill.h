@@ -77,7 +77,7 @@ struct DrillView {
     DrillButton rightButton;
     DrillButton wrongButton;
     DrillButton restartButton;
-    bool restartMenuEnabled = false;  // the Options menu's Restart (40004)
+    bool restartMenuEnabled = false;  // the Options menu's Restart item
 
     // The card on screen, borrowed from the lesson until the next operation;
     // null in the No-lesson and Complete states. The reading and hanzi rows

@@ -20,7 +20,6 @@
 #include "lesson/lessontype.h"
 #include "platform/settingsstore.h"
 #include "platform/terminationsignals.h"
-#include "resources/stringtable.h"
 #include "window/windowfunctions.h"
 
 namespace {
@@ -65,10 +64,10 @@ VelmoraServices LookOnlyServices() {
 // Whether a font of the lesson's type is found along the search path; says
 // which are missing when none is.
 bool FontsFound(const std::string& lesson) {
-    const FontFileIds files = FontFilesFor(GetLessonType(lesson));
-    const auto found = [](StringId id) {
+    const FontFiles files = FontFilesFor(GetLessonType(lesson));
+    const auto found = [](const QString& file) {
         return FindAlongSearchPath(
-                   QFile::encodeName(LoadString(id)).toStdString(),
+                   QFile::encodeName(file).toStdString(),
                    [](const std::string& path) { return ::access(path.c_str(), R_OK) == 0; })
             .has_value();
     };
@@ -76,8 +75,8 @@ bool FontsFound(const std::string& lesson) {
         return true;
     }
     std::fprintf(stderr, "taldoru: the fonts of %s (%s, %s) are not on the data search path\n",
-                 lesson.c_str(), QFile::encodeName(LoadString(files.large)).constData(),
-                 QFile::encodeName(LoadString(files.small)).constData());
+                 lesson.c_str(), QFile::encodeName(files.large).constData(),
+                 QFile::encodeName(files.small).constData());
     return false;
 }
 

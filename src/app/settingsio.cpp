@@ -55,9 +55,11 @@ Settings ReadSettings() {
     return ReadSettings(store);
 }
 
-bool WriteSettings(CSettingsStore& store, const Settings& settings) {
+Status WriteSettings(CSettingsStore& store, const Settings& settings) {
+    const Status unwritable =
+        Status::Error(ErrorKind::kUnwritable, "the settings cannot be written");
     if (!store.IsWritable()) {
-        return false;
+        return unwritable;
     }
     if (IsMode(settings.mode)) {
         store.WriteString(Name(kModeValueName), LoadString(ModeNameString(settings.mode)));
@@ -68,10 +70,10 @@ bool WriteSettings(CSettingsStore& store, const Settings& settings) {
     store.WriteDword(Name(kTipNumberValueName), settings.tipNumber);
     store.WriteString(Name(kLargeCharactersValueName),
                       LoadString(LargeCharactersNameString(settings.largeCharacters)));
-    return store.Sync();
+    return store.Sync() ? Status() : unwritable;
 }
 
-bool WriteSettings(const Settings& settings) {
+Status WriteSettings(const Settings& settings) {
     CSettingsStore store;
     return WriteSettings(store, settings);
 }

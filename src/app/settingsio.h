@@ -9,6 +9,7 @@
 
 #include "app/placement.h"
 #include "app/settings.h"
+#include "common/status.h"
 
 class CSettingsStore;
 
@@ -20,11 +21,11 @@ class CSettingsStore;
 Settings ReadSettings(const CSettingsStore& store);
 Settings ReadSettings();
 
-// Writes "mode" (only for a valid mode code), the flags as 0 or 1,
-// "tipnum" and "largeChars", in that order. False, with nothing written, when the store cannot
-// be written.
-bool WriteSettings(CSettingsStore& store, const Settings& settings);
-bool WriteSettings(const Settings& settings);
+// Writes "mode" (only for a valid mode code), the flags as 0 or 1, "tipnum"
+// and "largeChars", in that order. A kUnwritable error, with nothing written,
+// when the store cannot be written.
+Status WriteSettings(CSettingsStore& store, const Settings& settings);
+Status WriteSettings(const Settings& settings);
 
 // The mode code of a stored "mode" text (Normal for any text that is not a
 // mode name).

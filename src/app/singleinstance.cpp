@@ -366,19 +366,22 @@ HandOverResult CSingleInstance::HandOver(const QByteArray& absolutePath, int tim
     return answer == kAnswer ? HandOverResult::kHandedOver : HandOverResult::kNoAnswer;
 }
 
-bool CSingleInstance::Listen(HandOverCallback callback) {
+Status CSingleInstance::Listen(HandOverCallback callback) {
+    const Status untrusted =
+        Status::Error(ErrorKind::kInvalid, "the socket or its folder is not this user's own");
+    const Status unmade = Status::Error(ErrorKind::kUnwritable, "the socket cannot be made");
     if (socketPath_.isEmpty() || !FolderOfSocketIsTrusted(socketPath_)) {
-        return false;
+        return untrusted;
     }
     switch (SocketFileState(socketPath_)) {
         case FileState::kUntrusted:
-            return false;
+            return untrusted;
         case FileState::kOwnSocket: {
             const int probe =
                 ConnectTo(socketPath_, Clock::now() + std::chrono::milliseconds(kProbeTimeoutMs));
             if (probe >= 0) {
                 ::close(probe);
-                return false;  // another copy listens
+                return Status::Error(ErrorKind::kBusy, "another copy listens");
             }
             ::unlink(QFile::encodeName(socketPath_).constData());
             break;
@@ -388,23 +391,23 @@ bool CSingleInstance::Listen(HandOverCallback callback) {
     }
     sockaddr_un address;
     if (!SocketAddress(socketPath_, address)) {
-        return false;
+        return untrusted;
     }
     const int fd = NewSocket();
     if (fd < 0) {
-        return false;
+        return unmade;
     }
     // Only this user may connect (the folder is closed to others already).
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, kListenBacklog) != 0) {
         ::close(fd);
-        return false;
+        return unmade;
     }
     callback_ = std::move(callback);
     listenFd_ = fd;
     listenNotifier_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
     connect(listenNotifier_, &QSocketNotifier::activated, this, &CSingleInstance::Accept);
-    return true;
+    return Status();
 }
 
 void CSingleInstance::Accept() {

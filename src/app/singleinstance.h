@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "app/commands.h"
+#include "common/status.h"
 
 class QSocketNotifier;
 
@@ -88,9 +89,10 @@ class CSingleInstance : public QObject {
                             int interruptFd = -1);
 
     // As the first copy: listens for second copies, replacing a stale socket
-    // of this user. False when the name cannot be used (untrusted, or another
-    // copy listens).
-    bool Listen(HandOverCallback callback);
+    // of this user. An error when the name cannot be used: kBusy when another
+    // copy listens, kInvalid when the socket or its folder is not this user's
+    // own, kUnwritable when the socket cannot be made.
+    Status Listen(HandOverCallback callback);
 
     const QString& SocketPath() const { return socketPath_; }
 

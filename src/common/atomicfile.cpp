@@ -208,16 +208,23 @@ void CAtomicFile::Abandon() {
     failed_ = true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::function<bool(CAtomicFile&)>& write) {
+Status WriteFileAtomically(const std::string& path,
+                           const std::function<bool(CAtomicFile&)>& write) {
+    const Status failed = Status::Error(ErrorKind::kUnwritable, "cannot write " + path);
     CAtomicFile file(path);
     if (!file.IsOpen()) {
-        return false;
+        return failed;
     }
     if (!write(file)) {
         file.Abandon();
-        return false;
+        return failed;
     }
-    return file.Commit();
+    return file.Commit() ? Status() : failed;
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    return WriteFileAtomically(
+        path, [bytes](CAtomicFile& file) { return file.Write(bytes.data(), bytes.size()); });
 }
 
 void SetAtomicFileFault(std::optional<AtomicFileFault> fault) {

@@ -19,6 +19,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "common/status.h"
 
 class CAtomicFile {
   public:
@@ -65,9 +68,12 @@ class CAtomicFile {
 };
 
 // Writes a file through `write` (which receives the open CAtomicFile and
-// returns false to give up) and commits it. True when the new content is in
-// place; otherwise the old file is untouched.
-bool WriteFileAtomically(const std::string& path, const std::function<bool(CAtomicFile&)>& write);
+// returns false to give up) and commits it. Ok when the new content is in
+// place; otherwise a kUnwritable error "cannot write PATH", and the old file
+// is untouched.
+Status WriteFileAtomically(const std::string& path, const std::function<bool(CAtomicFile&)>& write);
+// The same with the whole content at hand.
+Status WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Test hook: makes CAtomicFile fail on purpose, to prove that a failed save
 // keeps the old file. Process-wide; nullopt removes it.

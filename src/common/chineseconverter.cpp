@@ -2,6 +2,8 @@
 
 #include <opencc.h>
 
+#include <utility>
+
 #include "common/codepage.h"
 
 namespace {
@@ -12,15 +14,29 @@ const char* ConfigFor(ChineseScript target) {
 
 }  // namespace
 
-CChineseConverter::CChineseConverter(ChineseScript target) {
+Result<CChineseConverter> CChineseConverter::Open(ChineseScript target) {
     const opencc_t handle = opencc_open(ConfigFor(target));
     if (handle == reinterpret_cast<opencc_t>(-1)) {
         const char* why = opencc_error();
-        problem_ = std::string("OpenCC cannot open ") + ConfigFor(target) +
-                   (why != nullptr && *why != '\0' ? std::string(": ") + why : std::string());
-        return;
+        return Status::Error(
+            ErrorKind::kUnsupported,
+            std::string("OpenCC cannot open ") + ConfigFor(target) +
+                (why != nullptr && *why != '\0' ? std::string(": ") + why : std::string()));
     }
-    handle_ = handle;
+    return CChineseConverter(handle);
+}
+
+CChineseConverter::CChineseConverter(CChineseConverter&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)) {}
+
+CChineseConverter& CChineseConverter::operator=(CChineseConverter&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != nullptr) {
+            opencc_close(handle_);
+        }
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
 }
 
 CChineseConverter::~CChineseConverter() {

@@ -10,25 +10,27 @@
 #include <string>
 #include <string_view>
 
+#include "common/status.h"
+
 enum class ChineseScript { Traditional, Simplified };
 
 class CChineseConverter {
   public:
-    // Opens OpenCC's configuration for converting into `target`; check
-    // IsOpen(), and Problem() for why not.
-    explicit CChineseConverter(ChineseScript target);
+    // Opens OpenCC's configuration for converting into `target`; a kUnsupported
+    // error, saying why, when OpenCC cannot.
+    static Result<CChineseConverter> Open(ChineseScript target);
     ~CChineseConverter();
+    CChineseConverter(CChineseConverter&& other) noexcept;
+    CChineseConverter& operator=(CChineseConverter&& other) noexcept;
     CChineseConverter(const CChineseConverter&) = delete;
     CChineseConverter& operator=(const CChineseConverter&) = delete;
 
-    bool IsOpen() const { return handle_ != nullptr; }
-    const std::string& Problem() const { return problem_; }
-
-    // `utf8` in the target script; nullopt when the converter is not open or
-    // the text is not UTF-8 or holds a zero byte (none of which reaches OpenCC).
+    // `utf8` in the target script; nullopt when the text is not UTF-8 or
+    // holds a zero byte (neither of which reaches OpenCC).
     std::optional<std::string> Convert(std::string_view utf8) const;
 
   private:
-    void* handle_ = nullptr;  // opencc_t
-    std::string problem_;
+    explicit CChineseConverter(void* handle) : handle_(handle) {}
+
+    void* handle_ = nullptr;  // opencc_t; null once moved from
 };

@@ -90,14 +90,18 @@ std::optional<std::string> FindAlongSearchPath(
     return std::nullopt;
 }
 
-CFile OpenAlongSearchPath(const std::string& name, const SearchPath& path) {
+Result<CFile> OpenAlongSearchPath(const std::string& name, const SearchPath& path) {
     CFile file;
-    FindAlongSearchPath(
-        name,
-        [&file](const std::string& candidate) {
-            file = CFile::OpenRead(candidate);
-            return file.IsOpen();
-        },
-        path);
+    const bool found = FindAlongSearchPath(
+                           name,
+                           [&file](const std::string& candidate) {
+                               file = CFile::OpenRead(candidate);
+                               return file.IsOpen();
+                           },
+                           path)
+                           .has_value();
+    if (!found) {
+        return Status::Error(ErrorKind::kNotFound, "no " + name + " along the data search path");
+    }
     return file;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/file.h"
+#include "common/status.h"
 
 using SearchPath = std::vector<std::string>;
 
@@ -42,9 +43,10 @@ std::optional<std::string> FindAlongSearchPath(
     const std::string& name, const std::function<bool(const std::string& path)>& tryPath,
     const SearchPath& path = GetSearchPath());
 
-// Opens `name` for reading from the first entry that has it; a closed CFile when
-// no entry has it.
-CFile OpenAlongSearchPath(const std::string& name, const SearchPath& path = GetSearchPath());
+// Opens `name` for reading from the first entry that has it; a kNotFound error
+// "no NAME along the data search path" when no entry has it.
+Result<CFile> OpenAlongSearchPath(const std::string& name,
+                                  const SearchPath& path = GetSearchPath());
 
 // The directory holding the running executable ("" when it cannot be told).
 std::string ExecutableDir();

@@ -88,10 +88,12 @@ class Result {
     }
     T& operator*() & { return Value(); }
     const T& operator*() const& { return Value(); }
+    T&& operator*() && { return std::move(*this).Value(); }
     T* operator->() { return &Value(); }
     const T* operator->() const { return &Value(); }
 
     T ValueOr(T fallback) const& { return Ok() ? std::get<0>(state_) : std::move(fallback); }
+    T ValueOr(T fallback) && { return Ok() ? std::get<0>(std::move(state_)) : std::move(fallback); }
 
     // Ok for a value, else the error.
     Status GetStatus() const { return Ok() ? Status() : std::get<1>(state_); }

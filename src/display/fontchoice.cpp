@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "common/diag.h"
+#include "common/fonttable.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
 #include "fonts/hbftouchablefont.h"
@@ -24,17 +25,12 @@ void PostQuit() {
 
 }  // namespace
 
-FontFileIds FontFilesFor(int lessonType) {
-    switch (lessonType) {
-        case kLessonTypeBig5:
-            return {StringId::kBig5LargeFont, StringId::kBig5SmallFont};
-        case kLessonTypeGb:
-            return {StringId::kGbLargeFont, StringId::kGbSmallFont};
-        case kLessonTypeEucKr:
-            return {StringId::kEucKrLargeFont, StringId::kEucKrSmallFont};
-        default:
-            return {StringId::kJisLargeFont, StringId::kJisSmallFont};
-    }
+FontFiles FontFilesFor(int lessonType) {
+    const auto file = [lessonType](fonttable::FontRole role) {
+        const fonttable::Font* font = fonttable::FontFor(EncodingNameFor(lessonType), role);
+        return font != nullptr ? QString::fromStdString(fonttable::FontFileName(*font)) : QString();
+    };
+    return {file(fonttable::FontRole::kLarge), file(fonttable::FontRole::kSmall)};
 }
 
 CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
@@ -85,10 +81,10 @@ bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& han
     if (lessonType == fontType_) {
         return true;
     }
-    const FontFileIds files = FontFilesFor(lessonType);
+    const FontFiles files = FontFilesFor(lessonType);
     Fonts loaded;
-    loaded.large = loader_(LoadString(files.large));
-    loaded.small = loader_(LoadString(files.small));
+    loaded.large = loader_(files.large);
+    loaded.small = loader_(files.small);
     CHBFTouchableFont* large = loaded.large.get();
     CHBFTouchableFont* small = loaded.small.get();
     if (large == nullptr) {

@@ -29,8 +29,6 @@
 #include "fonts/outlinefamilies.h"
 #include "fonts/outlinefontfinder.h"
 
-#include "resources/stringid.h"
-
 class CComboEditDisplay;
 class CComboJpnDisplay;
 class CHBFTouchableFont;
@@ -43,12 +41,13 @@ struct CardRows {
     CComboEditDisplay* meaning = nullptr;
 };
 
-// The string-table texts of a lesson type's font files.
-struct FontFileIds {
-    StringId large;
-    StringId small;
+// The font files of a lesson type ("dxib5p.hbf", ...), from the font table
+// (common/fonttable.h) by the encoding of the type's lessons.
+struct FontFiles {
+    QString large;
+    QString small;
 };
-FontFileIds FontFilesFor(int lessonType);
+FontFiles FontFilesFor(int lessonType);
 
 // The reading row's font: the large one when the row's client area is taller
 // than its glyphs plus the row's margins (6 pixels), else the small one.

@@ -36,7 +36,7 @@ void DrawCross(CDeviceContext& dc, int cx, int bottom, COLORREF color) {
 }  // namespace
 
 CHBFBitmapFont::CHBFBitmapFont(const QString& path) {
-    font_ = OpenHbfFont(QFile::encodeName(path).toStdString());
+    font_ = OpenHbfFont(QFile::encodeName(path).toStdString()).ValueOr(nullptr);
     if (!font_) {
         return;
     }

@@ -35,6 +35,38 @@ std::function<void(std::chrono::milliseconds)>& SeekRetryWait() {
     return wait;
 }
 
+// One call into the reader (an open): it keeps the first diagnostic, which
+// becomes the message of the call's error. One at a time per thread.
+class CCallScope {
+  public:
+    CCallScope() : outer_(current_) { current_ = this; }
+    ~CCallScope() { current_ = outer_; }
+    CCallScope(const CCallScope&) = delete;
+    CCallScope& operator=(const CCallScope&) = delete;
+
+    static void Note(const std::string& text) {
+        if (current_ != nullptr && current_->first_.empty()) {
+            current_->first_ = text;
+        }
+    }
+    // The first diagnostic, or `otherwise` when there was none.
+    std::string FirstOr(std::string otherwise) const {
+        return first_.empty() ? std::move(otherwise) : first_;
+    }
+
+  private:
+    static thread_local CCallScope* current_;
+    CCallScope* outer_;
+    std::string first_;
+};
+
+thread_local CCallScope* CCallScope::current_ = nullptr;
+
+void Diag(const std::string& text) {
+    CCallScope::Note(text);
+    OutputDiagnostic(std::string_view(text));
+}
+
 [[gnu::format(printf, 1, 2)]] void Diag(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
@@ -46,12 +78,13 @@ std::function<void(std::chrono::milliseconds)>& SeekRetryWait() {
         std::string text(static_cast<std::size_t>(length) + 1, '\0');
         std::vsnprintf(text.data(), text.size(), format, again);
         text.pop_back();
-        OutputDiagnostic(std::string_view(text));
+        Diag(text);
     }
     va_end(again);
 }
 
 void ReportOutOfMemory() {
+    CCallScope::Note("out of memory");
     if (const auto& handler = OutOfMemoryHandler()) {
         handler();
     } else {
@@ -590,26 +623,30 @@ std::int64_t ByteTwoIndex(const HbfFontDef& font, unsigned low) {
     return -1;
 }
 
-std::unique_ptr<HbfFontDef> OpenHbfFont(const std::string& path) {
+Result<std::unique_ptr<HbfFontDef>> OpenHbfFont(const std::string& path) {
+    CCallScope call;
+    const auto failed = [&call, &path](ErrorKind kind) {
+        return Status::Error(kind, call.FirstOr("can't parse font file '" + path + "'"));
+    };
     try {
         std::unique_ptr<HbfFontDef> font(new (std::nothrow) HbfFontDef());
         if (!font) {
             Diag("can't allocate HBF structure");
-            return nullptr;
+            return failed(ErrorKind::kInternal);
         }
         CFile definition = CFile::OpenRead(path);
         if (!definition.IsOpen()) {
-            return nullptr;
+            return Status::Error(ErrorKind::kNotFound, "can't open font file '" + path + "'");
         }
         font->definitionPath = path;
         LineReader in(definition);
         if (!Parse(*font, in)) {
-            return nullptr;
+            return failed(ErrorKind::kMalformed);
         }
         return font;
     } catch (const std::bad_alloc&) {
         Diag("out of memory");
-        return nullptr;
+        return failed(ErrorKind::kInternal);
     }
 }
 

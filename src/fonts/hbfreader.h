@@ -8,7 +8,8 @@
 // 0 bits = ink and 1 bits = background, whatever the form in the bitmap file.
 //
 // Failures are reported through OutputDiagnostic (common/diag.h) with fixed texts
-// and by returning nullptr; nothing throws. A font is not to be read from two
+// and by returning an error (OpenHbfFont, whose message is the first such text)
+// or nullptr (a glyph); nothing throws. A font is not to be read from two
 // threads at once: its reads share the bitmap files' positions.
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "common/file.h"
+#include "common/status.h"
 
 struct HbfBox {
     std::uint16_t width, height, xOffset, yOffset;
@@ -70,8 +72,12 @@ struct HbfFontDef {
 
 // Opens and parses the definition file at `path` (used as given, relative to the
 // current directory unless absolute), opens every bitmap file it names and checks
-// their lengths. nullptr on any failure; the diagnostic says why.
-std::unique_ptr<HbfFontDef> OpenHbfFont(const std::string& path);
+// their lengths. On any failure an error whose message is the first diagnostic
+// ("HBF_START_CODE_RANGES expected", "can't open bitmap file '...'", ...):
+// kNotFound "can't open font file 'PATH'" when the definition file cannot be
+// opened (no diagnostic then), kMalformed for a definition or bitmap file
+// that is not as it must be, kInternal when memory runs out.
+Result<std::unique_ptr<HbfFontDef>> OpenHbfFont(const std::string& path);
 
 // Releases everything and closes the bitmap files (also what ~HbfFontDef does).
 void CloseHbfFont(std::unique_ptr<HbfFontDef> font);

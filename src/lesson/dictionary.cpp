@@ -34,53 +34,43 @@ bool ParseEntry(const std::uint8_t* blob, std::size_t size, std::size_t at, Dict
     return !e.traditional.empty();
 }
 
-bool Fail(std::string* problem, const char* why) {
-    if (problem != nullptr) {
-        *problem = why;
-    }
-    return false;
+Status Malformed(const char* why) {
+    return Status::Error(ErrorKind::kMalformed, why);
 }
 
 }  // namespace
 
-std::optional<CDictionary> CDictionary::Load(const std::string& path, std::string* problem) {
+Result<CDictionary> CDictionary::Load(const std::string& path) {
     CFile file = CFile::OpenRead(path);
     if (!file.IsOpen()) {
-        Fail(problem, "cannot be opened");
-        return std::nullopt;
+        return Status::Error(ErrorKind::kNotFound, "cannot be opened");
     }
     const std::int64_t size = file.Size();
     if (size < 0 || static_cast<std::uint64_t>(size) > df::kLargestFile) {
-        Fail(problem, "is too large to be a dictionary");
-        return std::nullopt;
+        return Status::Error(ErrorKind::kUnsupported, "is too large to be a dictionary");
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (file.Read(bytes.data(), bytes.size()) != bytes.size()) {
-        Fail(problem, "cannot be read");
-        return std::nullopt;
+        return Status::Error(ErrorKind::kUnreadable, "cannot be read");
     }
-    return FromBytes(std::move(bytes), problem);
+    return FromBytes(std::move(bytes));
 }
 
-std::optional<CDictionary> CDictionary::FromBytes(std::vector<std::uint8_t> bytes,
-                                                  std::string* problem) {
+Result<CDictionary> CDictionary::FromBytes(std::vector<std::uint8_t> bytes) {
     CDictionary d;
     d.bytes_ = std::move(bytes);
     const std::vector<std::uint8_t>& b = d.bytes_;
     if (b.size() < df::kHeaderSize || !std::equal(df::kMagic, df::kMagic + df::kMagicSize,
                                                   reinterpret_cast<const char*>(b.data()))) {
-        Fail(problem, "is no dictionary file");
-        return std::nullopt;
+        return Malformed("is no dictionary file");
     }
     if (df::ReadU32(b.data() + df::kVersionAt) != df::kVersion) {
-        Fail(problem, "is a dictionary of another version");
-        return std::nullopt;
+        return Status::Error(ErrorKind::kUnsupported, "is a dictionary of another version");
     }
     const std::uint64_t count = df::ReadU32(b.data() + df::kEntryCountAt);
     const std::uint64_t blobSize = df::ReadU32(b.data() + df::kBlobSizeAt);
     if (df::kHeaderSize + 2 * df::kIndexItemSize * count + blobSize != b.size()) {
-        Fail(problem, "has sizes that do not add up to its length");
-        return std::nullopt;
+        return Malformed("has sizes that do not add up to its length");
     }
     d.count_ = static_cast<std::size_t>(count);
     d.blobAt_ = df::kHeaderSize + 2 * df::kIndexItemSize * d.count_;
@@ -89,12 +79,10 @@ std::optional<CDictionary> CDictionary::FromBytes(std::vector<std::uint8_t> byte
     for (std::size_t i = 0; i < d.count_; ++i) {
         DictionaryEntry e;
         if (!ParseEntry(blob, static_cast<std::size_t>(blobSize), d.OffsetOf(i), e)) {
-            Fail(problem, "has an entry that runs past its end");
-            return std::nullopt;
+            return Malformed("has an entry that runs past its end");
         }
         if (i > 0 && e.traditional < previous.traditional) {
-            Fail(problem, "has its traditional index out of order");
-            return std::nullopt;
+            return Malformed("has its traditional index out of order");
         }
         previous = e;
     }
@@ -102,18 +90,15 @@ std::optional<CDictionary> CDictionary::FromBytes(std::vector<std::uint8_t> byte
     std::vector<bool> named(d.count_, false);
     for (std::size_t k = 0; k < d.count_; ++k) {
         if (d.SimplifiedAt(k) >= d.count_) {
-            Fail(problem, "has a simplified index entry past the last entry");
-            return std::nullopt;
+            return Malformed("has a simplified index entry past the last entry");
         }
         if (named[d.SimplifiedAt(k)]) {
-            Fail(problem, "names an entry twice in its simplified index");
-            return std::nullopt;
+            return Malformed("names an entry twice in its simplified index");
         }
         named[d.SimplifiedAt(k)] = true;
         const DictionaryEntry e = d.Entry(d.SimplifiedAt(k));
         if (k > 0 && e.simplified < previous.simplified) {
-            Fail(problem, "has its simplified index out of order");
-            return std::nullopt;
+            return Malformed("has its simplified index out of order");
         }
         previous = e;
     }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
+
 // One entry; the views point into the dictionary and live as long as it.
 struct DictionaryEntry {
     std::string_view traditional;
@@ -22,11 +24,11 @@ struct DictionaryEntry {
 
 class CDictionary {
   public:
-    // nullopt, with *problem in words, when the file cannot be read or is no
-    // dictionary of this version.
-    static std::optional<CDictionary> Load(const std::string& path, std::string* problem = nullptr);
-    static std::optional<CDictionary> FromBytes(std::vector<std::uint8_t> bytes,
-                                                std::string* problem = nullptr);
+    // An error when the file cannot be read or is no dictionary of this
+    // version; its message says what is wrong with the file, without its path
+    // ("cannot be opened" (kNotFound), "is no dictionary file" (kMalformed), ...).
+    static Result<CDictionary> Load(const std::string& path);
+    static Result<CDictionary> FromBytes(std::vector<std::uint8_t> bytes);
 
     CDictionary(CDictionary&&) = default;
     CDictionary& operator=(CDictionary&&) = default;

@@ -7,15 +7,9 @@
 
 namespace df = dictionaryformat;
 
-bool CDictionaryWriter::Add(std::string_view traditional, std::string_view simplified,
-                            std::string_view reading, std::string_view meaning,
-                            std::string* problem) {
-    const auto fail = [problem](const char* why) {
-        if (problem != nullptr) {
-            *problem = why;
-        }
-        return false;
-    };
+Status CDictionaryWriter::Add(std::string_view traditional, std::string_view simplified,
+                              std::string_view reading, std::string_view meaning) {
+    const auto fail = [](const char* why) { return Status::Error(ErrorKind::kInvalid, why); };
     if (traditional.empty() || simplified.empty() || reading.empty()) {
         return fail("a headword or the reading is empty");
     }
@@ -28,7 +22,7 @@ bool CDictionaryWriter::Add(std::string_view traditional, std::string_view simpl
     }
     entries_.push_back(Entry{std::string(traditional), std::string(simplified),
                              std::string(reading), std::string(meaning)});
-    return true;
+    return Status();
 }
 
 std::vector<std::uint8_t> CDictionaryWriter::Bytes() const {

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
+
 class CDictionaryWriter {
   public:
-    // Takes one entry (UTF-8; `meaning` with '/' between senses). False, with
-    // *problem, when a field is empty (the headwords, the reading) or longer
-    // than the file can hold; the entry is then not taken.
-    bool Add(std::string_view traditional, std::string_view simplified, std::string_view reading,
-             std::string_view meaning, std::string* problem = nullptr);
+    // Takes one entry (UTF-8; `meaning` with '/' between senses). A kInvalid
+    // error, saying which, when a field is empty (the headwords, the reading)
+    // or longer than the file can hold; the entry is then not taken.
+    Status Add(std::string_view traditional, std::string_view simplified, std::string_view reading,
+               std::string_view meaning);
 
     std::size_t EntryCount() const { return entries_.size(); }
 

@@ -77,15 +77,18 @@ const char* FieldName(int field) {
     return kNames[field];
 }
 
-// What the row gives, or why it is left out.
+// What a row gives.
 struct Row {
-    std::optional<EncodedCard> card;
-    std::string problem;
+    EncodedCard card;
     std::vector<std::string> changes;
 };
 
-Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions& options) {
-    Row row;
+Status LeftOut(const std::string& why) {
+    return Status::Error(ErrorKind::kInvalid, why);
+}
+
+// The row's card, or a kInvalid error saying why it is left out.
+Result<Row> ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions& options) {
     const int columns[3] = {options.charactersColumn, options.readingColumn, options.meaningColumn};
     std::u32string fields[3];
     for (int f = 0; f < 3; ++f) {
@@ -94,16 +97,14 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
             char why[96];
             std::snprintf(why, sizeof why, "the row has no column %d (%s)", columns[f],
                           FieldName(f));
-            row.problem = why;
-            return row;
+            return LeftOut(why);
         }
         std::optional<std::u32string> text = Utf8ToUtf32(HtmlToText(record.fields[column - 1]));
         if (!text) {
             char why[96];
             std::snprintf(why, sizeof why, "column %d (%s) is not UTF-8 text", columns[f],
                           FieldName(f));
-            row.problem = why;
-            return row;
+            return LeftOut(why);
         }
         fields[f] = std::move(*text);
     }
@@ -113,8 +114,7 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
             converted = Utf8ToUtf32(*utf8);
         }
         if (!converted) {
-            row.problem = "the characters cannot be converted to the other script";
-            return row;
+            return LeftOut("the characters cannot be converted to the other script");
         }
         fields[0] = std::move(*converted);
     }
@@ -122,16 +122,19 @@ Row ReadRow(const CsvRecord& record, CLessonWriter& writer, const ImportOptions&
     const std::u32string reading = CleanReading(fields[1]);
     CleanMeaning meaning = CleanMeaningField(fields[2]);
     if (characters.empty()) {
-        row.problem = "the characters are empty";
-    } else if (reading.empty()) {
-        row.problem = "the reading is empty";
-    } else if (meaning.ascii.find_first_not_of(" /") == std::string::npos) {
-        row.problem = "the meaning is empty";
-    } else {
-        row.card = writer.Encode(characters, reading, meaning.ascii, &row.problem);
-        row.changes = std::move(meaning.changes);
+        return LeftOut("the characters are empty");
     }
-    return row;
+    if (reading.empty()) {
+        return LeftOut("the reading is empty");
+    }
+    if (meaning.ascii.find_first_not_of(" /") == std::string::npos) {
+        return LeftOut("the meaning is empty");
+    }
+    Result<EncodedCard> card = writer.Encode(characters, reading, meaning.ascii);
+    if (!card) {
+        return card.GetStatus();
+    }
+    return Row{std::move(card).Value(), std::move(meaning.changes)};
 }
 
 }  // namespace
@@ -208,13 +211,12 @@ void ImportResult::LeaveOut(std::size_t index, const std::string& reason) {
     ++leftOut;
 }
 
-ImportResult ImportLesson(std::string_view text, CLessonWriter& writer,
-                          const ImportOptions& options) {
-    ImportResult result;
+Result<ImportResult> ImportLesson(std::string_view text, CLessonWriter& writer,
+                                  const ImportOptions& options) {
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-        result.error = "the text is UTF-16; save it as UTF-8";
-        return result;
+        return Status::Error(ErrorKind::kUnsupported, "the text is UTF-16; save it as UTF-8");
     }
+    ImportResult result;
     if (text.starts_with(kByteOrderMark)) {
         text.remove_prefix(sizeof kByteOrderMark - 1);
     }
@@ -240,21 +242,22 @@ ImportResult ImportLesson(std::string_view text, CLessonWriter& writer,
             ++result.leftOut;
             continue;
         }
-        Row row = ReadRow(record, writer, options);
-        if (!row.card) {
-            result.notes.push_back(ImportNote{record.line, true, row.problem});
+        Result<Row> read = ReadRow(record, writer, options);
+        if (!read) {
+            result.notes.push_back(ImportNote{record.line, true, read.Message()});
             ++result.leftOut;
             continue;
         }
+        Row& row = *read;
         if (!row.changes.empty()) {
             std::string note =
-                "the meaning reads back as \"" + Utf16ToUtf8(row.card->expected.meaning) + "\" (";
+                "the meaning reads back as \"" + Utf16ToUtf8(row.card.expected.meaning) + "\" (";
             for (std::size_t i = 0; i < row.changes.size(); ++i) {
                 note += (i > 0 ? ", " : "") + row.changes[i];
             }
             result.notes.push_back(ImportNote{record.line, false, note + ")"});
         }
-        result.cards.push_back(ImportedCard{record.line, std::move(*row.card)});
+        result.cards.push_back(ImportedCard{record.line, std::move(row.card)});
     }
     return result;
 }

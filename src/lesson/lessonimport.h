@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
 #include "lesson/lessonwriter.h"
 
 class CChineseConverter;
@@ -42,7 +43,6 @@ struct ImportedCard {
 };
 
 struct ImportResult {
-    std::string error;  // when set, the text could not be read at all
     std::vector<ImportedCard> cards;
     std::vector<ImportNote> notes;  // in input order
     int leftOut = 0;
@@ -56,9 +56,10 @@ struct ImportResult {
 
 // Reads the rows of `text` (UTF-8, a byte-order mark allowed, RFC 4180 quoting)
 // into cards of the writer's type. Blank rows are skipped, and so are the
-// "#key:value" lines that some apps put at the head of their exports.
-ImportResult ImportLesson(std::string_view text, CLessonWriter& writer,
-                          const ImportOptions& options);
+// "#key:value" lines that some apps put at the head of their exports. A
+// kUnsupported error when the text cannot be read at all (UTF-16).
+Result<ImportResult> ImportLesson(std::string_view text, CLessonWriter& writer,
+                                  const ImportOptions& options);
 
 // The fields as they go into the lesson (UTF-8 in; see above).
 std::u32string CleanCharacters(std::u32string_view field);

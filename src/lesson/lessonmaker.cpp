@@ -246,11 +246,9 @@ void CLessonMaker::Add(std::string_view given, long line) {
         LeaveOut(line, shown, "the dictionary gives it no meaning");
         return;
     }
-    std::string problem;
-    std::optional<EncodedCard> card =
-        writer_.Encode(*Utf8ToUtf32(word), reading, meaning.ascii, &problem);
+    ::Result<EncodedCard> card = writer_.Encode(*Utf8ToUtf32(word), reading, meaning.ascii);
     if (!card) {
-        LeaveOut(line, shown, problem);
+        LeaveOut(line, shown, card.Message());
         return;
     }
     for (const std::string& w : warnings) {

@@ -135,9 +135,9 @@ ProgressSaveResult CLessonWithMemory::SaveProgressOfCard(const CCard* card) {
     return result;
 }
 
-bool CLessonWithMemory::SaveElement(const CWheelElement& element, int start) const {
+Status CLessonWithMemory::SaveElement(const CWheelElement& element, int start) const {
     if (!element.WasLessonRead()) {
-        return true;  // its old progress stays; no stray file for a mistyped path
+        return Status();  // its old progress stays; no stray file for a mistyped path
     }
     CRouletteWheel part(progressfile::kMinWeight, progressfile::kInitialWeight);
     part.AppendWeights(*wheel_, start, element.GetCardCount());

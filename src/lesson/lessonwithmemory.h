@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/ptrarray.h"
+#include "common/status.h"
 #include "lesson/lesson.h"
 #include "lesson/roulettewheel.h"
 #include "lesson/wheelelement.h"
@@ -67,9 +68,9 @@ class CLessonWithMemory : public CLesson {
     // Reads the weights of a file of n cards just added and appends them.
     void AddProgress(const std::string& progressPath, int n);
     // Writes the file of `element`, whose weights start at `start` in the
-    // wheel; false when it could not be written. A file whose lesson was not
-    // read is left as it is (true).
-    bool SaveElement(const CWheelElement& element, int start) const;
+    // wheel; a kUnwritable error when it could not be written. A file whose
+    // lesson was not read is left as it is (ok).
+    Status SaveElement(const CWheelElement& element, int start) const;
     // Index of the card in allCards, or -1.
     int IndexOfCard(const CCard* card) const;
 

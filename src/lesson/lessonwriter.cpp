@@ -58,11 +58,11 @@ bool CLessonWriter::CanWrite() const {
     return type_ != kLessonTypeUnicode && fromUtf32_.IsOpen();
 }
 
-std::optional<JpnChar> CLessonWriter::DoubleByteCell(char32_t ch, std::string* problem) {
+Result<JpnChar> CLessonWriter::DoubleByteCell(char32_t ch) {
     const std::optional<std::string> bytes = EncodeChar(fromUtf32_, ch);
     if (!bytes) {
-        *problem = DescribeChar(ch) + ", which " + EncodingWord(type_) + " cannot hold";
-        return std::nullopt;
+        return Status::Error(ErrorKind::kInvalid,
+                             DescribeChar(ch) + ", which " + EncodingWord(type_) + " cannot hold");
     }
     const auto b1 = static_cast<std::uint8_t>((*bytes)[0]);
     const auto b2 = static_cast<std::uint8_t>(bytes->size() > 1 ? (*bytes)[1] : 0);
@@ -70,9 +70,9 @@ std::optional<JpnChar> CLessonWriter::DoubleByteCell(char32_t ch, std::string* p
     // katakana), which no decoder hands out as a double-byte character.
     const bool jis = type_ == kLessonTypeJis;
     if (bytes->size() != 2 || b1 < 0xA1 || b1 == 0xFF || (jis && (b2 < 0xA1 || b2 == 0xFF))) {
-        *problem =
-            DescribeChar(ch) + ", which is not a double-byte character in " + EncodingWord(type_);
-        return std::nullopt;
+        return Status::Error(
+            ErrorKind::kInvalid,
+            DescribeChar(ch) + ", which is not a double-byte character in " + EncodingWord(type_));
     }
     if (jis) {
         return JpnChar::Double(static_cast<std::uint8_t>(b1 - kJisOffset),
@@ -99,17 +99,12 @@ void CLessonWriter::AppendCells(const std::vector<JpnChar>& cells, std::string& 
     }
 }
 
-std::optional<EncodedCard> CLessonWriter::Encode(std::u32string_view characters,
-                                                 std::u32string_view reading,
-                                                 std::string_view meaning, std::string* problem) {
-    const auto fail = [problem](const std::string& why) {
-        if (problem != nullptr) {
-            *problem = why;
-        }
-        return std::nullopt;
+Result<EncodedCard> CLessonWriter::Encode(std::u32string_view characters,
+                                          std::u32string_view reading, std::string_view meaning) {
+    const auto fail = [](const std::string& why) {
+        return Status::Error(ErrorKind::kInvalid, why);
     };
     EncodedCard card;
-    std::string why;
     ExpectedCard& expected = card.expected;
 
     for (char32_t ch : characters) {
@@ -117,9 +112,9 @@ std::optional<EncodedCard> CLessonWriter::Encode(std::u32string_view characters,
             return fail("the characters hold " + DescribeChar(ch) +
                         ", which is not a double-byte character and would end them");
         }
-        const std::optional<JpnChar> cell = DoubleByteCell(ch, &why);
+        const Result<JpnChar> cell = DoubleByteCell(ch);
         if (!cell) {
-            return fail("the characters hold " + why);
+            return fail("the characters hold " + cell.Message());
         }
         expected.characters.push_back(*cell);
     }
@@ -138,7 +133,7 @@ std::optional<EncodedCard> CLessonWriter::Encode(std::u32string_view characters,
             expected.reading.push_back(readingCells.back());
         } else if (ch < 0x80) {
             return fail(DescribeChar(ch) + " in the reading would end the card early");
-        } else if (const std::optional<JpnChar> cell = DoubleByteCell(ch, &why)) {
+        } else if (const Result<JpnChar> cell = DoubleByteCell(ch)) {
             if (cell->first == kCloseBracket) {
                 // Only the JIS codes of row 0x5D: the reader takes them for ']'.
                 return fail("the reading holds " + DescribeChar(ch) +
@@ -147,7 +142,7 @@ std::optional<EncodedCard> CLessonWriter::Encode(std::u32string_view characters,
             readingCells.push_back(*cell);
             expected.reading.push_back(*cell);
         } else {
-            return fail("the reading holds " + why);
+            return fail("the reading holds " + cell.Message());
         }
     }
 
@@ -219,28 +214,29 @@ std::string CodePointText(char32_t ch) {
     return code;
 }
 
-long FirstMismatch(const std::string& path, int type, const std::vector<ExpectedCard>& cards) {
+Result<std::optional<std::size_t>> FirstMismatch(const std::string& path, int type,
+                                                 const std::vector<ExpectedCard>& cards) {
     CFile file = CFile::OpenRead(path);
     if (!file.IsOpen()) {
-        return kLessonUnreadable;
+        return Status::Error(ErrorKind::kUnreadable, "cannot open " + path);
     }
     const std::int64_t size = file.Size();
     const std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
-    long index = 0;
-    long mismatch = -1;
+    std::size_t index = 0;
+    std::optional<std::size_t> mismatch;
     const CardStop stop =
         ReadCardsUntilInvalid(*stream, ReadingSeparatorFor(type), [&](std::unique_ptr<CCard> card) {
-            const auto i = static_cast<std::size_t>(index);
-            if (mismatch < 0 && (i >= cards.size() || !cards[i].Matches(*card))) {
+            if (!mismatch && (index >= cards.size() || !cards[index].Matches(*card))) {
                 mismatch = index;
             }
             ++index;
         });
-    if (mismatch >= 0) {
+    if (mismatch) {
         return mismatch;
     }
-    if (static_cast<std::size_t>(index) < cards.size()) {
-        return index;
+    if (index < cards.size()) {
+        return std::optional<std::size_t>(index);
     }
-    return stop.cardStart >= size ? kLessonMatches : index;
+    return stop.cardStart >= size ? std::optional<std::size_t>()
+                                  : std::optional<std::size_t>(index);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/encodingconverter.h"
+#include "common/status.h"
 #include "lesson/card.h"
 #include "lesson/jpnchar.h"
 
@@ -44,15 +45,16 @@ class CLessonWriter {
     bool CanWrite() const;
     int Type() const { return type_; }
 
-    // The card's bytes and what it reads back as; nullopt with *problem set to
-    // the reason (in words, naming the field) when a field cannot be written so.
-    std::optional<EncodedCard> Encode(std::u32string_view characters, std::u32string_view reading,
-                                      std::string_view meaning, std::string* problem);
+    // The card's bytes and what it reads back as; a kInvalid error whose
+    // message is the reason (in words, naming the field) when a field cannot
+    // be written so.
+    Result<EncodedCard> Encode(std::u32string_view characters, std::u32string_view reading,
+                               std::string_view meaning);
 
   private:
-    // The cell of a character that must be double-byte; nullopt with *problem
+    // The cell of a character that must be double-byte; a kInvalid error
     // saying why it cannot be one.
-    std::optional<JpnChar> DoubleByteCell(char32_t ch, std::string* problem);
+    Result<JpnChar> DoubleByteCell(char32_t ch);
     // Appends the cells as file bytes (JIS: with the shift sequences).
     void AppendCells(const std::vector<JpnChar>& cells, std::string& out) const;
 
@@ -70,10 +72,9 @@ std::string DescribeChar(char32_t ch);
 std::string CodePointText(char32_t ch);
 
 // Reads the lesson at `path` as the program does and compares it with the
-// cards it must hold. kLessonMatches when it holds exactly these and nothing
-// after them, kLessonUnreadable when it cannot be opened; otherwise the index
-// of the first card that differs or is missing (the count of `cards` when
-// more follows them).
-constexpr long kLessonMatches = -1;
-constexpr long kLessonUnreadable = -2;
-long FirstMismatch(const std::string& path, int type, const std::vector<ExpectedCard>& cards);
+// cards it must hold: the index of the first card that differs or is missing
+// (the count of `cards` when more follows them), or none when it holds exactly
+// these and nothing after them. A kUnreadable error "cannot open PATH" when it
+// cannot be opened.
+Result<std::optional<std::size_t>> FirstMismatch(const std::string& path, int type,
+                                                 const std::vector<ExpectedCard>& cards);

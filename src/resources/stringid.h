@@ -43,7 +43,8 @@ enum class StringId : unsigned {
     kSettingsKey = 40124,
     kWindowClassName = 40127,  // the drill window's class
 
-    // The font files of each lesson type: the small font, then the large one.
+    // The font files of each lesson type, the small font, then the large one
+    // (from common/fonts.def).
     kBig5SmallFont = 40131,
     kBig5LargeFont = 40132,
     kGbSmallFont = 40133,

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/fonttable.h"
 #include "common/strokedatanames.h"
 
 namespace {
@@ -56,14 +57,6 @@ constexpr std::array kStrings = {
     StringEntry{StringId::kMultiLessonName, u"Multi"},
     StringEntry{StringId::kSettingsKey, u"Software\\TaldoruCHT"},
     StringEntry{StringId::kWindowClassName, u"TaldoruCHTWnd"},
-    StringEntry{StringId::kBig5SmallFont, u"dxib5p.hbf"},
-    StringEntry{StringId::kBig5LargeFont, u"dxib5p.hbf"},
-    StringEntry{StringId::kGbSmallFont, u"dxi24.hbf"},
-    StringEntry{StringId::kGbLargeFont, u"dxi24.hbf"},
-    StringEntry{StringId::kEucKrSmallFont, u"uwksc-16.hbf"},
-    StringEntry{StringId::kEucKrLargeFont, u"uwksc-16.hbf"},
-    StringEntry{StringId::kJisSmallFont, u"jis16.hbf"},
-    StringEntry{StringId::kJisLargeFont, u"kanji24.hbf"},
     StringEntry{StringId::kClear, u"Clear"},
     StringEntry{StringId::kUndo, u"Undo"},
     StringEntry{StringId::kKfFilter, u"KF Files (*.KF)"},
@@ -115,12 +108,44 @@ constexpr DataFileEntry kDataFileNames[] = {
     {StringId::kStrokeIndexFile, strokeformat::kStrokeBaseName, strokeformat::kIndexExtension},
 };
 
+// The font files of each lesson type, from the font table: the lessons'
+// encoding and the font's role.
+struct FontFileEntry {
+    StringId id;
+    const char* lessonEncoding;
+    fonttable::FontRole role;
+};
+
+constexpr FontFileEntry kFontFileNames[] = {
+    {StringId::kBig5SmallFont, "BIG5", fonttable::FontRole::kSmall},
+    {StringId::kBig5LargeFont, "BIG5", fonttable::FontRole::kLarge},
+    {StringId::kGbSmallFont, "GB2312", fonttable::FontRole::kSmall},
+    {StringId::kGbLargeFont, "GB2312", fonttable::FontRole::kLarge},
+    {StringId::kEucKrSmallFont, "EUC-KR", fonttable::FontRole::kSmall},
+    {StringId::kEucKrLargeFont, "EUC-KR", fonttable::FontRole::kLarge},
+    {StringId::kJisSmallFont, "EUC-JP", fonttable::FontRole::kSmall},
+    {StringId::kJisLargeFont, "EUC-JP", fonttable::FontRole::kLarge},
+};
+
+static_assert(std::all_of(std::begin(kFontFileNames), std::end(kFontFileNames),
+                          [](const FontFileEntry& entry) {
+                              return fonttable::FontFor(entry.lessonEncoding, entry.role) !=
+                                     nullptr;
+                          }),
+              "every font name of the string table is in the font table");
+
 }  // namespace
 
 QString LoadString(StringId id) {
     for (const DataFileEntry& entry : kDataFileNames) {
         if (entry.id == id) {
             return QString::fromLatin1(entry.base) + QString::fromLatin1(entry.extension);
+        }
+    }
+    for (const FontFileEntry& entry : kFontFileNames) {
+        if (entry.id == id) {
+            return QString::fromStdString(
+                fonttable::FontFileName(*fonttable::FontFor(entry.lessonEncoding, entry.role)));
         }
     }
     const auto found =

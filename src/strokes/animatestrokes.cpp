@@ -42,10 +42,12 @@ std::optional<Record> FindRecord(const std::string& indexName, const std::string
     if (!offset) {
         return std::nullopt;
     }
-    Record record;
-    if (!OpenDataFile(dataName, record.file)) {
+    Result<CFile> file = OpenDataFile(dataName);
+    if (!file) {
         return std::nullopt;
     }
+    Record record;
+    record.file = std::move(file).Value();
     record.offset = *offset;
     return record;
 }

@@ -18,9 +18,8 @@ bool ReadIndexRecord(CFile& index, std::int64_t i, strokeformat::IndexRecord& re
 
 }  // namespace
 
-bool OpenDataFile(const std::string& name, CFile& out, const SearchPath& path) {
-    out = OpenAlongSearchPath(name, path);
-    return out.IsOpen();
+Result<CFile> OpenDataFile(const std::string& name, const SearchPath& path) {
+    return OpenAlongSearchPath(name, path);
 }
 
 std::string FormatCharKey(std::uint32_t key) {
@@ -79,11 +78,11 @@ std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key) {
 
 std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::uint32_t key,
                                              const SearchPath& path) {
-    CFile index;
-    if (!OpenDataFile(indexName, index, path)) {
+    Result<CFile> index = OpenDataFile(indexName, path);
+    if (!index) {
         return std::nullopt;
     }
-    return SearchIndexFile(index, key);
+    return SearchIndexFile(*index, key);
 }
 
 std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::string_view keyText,

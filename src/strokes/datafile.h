@@ -15,9 +15,8 @@
 #include "lesson/jpnchar.h"
 
 // Opens the bare file `name` read-only from the first directory of the search
-// path that has it. On failure `out` is closed and the result is false. An
-// empty name opens nothing.
-bool OpenDataFile(const std::string& name, CFile& out, const SearchPath& path = GetSearchPath());
+// path that has it (OpenAlongSearchPath). An empty name opens nothing.
+Result<CFile> OpenDataFile(const std::string& name, const SearchPath& path = GetSearchPath());
 
 // The key of a character: its code (JpnChar::Code), widened to the index's
 // 32-bit key.

@@ -54,9 +54,9 @@ std::optional<int> FindFeedbackStrokeCount(std::uint32_t key, const std::string&
     if (!offset) {
         return std::nullopt;
     }
-    CFile data;
-    if (!OpenDataFile(dataName, data) || !data.Seek(*offset)) {
+    Result<CFile> data = OpenDataFile(dataName);
+    if (!data || !data->Seek(*offset)) {
         return std::nullopt;
     }
-    return ReadFeedbackCount(data);
+    return ReadFeedbackCount(*data);
 }

@@ -106,10 +106,11 @@ StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& char
         if (!offset) {
             return Correct;  // no feedback data for this character
         }
-        CFile data;
-        if (!OpenDataFile(dataName, data) || !data.Seek(*offset)) {
+        Result<CFile> opened = OpenDataFile(dataName);
+        if (!opened || !opened->Seek(*offset)) {
             return Correct;
         }
+        CFile& data = *opened;
         const auto count = ReadFeedbackCount(data);
         if (!count) {
             return Correct;  // record cut short: treated as no feedback data

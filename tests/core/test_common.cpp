@@ -201,15 +201,16 @@ TEST(SearchPath, FirstDirectoryWithTheFileWins) {
                   "font.hbf", [](const std::string& p) { return fs::exists(p); }, path),
               b.path() + "/font.hbf");
     a.Write("font.hbf", "from a");
-    CFile f = OpenAlongSearchPath("font.hbf", path);
-    ASSERT_TRUE(f.IsOpen());
+    Result<CFile> opened = OpenAlongSearchPath("font.hbf", path);
+    ASSERT_TRUE(opened);
+    CFile& f = *opened;
     EXPECT_EQ(f.ReadByte(), 'f');
     EXPECT_EQ(f.Size(), 6);
     EXPECT_EQ(FindAlongSearchPath(
                   "font.hbf", [](const std::string& p) { return fs::exists(p); }, path),
               a.path() + "/font.hbf");
-    EXPECT_FALSE(OpenAlongSearchPath("", path).IsOpen());
-    EXPECT_FALSE(OpenAlongSearchPath("absent", path).IsOpen());
+    EXPECT_FALSE(OpenAlongSearchPath("", path));
+    EXPECT_FALSE(OpenAlongSearchPath("absent", path));
 }
 
 TEST(Status, CarriesSuccessOrAKindAndAMessage) {

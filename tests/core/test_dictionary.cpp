@@ -38,9 +38,8 @@ std::vector<std::string> Readings(const std::vector<DictionaryEntry>& entries) {
 }
 
 TEST(Dictionary, LooksUpByEitherHeadword) {
-    std::string problem;
-    const auto d = CDictionary::FromBytes(SmallDictionary(), &problem);
-    ASSERT_TRUE(d) << problem;
+    const auto d = CDictionary::FromBytes(SmallDictionary());
+    ASSERT_TRUE(d) << d.Message();
     EXPECT_EQ(d->EntryCount(), 6u);
     using V = std::vector<std::string>;
     // Same headword: in the order they were added.
@@ -63,19 +62,18 @@ TEST(Dictionary, LoadsFromAFile) {
     const auto d = CDictionary::Load(dir.Write("cedict.dict", bytes));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->FileSize(), bytes.size());
-    std::string problem;
-    EXPECT_FALSE(CDictionary::Load(dir.File("none"), &problem));
-    EXPECT_EQ(problem, "cannot be opened");
+    const auto none = CDictionary::Load(dir.File("none"));
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.Message(), "cannot be opened");
 }
 
 TEST(Dictionary, WriterRefusesWhatTheFileCannotHold) {
     CDictionaryWriter w;
-    std::string problem;
-    EXPECT_FALSE(w.Add("", "x", "a1", "m", &problem));
-    EXPECT_FALSE(w.Add("x", "x", "", "m", &problem));
-    EXPECT_FALSE(w.Add(std::string(256, 'x'), "x", "a1", "m", &problem));
-    EXPECT_FALSE(w.Add("x", "x", "a1", std::string(65536, 'm'), &problem));
-    EXPECT_TRUE(w.Add(std::string(255, 'x'), "x", "a1", std::string(65535, 'm'), &problem));
+    EXPECT_FALSE(w.Add("", "x", "a1", "m"));
+    EXPECT_FALSE(w.Add("x", "x", "", "m"));
+    EXPECT_FALSE(w.Add(std::string(256, 'x'), "x", "a1", "m"));
+    EXPECT_FALSE(w.Add("x", "x", "a1", std::string(65536, 'm')));
+    EXPECT_TRUE(w.Add(std::string(255, 'x'), "x", "a1", std::string(65535, 'm')));
     EXPECT_EQ(w.EntryCount(), 1u);
     EXPECT_TRUE(CDictionary::FromBytes(w.Bytes()));
 }
@@ -138,9 +136,9 @@ TEST(Dictionary, RefusesDamagedFiles) {
     for (const auto& c : cases) {
         Bytes bytes = good;
         c.damage(bytes);
-        std::string problem;
-        EXPECT_FALSE(CDictionary::FromBytes(bytes, &problem)) << c.name;
-        EXPECT_EQ(problem, c.problem) << c.name;
+        const auto d = CDictionary::FromBytes(bytes);
+        EXPECT_FALSE(d) << c.name;
+        EXPECT_EQ(d.Message(), c.problem) << c.name;
     }
 }
 

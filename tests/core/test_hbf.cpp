@@ -126,7 +126,7 @@ class HbfTest : public ::testing::Test {
 
     std::unique_ptr<HbfFontDef> Open(const std::string& definition,
                                      const std::string& name = "font.hbf") {
-        return OpenHbfFont(dir.Write(name, definition));
+        return OpenHbfFont(dir.Write(name, definition)).ValueOr(nullptr);
     }
 
     // The glyph as returned, or empty when there is none.
@@ -284,7 +284,7 @@ TEST_F(HbfTest, BitmapFilesAreFoundBesideTheDefinition) {
     // A relative definition path: the bitmap file is taken relative to it.
     const fs::path old = fs::current_path();
     fs::current_path(dir.path());
-    auto font = OpenHbfFont("fonts/font.hbf");
+    auto font = OpenHbfFont("fonts/font.hbf").ValueOr(nullptr);
     fs::current_path(old);
     ASSERT_TRUE(font) << ::testing::PrintToString(diagnostics);
     EXPECT_EQ(font->definitionPath, "fonts/font.hbf");
@@ -294,6 +294,9 @@ TEST_F(HbfTest, BitmapFilesAreFoundBesideTheDefinition) {
     EXPECT_FALSE(OpenHbfFont(dir.path() + "/absent.hbf"));
     EXPECT_FALSE(OpenHbfFont(dir.path()));
     EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(diagnostics);
+    const auto absent = OpenHbfFont(dir.path() + "/absent.hbf");
+    EXPECT_EQ(absent.Kind(), ErrorKind::kNotFound);
+    EXPECT_EQ(absent.Message(), "can't open font file '" + dir.path() + "/absent.hbf'");
 }
 
 // One definition with comments and empty lines everywhere, properties, CHARS and
@@ -507,6 +510,10 @@ TEST_F(HbfTest, EachBrokenDefinitionFailsWithItsOneMessage) {
         }
         EXPECT_FALSE(Open(c.definition)) << c.what;
         EXPECT_EQ(diagnostics, std::vector<std::string>{expected}) << c.what;
+        // The error carries the same words.
+        const auto opened = OpenHbfFont(dir.File("font.hbf"));
+        EXPECT_EQ(opened.Kind(), ErrorKind::kMalformed) << c.what;
+        EXPECT_EQ(opened.Message(), expected) << c.what;
     }
 }
 

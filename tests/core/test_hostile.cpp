@@ -350,7 +350,7 @@ TEST_F(ManyBitmapFiles, OpenWhenDescriptorsAllow) {
     if (!limit.Ok()) {
         GTEST_SKIP() << "the hard limit of open files is below " << before + kManyFiles + 64;
     }
-    auto font = OpenHbfFont(*definition_);
+    auto font = OpenHbfFont(*definition_).ValueOr(nullptr);
     ASSERT_TRUE(font) << ::testing::PrintToString(diagnostics);
     EXPECT_EQ(font->codeRanges.size(), static_cast<std::size_t>(kManyFiles));
     EXPECT_EQ(font->bitmapFiles.size(), static_cast<std::size_t>(kManyFiles));
@@ -428,8 +428,9 @@ TEST(HostileStrokeData, IndexOffsetsPastTheDataFileFindNoRecord) {
     for (std::uint32_t offset : offsets) {
         const std::uint32_t k = key++;
         EXPECT_EQ(FindIndexRecord("set.ind", k), offset);
-        CFile data;
-        ASSERT_TRUE(OpenDataFile("set.dat", data));
+        Result<CFile> opened = OpenDataFile("set.dat");
+        ASSERT_TRUE(opened);
+        CFile& data = *opened;
         for (bool compact : {true, false}) {
             ASSERT_TRUE(data.Seek(offset));
             CStorableCellList cells;

@@ -191,30 +191,30 @@ TEST(LessonWriter, CardsReadBackAsEncoded) {
         std::string bytes;
         std::vector<ExpectedCard> expected;
         for (const char* meaning : meanings) {
-            std::string problem;
-            const auto card = writer.Encode(*Utf8ToUtf32(l.characters), *Utf8ToUtf32(l.reading),
-                                            meaning, &problem);
-            ASSERT_TRUE(card) << l.name << " " << problem;
+            const auto card =
+                writer.Encode(*Utf8ToUtf32(l.characters), *Utf8ToUtf32(l.reading), meaning);
+            ASSERT_TRUE(card) << l.name << " " << card.Message();
             bytes += card->bytes;
             expected.push_back(card->expected);
         }
         EXPECT_EQ(Utf16ToUtf8(expected[1].meaning), "a; b");
         EXPECT_EQ(Utf16ToUtf8(expected[3].meaning), "trail");
         const std::string path = dir.Write(l.name, bytes);
-        EXPECT_EQ(FirstMismatch(path, type, expected), kLessonMatches) << l.name;
+        EXPECT_EQ(*FirstMismatch(path, type, expected), std::nullopt) << l.name;
 
         // A card that reads back otherwise, and cards that are missing or extra.
         std::vector<ExpectedCard> changed = expected;
         changed[2].meaning = u"other";
-        EXPECT_EQ(FirstMismatch(path, type, changed), 2) << l.name;
+        EXPECT_EQ(*FirstMismatch(path, type, changed), 2u) << l.name;
         changed = expected;
         changed.push_back(expected[0]);
-        EXPECT_EQ(FirstMismatch(path, type, changed), 6) << l.name;
+        EXPECT_EQ(*FirstMismatch(path, type, changed), 6u) << l.name;
         changed.resize(5);
-        EXPECT_EQ(FirstMismatch(path, type, changed), 5) << l.name;
+        EXPECT_EQ(*FirstMismatch(path, type, changed), 5u) << l.name;
     }
     EXPECT_FALSE(CLessonWriter(GetLessonType("a.uni")).CanWrite());
-    EXPECT_EQ(FirstMismatch("/nonexistent/a.b5", kLessonTypeBig5, {}), kLessonUnreadable);
+    EXPECT_EQ(FirstMismatch("/nonexistent/a.b5", kLessonTypeBig5, {}).Kind(),
+              ErrorKind::kUnreadable);
 }
 
 TEST(LessonWriter, NamesWhatCannotBeWritten) {
@@ -238,16 +238,15 @@ TEST(LessonWriter, NamesWhatCannotBeWritten) {
          "as itself"},
     };
     for (const auto& c : cases) {
-        std::string problem;
-        EXPECT_FALSE(
-            big5.Encode(*Utf8ToUtf32(c.characters), *Utf8ToUtf32(c.reading), c.meaning, &problem))
-            << c.characters;
-        EXPECT_EQ(problem, c.problem);
+        const auto card =
+            big5.Encode(*Utf8ToUtf32(c.characters), *Utf8ToUtf32(c.reading), c.meaning);
+        EXPECT_FALSE(card) << c.characters;
+        EXPECT_EQ(card.Message(), c.problem);
     }
     // Half-width katakana have an EUC-JP code, but not a double-byte one.
-    std::string problem;
-    EXPECT_FALSE(CLessonWriter(kLessonTypeEuc).Encode(U"\uFF71", U"a", "m", &problem));
-    EXPECT_EQ(problem,
+    const auto katakana = CLessonWriter(kLessonTypeEuc).Encode(U"\uFF71", U"a", "m");
+    EXPECT_FALSE(katakana);
+    EXPECT_EQ(katakana.Message(),
               "the characters hold 'ｱ' (U+FF71), which is not a double-byte character "
               "in EUC-JP");
 }
@@ -256,8 +255,8 @@ TEST(LessonWriter, NamesWhatCannotBeWritten) {
 // gives way to the reason, in line order.
 TEST(LessonImport, LeavesOutACardAfterAll) {
     CLessonWriter writer(kLessonTypeBig5);
-    ImportResult result = ImportLesson("一\tyi1\tone\n這\tzhe4\tcafé\n字\tzi4\n山\tshan1\tx\n",
-                                       writer, ImportOptions{});
+    ImportResult result = *ImportLesson("一\tyi1\tone\n這\tzhe4\tcafé\n字\tzi4\n山\tshan1\tx\n",
+                                        writer, ImportOptions{});
     ASSERT_EQ(result.cards.size(), 3u);
     ASSERT_EQ(result.notes.size(), 2u);
     EXPECT_FALSE(result.notes[0].leftOut);  // line 2: the warning

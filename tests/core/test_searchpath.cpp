@@ -87,10 +87,10 @@ TEST(SearchPath, CurrentDirectoryCopyWinsOverTheProgramFolder) {
     prefix.Write("share/taldoru-cht/b5.hbf", "program");
     const SearchPath path = BuildSearchPath(std::nullopt, prefix.path() + "/bin", work.path());
     ChangeDir in(work.path());
-    CFile first = OpenAlongSearchPath("b5.hbf", path);
+    CFile first = *OpenAlongSearchPath("b5.hbf", path);
     EXPECT_EQ(ReadAll(first), "work");
     fs::remove(work.path() + "/b5.hbf");
-    CFile second = OpenAlongSearchPath("b5.hbf", path);
+    CFile second = *OpenAlongSearchPath("b5.hbf", path);
     EXPECT_EQ(ReadAll(second), "program");
 }
 
@@ -102,12 +102,12 @@ TEST(SearchPath, DotFollowsTheCurrentDirectoryAtEachLookup) {
     const SearchPath path = {"."};
     {
         ChangeDir in(one.path());
-        CFile f = OpenAlongSearchPath("help.html", path);
+        CFile f = *OpenAlongSearchPath("help.html", path);
         EXPECT_EQ(ReadAll(f), "one");
     }
     {
         ChangeDir in(two.path());
-        CFile f = OpenAlongSearchPath("help.html", path);
+        CFile f = *OpenAlongSearchPath("help.html", path);
         EXPECT_EQ(ReadAll(f), "two");
     }
 }
@@ -185,8 +185,7 @@ TEST(SearchPath, ProcessPathCanBeReplaced) {
     dir.Write("x.dat", "x");
     const SearchPath before = GetSearchPath();
     SetSearchPath(SearchPath{dir.path()});
-    CFile f = OpenAlongSearchPath("x.dat");
-    EXPECT_TRUE(f.IsOpen());
+    EXPECT_TRUE(OpenAlongSearchPath("x.dat"));
     SetSearchPath(before);
     EXPECT_EQ(GetSearchPath(), before);
 }

@@ -97,9 +97,7 @@ TEST(IndexLookup, EmptyShortMissingOrUnnamedIndexFindsNothing) {
     EXPECT_FALSE(FindIndexRecord("short.ind", 0, path));
     EXPECT_FALSE(FindIndexRecord("absent.ind", 0, path));
     EXPECT_FALSE(FindIndexRecord("", 0, path));
-    CFile f;
-    EXPECT_FALSE(OpenDataFile("", f, path));
-    EXPECT_FALSE(f.IsOpen());
+    EXPECT_FALSE(OpenDataFile("", path));
 }
 
 TEST(IndexLookup, TheEarlierDirectoryOfTheSearchPathWins) {
@@ -114,9 +112,9 @@ TEST(IndexLookup, TheEarlierDirectoryOfTheSearchPathWins) {
     EXPECT_FALSE(FindIndexRecord("set.ind", 0xA441, path));
     EXPECT_EQ(FindIndexRecord("only.ind", 0xB000, path), 1u);
 
-    CFile data;
-    ASSERT_TRUE(OpenDataFile("set.dat", data, path));
-    EXPECT_EQ(data.Size(), 2);
+    Result<CFile> data = OpenDataFile("set.dat", path);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Size(), 2);
 }
 
 TEST(CellListRead, CompactAndWideCells) {

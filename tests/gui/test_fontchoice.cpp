@@ -87,6 +87,32 @@ class FontChoiceTest : public ::testing::Test {
 
 }  // namespace
 
+// Every lesson type, the first one's of none and of an unknown type too, has
+// a large and a small font from the font table.
+TEST(FontFiles, EachLessonTypeHasItsPairOfFontFiles) {
+    struct Case {
+        int type;
+        const char* large;
+        const char* small;
+    };
+    const Case cases[] = {
+        {kLessonTypeBig5, "dxib5p.hbf", "dxib5p.hbf"},
+        {kLessonTypeGb, "dxi24.hbf", "dxi24.hbf"},
+        {kLessonTypeEucKr, "uwksc-16.hbf", "uwksc-16.hbf"},
+        {kLessonTypeEuc, "kanji24.hbf", "jis16.hbf"},
+        {kLessonTypeJis, "kanji24.hbf", "jis16.hbf"},
+        {kLessonTypeSjis, "kanji24.hbf", "jis16.hbf"},
+        {kLessonTypeUnicode, "kanji24.hbf", "jis16.hbf"},
+        {kLessonTypeNone, "kanji24.hbf", "jis16.hbf"},
+        {2999, "kanji24.hbf", "jis16.hbf"},
+    };
+    for (const Case& c : cases) {
+        const FontFiles files = FontFilesFor(c.type);
+        EXPECT_EQ(files.large, QString::fromLatin1(c.large)) << c.type;
+        EXPECT_EQ(files.small, QString::fromLatin1(c.small)) << c.type;
+    }
+}
+
 TEST_F(FontChoiceTest, ANewTypeLoadsItsPairAndDestroysTheFormerAfterTheHandOut) {
     CFontChoice choice = MakeChoice();
     EXPECT_EQ(choice.FontType(), kLessonTypeNone);

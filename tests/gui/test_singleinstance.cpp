@@ -151,7 +151,9 @@ TEST_F(HandOver, OnlyOneCopyListens) {
     CSingleInstance first(socket);
     ASSERT_TRUE(first.Listen(Collect()));
     CSingleInstance second(socket);
-    EXPECT_FALSE(second.Listen(Collect()));
+    const Status secondListens = second.Listen(Collect());
+    EXPECT_FALSE(secondListens);
+    EXPECT_EQ(secondListens.Kind(), ErrorKind::kBusy);
     EXPECT_TRUE(QFile::exists(socket));  // the first copy's socket stays
 }
 

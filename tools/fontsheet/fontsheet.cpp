@@ -33,7 +33,6 @@
 #include "fonts/hbftouchablefont.h"
 #include "fonts/largeglyphs.h"
 #include "lesson/lessontype.h"
-#include "resources/stringtable.h"
 
 namespace {
 
@@ -290,10 +289,10 @@ int main(int argc, char** argv) {
                          sample.encodingTitle);
             return 1;
         }
-        const FontFileIds ids = FontFilesFor(sample.lessonType);
-        QStringList fileNames = {LoadString(ids.large)};
-        if (LoadString(ids.small) != fileNames.front()) {
-            fileNames.append(LoadString(ids.small));
+        const FontFiles files = FontFilesFor(sample.lessonType);
+        QStringList fileNames = {files.large};
+        if (files.small != fileNames.front()) {
+            fileNames.append(files.small);
         }
         for (const QString& fileName : fileNames) {
             const QString name = fileName.section(QLatin1Char('.'), 0, 0);
@@ -316,7 +315,7 @@ int main(int argc, char** argv) {
             // The ratios sheet draws in the default style.
             QString families;
             font->SetLargeGlyphs(OpenStyle(sample.lessonType, LargeCharacters::kKai, families));
-            if (sample.lessonType == kLessonTypeBig5 || name == QLatin1String("uwksc-16")) {
+            if (sample.lessonType == kLessonTypeBig5 || sample.lessonType == kLessonTypeEucKr) {
                 ratioRows.emplace_back(
                     font.get(),
                     std::vector<JpnChar>(cells.begin(), cells.begin() + kRatioSampleCount));

@@ -2,21 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-bool ReadCedictModule(std::string_view text, CDictionaryWriter& writer, CedictSummary& summary,
-                      std::string* error) {
+Status ReadCedictModule(std::string_view text, CDictionaryWriter& writer, CedictSummary& summary) {
     // "export default {...};": the object between the first '{' and the last '}'.
     const std::size_t open = text.find('{');
     const std::size_t close = text.rfind('}');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-        *error = "no object in the module";
-        return false;
+        return Status::Error(ErrorKind::kMalformed, "no object in the module");
     }
     const nlohmann::json data =
         nlohmann::json::parse(text.substr(open, close - open + 1), nullptr, false);
     if (data.is_discarded() || !data.is_object() || !data.contains("all") ||
         !data["all"].is_array()) {
-        *error = "the module exports no {\"all\": [...]} list";
-        return false;
+        return Status::Error(ErrorKind::kMalformed, "the module exports no {\"all\": [...]} list");
     }
     long index = 0;
     for (const nlohmann::json& e : data["all"]) {
@@ -39,13 +36,13 @@ bool ReadCedictModule(std::string_view text, CDictionaryWriter& writer, CedictSu
                 }
             }
         }
-        std::string why;
-        if (!writer.Add(e[0].get<std::string>(), e[1].get<std::string>(), e[2].get<std::string>(),
-                        meaning, &why)) {
-            skip(e[0].get<std::string>() + ": " + why);
+        const Status added = writer.Add(e[0].get<std::string>(), e[1].get<std::string>(),
+                                        e[2].get<std::string>(), meaning);
+        if (!added) {
+            skip(e[0].get<std::string>() + ": " + added.Message());
             continue;
         }
         ++summary.entries;
     }
-    return true;
+    return Status();
 }

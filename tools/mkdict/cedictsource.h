@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
 #include "lesson/dictionarywriter.h"
 
 struct CedictSummary {
@@ -15,6 +16,5 @@ struct CedictSummary {
 };
 
 // Adds every entry of the module's text to `writer`, its senses joined by
-// '/'. False, with *error, when the text is not such a module.
-bool ReadCedictModule(std::string_view text, CDictionaryWriter& writer, CedictSummary& summary,
-                      std::string* error);
+// '/'. A kMalformed error when the text is not such a module.
+Status ReadCedictModule(std::string_view text, CDictionaryWriter& writer, CedictSummary& summary);

@@ -30,9 +30,8 @@ int Generate(const std::string& source, const std::string& outDir) {
     }
     CDictionaryWriter writer;
     CedictSummary summary;
-    std::string error;
-    if (!ReadCedictModule(text, writer, summary, &error)) {
-        std::fprintf(stderr, "mkdict: %s: %s\n", source.c_str(), error.c_str());
+    if (const Status read = ReadCedictModule(text, writer, summary); !read) {
+        std::fprintf(stderr, "mkdict: %s: %s\n", source.c_str(), read.Message().c_str());
         return 1;
     }
     for (const std::string& s : summary.skipped) {
@@ -40,9 +39,10 @@ int Generate(const std::string& source, const std::string& outDir) {
     }
     const std::vector<std::uint8_t> bytes = writer.Bytes();
     const std::string out = outDir + "/" + dictionaryformat::kFileName;
-    if (!WriteFileAtomically(
-            out, [&bytes](CAtomicFile& f) { return f.Write(bytes.data(), bytes.size()); })) {
-        std::fprintf(stderr, "mkdict: cannot write %s\n", out.c_str());
+    const Status written = WriteFileAtomically(
+        out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!written) {
+        std::fprintf(stderr, "mkdict: %s\n", written.Message().c_str());
         return 1;
     }
     std::printf("mkdict: %s: %d entries (%zu left out), %zu bytes\n", out.c_str(), summary.entries,

@@ -17,8 +17,8 @@ TEST(Mkdict, ReadsTheModuleIntoTheDictionary) {
         "[\"綠\",\"绿\",\"lu:4\",\"green\",[],[]]]};\n";
     CDictionaryWriter writer;
     CedictSummary summary;
-    std::string error;
-    ASSERT_TRUE(ReadCedictModule(module, writer, summary, &error)) << error;
+    const Status read = ReadCedictModule(module, writer, summary);
+    ASSERT_TRUE(read) << read.Message();
     EXPECT_EQ(summary.entries, 3);
     EXPECT_EQ(
         summary.skipped,
@@ -37,9 +37,9 @@ TEST(Mkdict, RefusesWhatIsNoSuchModule) {
                              "export default {\"all\": [}"}) {
         CDictionaryWriter writer;
         CedictSummary summary;
-        std::string error;
-        EXPECT_FALSE(ReadCedictModule(text, writer, summary, &error)) << text;
-        EXPECT_FALSE(error.empty());
+        const Status read = ReadCedictModule(text, writer, summary);
+        EXPECT_FALSE(read) << text;
+        EXPECT_FALSE(read.Message().empty());
     }
 }
 

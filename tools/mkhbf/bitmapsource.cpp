@@ -65,29 +65,28 @@ CBitmapSource::CBitmapSource(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 CBitmapSource::~CBitmapSource() = default;
 
-std::unique_ptr<CBitmapSource> CBitmapSource::Open(const std::string& path,
-                                                   const HbfEncoding& encoding,
-                                                   std::string& error) {
+Result<std::unique_ptr<CBitmapSource>> CBitmapSource::Open(const std::string& path,
+                                                           const HbfEncoding& encoding) {
     auto impl = std::make_unique<Impl>();
     if (FT_Init_FreeType(&impl->library) != 0) {
-        error = "cannot start FreeType";
-        return nullptr;
+        return Status::Error(ErrorKind::kInternal, "cannot start FreeType");
     }
     if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
-        error = "cannot open the bitmap font '" + path + "'";
-        return nullptr;
+        return Status::Error(ErrorKind::kUnreadable, "cannot open the bitmap font '" + path + "'");
     }
     FT_Face face = impl->face;
     if (FT_IS_SCALABLE(face) || face->num_fixed_sizes != 1 || face->num_charmaps != 1 ||
         FT_Select_Size(face, 0) != 0 || FT_Set_Charmap(face, face->charmaps[0]) != 0) {
-        error = "'" + path + "' is not a bitmap font of one size with one character map";
-        return nullptr;
+        return Status::Error(
+            ErrorKind::kUnsupported,
+            "'" + path + "' is not a bitmap font of one size with one character map");
     }
     const std::string registry = CharsetRegistry(face);
     if (!StartsWithNoCase(registry, encoding.bitmapRegistry)) {
-        error = "'" + path + "' is not a " + encoding.bitmapRegistry + " font (its charset is " +
-                (registry.empty() ? "not given" : registry) + ")";
-        return nullptr;
+        return Status::Error(ErrorKind::kUnsupported,
+                             "'" + path + "' is not a " + encoding.bitmapRegistry +
+                                 " font (its charset is " +
+                                 (registry.empty() ? "not given" : registry) + ")");
     }
     std::unique_ptr<CBitmapSource> source(new CBitmapSource(std::move(impl)));
     source->codeOffset_ = encoding.bitmapCodeOffset;
@@ -100,8 +99,9 @@ std::unique_ptr<CBitmapSource> CBitmapSource::Open(const std::string& path,
     source->name_ = path.substr(path.find_last_of('/') + 1);
     if (source->pixelSize_ <= 0 || source->cellHeight_ <= 0 ||
         source->cellHeight_ > source->pixelSize_) {
-        error = "'" + path + "' has a character cell that does not fit its pixel size";
-        return nullptr;
+        return Status::Error(
+            ErrorKind::kMalformed,
+            "'" + path + "' has a character cell that does not fit its pixel size");
     }
     return source;
 }

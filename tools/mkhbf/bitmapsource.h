@@ -11,14 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "common/status.h"
 #include "hbfencoding.h"
 
 class CBitmapSource {
   public:
-    // nullptr with `error` set when FreeType cannot open the font, it is not a
+    // An error saying why when FreeType cannot open the font, it is not a
     // bitmap font of one size, or its charset is not the encoding's.
-    static std::unique_ptr<CBitmapSource> Open(const std::string& path, const HbfEncoding& encoding,
-                                               std::string& error);
+    static Result<std::unique_ptr<CBitmapSource>> Open(const std::string& path,
+                                                       const HbfEncoding& encoding);
     ~CBitmapSource();
     CBitmapSource(const CBitmapSource&) = delete;
     CBitmapSource& operator=(const CBitmapSource&) = delete;

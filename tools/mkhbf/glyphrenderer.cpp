@@ -41,26 +41,25 @@ CGlyphRenderer::CGlyphRenderer(std::unique_ptr<Impl> impl, const RenderOptions& 
 
 CGlyphRenderer::~CGlyphRenderer() = default;
 
-std::unique_ptr<CGlyphRenderer> CGlyphRenderer::Open(const std::string& path, int faceIndex,
-                                                     const RenderOptions& options,
-                                                     const std::vector<char32_t>& sample,
-                                                     std::string& error) {
+Result<std::unique_ptr<CGlyphRenderer>> CGlyphRenderer::Open(const std::string& path, int faceIndex,
+                                                             const RenderOptions& options,
+                                                             const std::vector<char32_t>& sample) {
     auto impl = std::make_unique<Impl>();
     if (FT_Init_FreeType(&impl->library) != 0) {
-        error = "cannot start FreeType";
-        return nullptr;
+        return Status::Error(ErrorKind::kInternal, "cannot start FreeType");
     }
     if (FT_New_Face(impl->library, path.c_str(), faceIndex, &impl->face) != 0) {
-        error = "cannot open face " + std::to_string(faceIndex) + " of '" + path + "'";
-        return nullptr;
+        return Status::Error(
+            ErrorKind::kUnreadable,
+            "cannot open face " + std::to_string(faceIndex) + " of '" + path + "'");
     }
     if (FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE) != 0) {
-        error = "'" + path + "' has no Unicode character map";
-        return nullptr;
+        return Status::Error(ErrorKind::kUnsupported,
+                             "'" + path + "' has no Unicode character map");
     }
     if (FT_Set_Pixel_Sizes(impl->face, 0, options.em) != 0) {
-        error = "cannot set the pixel size " + std::to_string(options.em);
-        return nullptr;
+        return Status::Error(ErrorKind::kUnsupported,
+                             "cannot set the pixel size " + std::to_string(options.em));
     }
     std::unique_ptr<CGlyphRenderer> renderer(new CGlyphRenderer(std::move(impl), options));
     renderer->Calibrate(sample);

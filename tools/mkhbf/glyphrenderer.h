@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
+
 enum class HintMode {
     Native,  // the font's own hinting, monochrome rendering
     Auto,    // FreeType's auto-hinter, monochrome rendering
@@ -29,14 +31,13 @@ struct RenderOptions {
 
 class CGlyphRenderer {
   public:
-    // nullptr with `error` set when FreeType cannot open the face or set the size.
     // Opens face `faceIndex` of the font file and places glyphs by the sample
     // (characters outside the CJK ideographs and Hangul syllables are ignored;
-    // with none left, the em square is centred with its baseline at 7/8).
-    static std::unique_ptr<CGlyphRenderer> Open(const std::string& path, int faceIndex,
-                                                const RenderOptions& options,
-                                                const std::vector<char32_t>& sample,
-                                                std::string& error);
+    // with none left, the em square is centred with its baseline at 7/8). An
+    // error saying why when FreeType cannot open the face or set the size.
+    static Result<std::unique_ptr<CGlyphRenderer>> Open(const std::string& path, int faceIndex,
+                                                        const RenderOptions& options,
+                                                        const std::vector<char32_t>& sample);
     ~CGlyphRenderer();
     CGlyphRenderer(const CGlyphRenderer&) = delete;
     CGlyphRenderer& operator=(const CGlyphRenderer&) = delete;

@@ -44,7 +44,7 @@ void Print(const std::string& name, const char* codes, const Count& count) {
 }  // namespace
 
 int MeasureHbfCoverage(const std::string& definitionPath, const HbfEncoding& encoding) {
-    std::unique_ptr<HbfFontDef> font = OpenHbfFont(definitionPath);
+    std::unique_ptr<HbfFontDef> font = OpenHbfFont(definitionPath).ValueOr(nullptr);
     if (!font) {
         std::fprintf(stderr, "mkhbf: cannot open the HBF font '%s'\n", definitionPath.c_str());
         return 1;

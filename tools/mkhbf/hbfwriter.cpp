@@ -1,7 +1,6 @@
 #include "hbfwriter.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -75,15 +74,4 @@ std::string FormatHbfDefinition(const HbfDefinition& d) {
     text += "HBF_END_CODE_RANGES\n";
     text += "HBF_END_FONT\n";
     return text;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write '" + path + "'";
-        return false;
-    }
-    return true;
 }

@@ -20,6 +20,3 @@ struct HbfDefinition {
 
 // The text of the definition file, LF line ends, ending with "HBF_END_FONT\n".
 std::string FormatHbfDefinition(const HbfDefinition& definition);
-
-// Writes `text` to `path` (replacing it); false with `error` set on failure.
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);

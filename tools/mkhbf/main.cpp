@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bitmapsource.h"
+#include "common/atomicfile.h"
 #include "common/encodingconverter.h"
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
@@ -152,39 +153,45 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
         }
     }
 
-    std::string error;
+    const auto fail = [](const Status& status) {
+        std::fprintf(stderr, "mkhbf: %s\n", status.Message().c_str());
+        return 1;
+    };
     Sources sources;
     if (!bitmapPath.empty()) {
-        sources.bitmap = CBitmapSource::Open(bitmapPath, encoding, error);
-        if (sources.bitmap && sources.bitmap->PixelSize() != options.box) {
-            error = "'" + bitmapPath + "' is a font of " +
-                    std::to_string(sources.bitmap->PixelSize()) + " pixels, not " +
-                    std::to_string(options.box);
-            sources.bitmap.reset();
+        Result<std::unique_ptr<CBitmapSource>> bitmap = CBitmapSource::Open(bitmapPath, encoding);
+        if (!bitmap) {
+            return fail(bitmap.GetStatus());
         }
-        if (!sources.bitmap) {
-            std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
-            return 1;
+        sources.bitmap = std::move(bitmap).Value();
+        if (sources.bitmap->PixelSize() != options.box) {
+            return fail(Status::Error(ErrorKind::kUnsupported,
+                                      "'" + bitmapPath + "' is a font of " +
+                                          std::to_string(sources.bitmap->PixelSize()) +
+                                          " pixels, not " + std::to_string(options.box)));
         }
     }
     if (!fontPath.empty()) {
-        sources.outline = CGlyphRenderer::Open(fontPath, face, options, sample, error);
-        if (!sources.outline) {
-            std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
-            return 1;
+        Result<std::unique_ptr<CGlyphRenderer>> outline =
+            CGlyphRenderer::Open(fontPath, face, options, sample);
+        if (!outline) {
+            return fail(outline.GetStatus());
         }
+        sources.outline = std::move(outline).Value();
     }
     if (!fallbackPath.empty()) {
-        sources.fallback = CBitmapSource::Open(fallbackPath, encoding, error);
-        if (sources.fallback && options.box % sources.fallback->PixelSize() != 0) {
-            error = "'" + fallbackPath + "' is a font of " +
-                    std::to_string(sources.fallback->PixelSize()) +
-                    " pixels, which does not divide " + std::to_string(options.box);
-            sources.fallback.reset();
+        Result<std::unique_ptr<CBitmapSource>> fallback =
+            CBitmapSource::Open(fallbackPath, encoding);
+        if (!fallback) {
+            return fail(fallback.GetStatus());
         }
-        if (!sources.fallback) {
-            std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
-            return 1;
+        sources.fallback = std::move(fallback).Value();
+        if (options.box % sources.fallback->PixelSize() != 0) {
+            return fail(Status::Error(ErrorKind::kUnsupported,
+                                      "'" + fallbackPath + "' is a font of " +
+                                          std::to_string(sources.fallback->PixelSize()) +
+                                          " pixels, which does not divide " +
+                                          std::to_string(options.box)));
         }
     }
 
@@ -253,10 +260,12 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
 
     const std::string binPath = outDir + "/" + definition.bitmapFile;
     const std::string definitionPath = outDir + "/" + name + ".hbf";
-    if (!WriteWholeFile(binPath, bitmap, error) ||
-        !WriteWholeFile(definitionPath, FormatHbfDefinition(definition), error)) {
-        std::fprintf(stderr, "mkhbf: %s\n", error.c_str());
-        return 1;
+    if (const Status written = WriteFileAtomically(binPath, bitmap); !written) {
+        return fail(written);
+    }
+    if (const Status written = WriteFileAtomically(definitionPath, FormatHbfDefinition(definition));
+        !written) {
+        return fail(written);
     }
     std::printf("%s.hbf: %dx%d, %d of %d assigned %s codes have a glyph (%s):", name.c_str(),
                 options.box, options.box, present, assigned, encoding.name.c_str(),

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "bitmapsource.h"
+#include "common/atomicfile.h"
 #include "common/encodingconverter.h"
 #include "fonts/companionfonts.h"
 #include "fonts/hbfreader.h"
@@ -52,11 +53,10 @@ TEST_P(HbfLayout, EveryCodeReadsItsOwnSlot) {
         FillSlot(reinterpret_cast<std::uint8_t*>(&bitmap[slot * glyphBytes]), slot);
     }
     HbfDefinition definition{"test", box, *encoding, "test.bin", 0, {"a comment"}, {"A \"b\""}};
-    std::string error;
-    ASSERT_TRUE(WriteWholeFile(dir.path() + "/test.bin", bitmap, error));
-    ASSERT_TRUE(WriteWholeFile(dir.path() + "/test.hbf", FormatHbfDefinition(definition), error));
+    ASSERT_TRUE(WriteFileAtomically(dir.path() + "/test.bin", bitmap));
+    ASSERT_TRUE(WriteFileAtomically(dir.path() + "/test.hbf", FormatHbfDefinition(definition)));
 
-    std::unique_ptr<HbfFontDef> font = OpenHbfFont(dir.path() + "/test.hbf");
+    std::unique_ptr<HbfFontDef> font = OpenHbfFont(dir.path() + "/test.hbf").ValueOr(nullptr);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->bitmapFiles.size(), 1u);
     std::vector<std::uint8_t> glyph(HbfGlyphBytes(*font));
@@ -138,11 +138,10 @@ TEST(GlyphRenderer, IdeographsSitCentredWithAMargin) {
         GTEST_SKIP() << kUming << " is not installed (fonts-arphic-uming)";
     }
     RenderOptions options;
-    std::string error;
     const std::vector<char32_t> sample = {U'中', U'國', U'語', U'體', U'書', U'電', U'車', U'門'};
-    std::unique_ptr<CGlyphRenderer> renderer =
-        CGlyphRenderer::Open(kUming, 2, options, sample, error);
-    ASSERT_TRUE(renderer) << error;
+    auto opened = CGlyphRenderer::Open(kUming, 2, options, sample);
+    ASSERT_TRUE(opened) << opened.Message();
+    std::unique_ptr<CGlyphRenderer> renderer = std::move(opened).Value();
     std::vector<std::uint8_t> bits(renderer->BytesPerGlyph());
 
     ASSERT_TRUE(renderer->Render(U'國', bits.data()));
@@ -171,9 +170,9 @@ TEST(GlyphRenderer, IdeographsSitCentredWithAMargin) {
 }
 
 TEST(GlyphRenderer, MissingFontIsAnError) {
-    std::string error;
-    EXPECT_FALSE(CGlyphRenderer::Open("/nonexistent.ttf", 0, RenderOptions{}, {}, error));
-    EXPECT_FALSE(error.empty());
+    const auto renderer = CGlyphRenderer::Open("/nonexistent.ttf", 0, RenderOptions{}, {});
+    EXPECT_FALSE(renderer);
+    EXPECT_FALSE(renderer.Message().empty());
 }
 
 namespace {
@@ -255,7 +254,7 @@ TEST_P(DesignedGlyphs, AreTheSourcesBitmaps) {
     if (!fs::exists(source)) {
         GTEST_SKIP() << source << " is not installed";
     }
-    std::unique_ptr<HbfFontDef> font = OpenHbfFont(hbf);
+    std::unique_ptr<HbfFontDef> font = OpenHbfFont(hbf).ValueOr(nullptr);
     ASSERT_TRUE(font) << hbf;
     CEncodingConverter toLesson("UTF-8", param.iconvName);
     const std::optional<std::string> bytes = toLesson.Convert(param.characters);
@@ -298,11 +297,13 @@ TEST(Companions, EveryFontHasThemWithTheSameCoverage) {
          {"dxib5p.hbf", "dxi24.hbf", "uwksc-16.hbf", "kanji24.hbf", "jis16.hbf"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<HbfFontDef> font =
-            OpenHbfFont(std::string(testpaths::DataDir()) + "/" + name);
+            OpenHbfFont(std::string(testpaths::DataDir()) + "/" + name).ValueOr(nullptr);
         ASSERT_TRUE(font);
         for (const int factor : companionfonts::kFactors) {
-            std::unique_ptr<HbfFontDef> companion = OpenHbfFont(companionfonts::CompanionFileName(
-                std::string(testpaths::DataDir()) + "/" + name, factor));
+            std::unique_ptr<HbfFontDef> companion =
+                OpenHbfFont(companionfonts::CompanionFileName(
+                                std::string(testpaths::DataDir()) + "/" + name, factor))
+                    .ValueOr(nullptr);
             ASSERT_TRUE(companion) << factor;
             EXPECT_EQ(companion->bitmapBox.width, factor * font->bitmapBox.width);
             EXPECT_EQ(companion->bitmapBox.height, factor * font->bitmapBox.height);
@@ -315,13 +316,13 @@ TEST(BitmapSource, RefusesAFontOfAnotherCodeSetOrSize) {
     if (!fs::exists(gb24)) {
         GTEST_SKIP() << gb24 << " is not installed";
     }
-    std::string error;
-    EXPECT_FALSE(CBitmapSource::Open(gb24, *FindHbfEncoding("big5"), error));
-    EXPECT_NE(error.find("GB2312"), std::string::npos) << error;
-    EXPECT_FALSE(CBitmapSource::Open(kUming, *FindHbfEncoding("gb2312"), error));
-    std::unique_ptr<CBitmapSource> source =
-        CBitmapSource::Open(gb24, *FindHbfEncoding("gb2312"), error);
-    ASSERT_TRUE(source) << error;
+    const auto wrongCharset = CBitmapSource::Open(gb24, *FindHbfEncoding("big5"));
+    EXPECT_FALSE(wrongCharset);
+    EXPECT_NE(wrongCharset.Message().find("GB2312"), std::string::npos) << wrongCharset.Message();
+    EXPECT_FALSE(CBitmapSource::Open(kUming, *FindHbfEncoding("gb2312")));
+    auto opened = CBitmapSource::Open(gb24, *FindHbfEncoding("gb2312"));
+    ASSERT_TRUE(opened) << opened.Message();
+    std::unique_ptr<CBitmapSource> source = std::move(opened).Value();
     EXPECT_EQ(source->PixelSize(), 24);
 
     // Enlarged by a whole factor, each pixel a square; no other size.

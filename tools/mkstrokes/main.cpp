@@ -29,12 +29,12 @@ int Generate(const std::string& sourceDir, const std::string& outDir) {
         std::fprintf(stderr, "mkstrokes: no character files in '%s'\n", sourceDir.c_str());
         return 1;
     }
-    StrokeDataSummary summary;
-    std::string error;
-    if (!WriteStrokeData(source, outDir, summary, error)) {
-        std::fprintf(stderr, "mkstrokes: %s\n", error.c_str());
+    const Result<StrokeDataSummary> written = WriteStrokeData(source, outDir);
+    if (!written) {
+        std::fprintf(stderr, "mkstrokes: %s\n", written.Message().c_str());
         return 1;
     }
+    const StrokeDataSummary& summary = *written;
     std::printf(
         "mkstrokes: %d characters written (of %zu source files: %d not in Big5, %d sharing a "
         "Big5 code, %d with too many strokes, %d unreadable)\n",

@@ -35,29 +35,28 @@ std::optional<char32_t> CharacterOfFileName(const std::string& fileName) {
     return ch;
 }
 
-std::optional<std::vector<Polyline>> ParseMedians(const std::string& json, std::string& error) {
+Result<std::vector<Polyline>> ParseMedians(const std::string& json) {
+    const auto malformed = [](const char* why) {
+        return Status::Error(ErrorKind::kMalformed, why);
+    };
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
+        return malformed("not a JSON object");
     }
     const auto medians = root.find("medians");
     if (medians == root.end() || !medians->is_array()) {
-        error = "no \"medians\" array";
-        return std::nullopt;
+        return malformed("no \"medians\" array");
     }
     std::vector<Polyline> strokes;
     for (const nlohmann::json& stroke : *medians) {
         if (!stroke.is_array() || stroke.empty()) {
-            error = "a median is not a non-empty array";
-            return std::nullopt;
+            return malformed("a median is not a non-empty array");
         }
         Polyline line;
         for (const nlohmann::json& point : stroke) {
             if (!point.is_array() || point.size() != 2 || !point[0].is_number() ||
                 !point[1].is_number()) {
-                error = "a median point is not [x, y]";
-                return std::nullopt;
+                return malformed("a median point is not [x, y]");
             }
             line.push_back({point[0].get<double>(), point[1].get<double>()});
         }
@@ -79,11 +78,10 @@ std::vector<SourceCharacter> ReadSourceDirectory(const std::string& directory, i
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string json((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        std::string error;
-        std::optional<std::vector<Polyline>> medians = ParseMedians(json, error);
+        Result<std::vector<Polyline>> medians = ParseMedians(json);
         if (!medians) {
             std::fprintf(stderr, "mkstrokes: skipping %s: %s\n", entry.path().c_str(),
-                         error.c_str());
+                         medians.Message().c_str());
             ++skipped;
             continue;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
 #include "strokegeometry.h"
 
 struct SourceCharacter {
@@ -18,10 +19,10 @@ struct SourceCharacter {
 // is exactly one character; nullopt for other names (index.js, README.md...).
 std::optional<char32_t> CharacterOfFileName(const std::string& fileName);
 
-// Parses the JSON text of one character file. nullopt, with `error` set, when
-// it is not JSON, has no "medians" array, or a stroke is not a non-empty array
-// of two-number points.
-std::optional<std::vector<Polyline>> ParseMedians(const std::string& json, std::string& error);
+// Parses the JSON text of one character file. A kMalformed error saying why
+// when it is not JSON, has no "medians" array, or a stroke is not a non-empty
+// array of two-number points.
+Result<std::vector<Polyline>> ParseMedians(const std::string& json);
 
 // Every character file of `directory`, sorted by character, parsed. Files
 // that fail to parse are skipped with a warning on standard error and counted

@@ -72,13 +72,12 @@ class CDataSetWriter {
 
 }  // namespace
 
-bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::string& outDir,
-                     StrokeDataSummary& summary, std::string& error) {
-    summary = {};
+Result<StrokeDataSummary> WriteStrokeData(const std::vector<SourceCharacter>& source,
+                                          const std::string& outDir) {
+    StrokeDataSummary summary;
     CEncodingConverter big5(kUtf32, "BIG5");
     if (!big5.IsOpen()) {
-        error = "iconv does not know BIG5";
-        return false;
+        return Status::Error(ErrorKind::kUnsupported, "iconv does not know BIG5");
     }
     std::map<std::uint16_t, const SourceCharacter*> byKey;
     for (const SourceCharacter& c : source) {
@@ -99,8 +98,7 @@ bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::stri
     CDataSetWriter feedback(outDir, strokeformat::kFeedbackBaseName);
     for (CDataSetWriter* set : {&normal, &large, &feedback}) {
         if (!set->IsOpen()) {
-            error = "cannot write '" + set->DataPath() + "'";
-            return false;
+            return Status::Error(ErrorKind::kUnwritable, "cannot write '" + set->DataPath() + "'");
         }
     }
     for (const auto& [key, character] : byKey) {
@@ -114,18 +112,18 @@ bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::stri
         }
         if (!data.cells.Write(normal.Data(), true) || !data.strokes.Write(large.Data(), false) ||
             !WriteFeedbackRecord(feedback.Data(), data.feedback)) {
-            error = "cannot write the records of " + FormatCharKey(key);
-            return false;
+            return Status::Error(ErrorKind::kUnwritable,
+                                 "cannot write the records of " + FormatCharKey(key));
         }
         ++summary.written;
     }
     for (CDataSetWriter* set : {&normal, &large, &feedback}) {
         if (!set->WriteIndex()) {
-            error = "cannot write the index of '" + set->DataPath() + "'";
-            return false;
+            return Status::Error(ErrorKind::kUnwritable,
+                                 "cannot write the index of '" + set->DataPath() + "'");
         }
     }
-    return true;
+    return summary;
 }
 
 StrokeCoverage MeasureStrokeCoverage(const std::string& dataDir, unsigned first, unsigned last) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
 #include "sourcedata.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/storablecelllist.h"
@@ -32,10 +33,10 @@ struct StrokeDataSummary {
 
 // Writes the .ind and .dat file of each data set into `outDir`, keyed by the
 // Big5 code of each character; where two characters share a code the first
-// (in the given order) is kept. False with `error` set when a file cannot be
-// written.
-bool WriteStrokeData(const std::vector<SourceCharacter>& source, const std::string& outDir,
-                     StrokeDataSummary& summary, std::string& error);
+// (in the given order) is kept. What was written, or an error saying why a
+// file cannot be written.
+Result<StrokeDataSummary> WriteStrokeData(const std::vector<SourceCharacter>& source,
+                                          const std::string& outDir);
 
 struct StrokeCoverage {
     int characters = 0;   // codes of the range that Big5 assigns

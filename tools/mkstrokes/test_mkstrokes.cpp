@@ -120,9 +120,8 @@ TEST(SourceData, FileNames) {
 }
 
 TEST(SourceData, ParseMediansAcceptsOnlyWellFormedStrokes) {
-    std::string error;
-    const auto medians = ParseMedians(
-        R"({"strokes": ["M 0 0 Z"], "medians": [[[1, 2], [3.5, 4]], [[5, 6]]]})", error);
+    const auto medians =
+        ParseMedians(R"({"strokes": ["M 0 0 Z"], "medians": [[[1, 2], [3.5, 4]], [[5, 6]]]})");
     ASSERT_TRUE(medians);
     ASSERT_EQ(medians->size(), 2u);
     EXPECT_DOUBLE_EQ((*medians)[0][1].x, 3.5);
@@ -140,7 +139,7 @@ TEST(SourceData, ParseMediansAcceptsOnlyWellFormedStrokes) {
         R"({"medians": [[[1, 2, 3]]]})",
     };
     for (const char* json : bad) {
-        EXPECT_FALSE(ParseMedians(json, error)) << json;
+        EXPECT_FALSE(ParseMedians(json)) << json;
     }
 }
 
@@ -168,9 +167,9 @@ TEST(WriteStrokeData, ReadBackThroughTheProgramsLookup) {
     EXPECT_EQ(unreadable, 0);  // broken.json is no character's name
 
     TempDir out;
-    StrokeDataSummary summary;
-    std::string error;
-    ASSERT_TRUE(WriteStrokeData(characters, out.path(), summary, error)) << error;
+    const auto written = WriteStrokeData(characters, out.path());
+    ASSERT_TRUE(written) << written.Message();
+    const StrokeDataSummary& summary = *written;
     EXPECT_EQ(summary.written, 3);
     EXPECT_EQ(summary.notBig5, 1);
 
@@ -190,8 +189,9 @@ TEST(WriteStrokeData, ReadBackThroughTheProgramsLookup) {
 
     const std::optional<std::uint32_t> at = FindIndexRecord("feedbkcht.ind", 0xA451, path);
     ASSERT_TRUE(at);
-    CFile feedback;
-    ASSERT_TRUE(OpenDataFile("feedbkcht.dat", feedback, path));
+    Result<CFile> openedFeedback = OpenDataFile("feedbkcht.dat", path);
+    ASSERT_TRUE(openedFeedback);
+    CFile& feedback = *openedFeedback;
     ASSERT_TRUE(feedback.Seek(*at));
     std::vector<FeedbackEntry> entries;
     ASSERT_TRUE(ReadFeedbackRecord(feedback, entries));
@@ -199,8 +199,9 @@ TEST(WriteStrokeData, ReadBackThroughTheProgramsLookup) {
 
     const std::optional<std::uint32_t> largeAt = FindIndexRecord("lgstrokescht.ind", "a440", path);
     ASSERT_TRUE(largeAt);
-    CFile large;
-    ASSERT_TRUE(OpenDataFile("lgstrokescht.dat", large, path));
+    Result<CFile> openedLarge = OpenDataFile("lgstrokescht.dat", path);
+    ASSERT_TRUE(openedLarge);
+    CFile& large = *openedLarge;
     ASSERT_TRUE(large.Seek(*largeAt));
     CStorableStrokeList strokes;
     ASSERT_TRUE(strokes.Read(large, false));
@@ -209,8 +210,9 @@ TEST(WriteStrokeData, ReadBackThroughTheProgramsLookup) {
 
     const std::optional<std::uint32_t> normalAt = FindIndexRecord("strokescht.ind", 0xA442, path);
     ASSERT_TRUE(normalAt);
-    CFile normal;
-    ASSERT_TRUE(OpenDataFile("strokescht.dat", normal, path));
+    Result<CFile> openedNormal = OpenDataFile("strokescht.dat", path);
+    ASSERT_TRUE(openedNormal);
+    CFile& normal = *openedNormal;
     ASSERT_TRUE(normal.Seek(*normalAt));
     CStorableCellList cells;
     ASSERT_TRUE(cells.Read(normal, true));
@@ -234,9 +236,8 @@ TEST(WriteStrokeData, PackageGivesTheExpectedDirections) {
         std::ifstream in(package + "/" + name, std::ios::binary);
         const std::string json((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        std::string error;
-        const auto medians = ParseMedians(json, error);
-        ASSERT_TRUE(medians) << error;
+        const auto medians = ParseMedians(json);
+        ASSERT_TRUE(medians) << medians.Message();
         characters.push_back({*CharacterOfFileName(name), *medians});
     }
     EXPECT_EQ(BuildCharacter(characters[0].medians).feedback,

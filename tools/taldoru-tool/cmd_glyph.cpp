@@ -14,7 +14,6 @@
 
 namespace {
 
-// "a440" or "0xa440": one to four hex digits.
 // Collects the reader's diagnostics while it lives.
 class DiagnosticCapture {
   public:
@@ -26,32 +25,46 @@ class DiagnosticCapture {
     DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
 
     // Writes every text collected so far to standard error, one a line, and
-    // forgets them; false when there were none.
-    bool Flush() {
+    // forgets them.
+    void Flush() {
         for (const std::string& text : texts_) {
             std::fprintf(stderr, "%s\n", text.c_str());
         }
-        const bool any = !texts_.empty();
         texts_.clear();
-        return any;
     }
-    void Clear() { texts_.clear(); }
 
   private:
     std::vector<std::string> texts_;
 };
 
 // A name with a '/' is a path; a bare name is looked up along the search path.
-std::unique_ptr<HbfFontDef> OpenFont(const std::string& name) {
-    if (name.find('/') != std::string::npos) {
-        return OpenHbfFont(name);
-    }
+// An error naming every candidate that is there but did not open, or
+// "can't open font 'NAME'" when none is there.
+Result<std::unique_ptr<HbfFontDef>> OpenFont(const std::string& name) {
+    std::string problems;
+    const auto open = [&problems](const std::string& path) {
+        Result<std::unique_ptr<HbfFontDef>> font = OpenHbfFont(path);
+        if (!font && font.Kind() != ErrorKind::kNotFound) {
+            problems += (problems.empty() ? "" : "\n") + font.Message();
+        }
+        return font;
+    };
     std::unique_ptr<HbfFontDef> font;
-    FindAlongSearchPath(name, [&font](const std::string& path) {
-        font = OpenHbfFont(path);
-        return font != nullptr;
-    });
-    return font;
+    if (name.find('/') != std::string::npos) {
+        font = open(name).ValueOr(nullptr);
+    } else {
+        FindAlongSearchPath(name, [&](const std::string& path) {
+            font = open(path).ValueOr(nullptr);
+            return font != nullptr;
+        });
+    }
+    if (font) {
+        return font;
+    }
+    if (!problems.empty()) {
+        return Status::Error(ErrorKind::kMalformed, problems);
+    }
+    return Status::Error(ErrorKind::kNotFound, "can't open font '" + name + "'");
 }
 
 int RunGlyph(const std::vector<std::string>& arguments) {
@@ -74,15 +87,15 @@ int RunGlyph(const std::vector<std::string>& arguments) {
         codes.push_back(*code);
     }
 
-    DiagnosticCapture diagnostics;
-    std::unique_ptr<HbfFontDef> font = OpenFont(args[0]);
-    if (!font) {
-        if (!diagnostics.Flush()) {
-            std::fprintf(stderr, "taldoru-tool: can't open font '%s'\n", args[0].c_str());
-        }
+    Result<std::unique_ptr<HbfFontDef>> opened = OpenFont(args[0]);
+    if (!opened) {
+        std::fprintf(stderr, "%s%s\n",
+                     opened.Kind() == ErrorKind::kNotFound ? "taldoru-tool: " : "",
+                     opened.Message().c_str());
         return 2;
     }
-    diagnostics.Clear();  // from candidates along the search path that did not load
+    const std::unique_ptr<HbfFontDef> font = std::move(opened).Value();
+    DiagnosticCapture diagnostics;  // of the glyphs that cannot be read
 
     const unsigned width = font->bitmapBox.width;
     const unsigned height = font->bitmapBox.height;

@@ -109,23 +109,26 @@ int RunImport(const std::vector<std::string>& argsIn) {
     if (!MayWriteOutput("import", output, force)) {
         return 2;
     }
-    std::string text;
-    if (!ReadInput(input, text)) {
-        std::fprintf(stderr, "taldoru-tool import: cannot read %s\n", input.c_str());
+    const Result<std::string> text = ReadInput(input);
+    if (!text) {
+        std::fprintf(stderr, "taldoru-tool import: %s\n", text.Message().c_str());
         return 2;
     }
 
-    std::unique_ptr<CChineseConverter> converter;
-    if (!OpenConverter(script, "import", converter)) {
+    const Result<std::optional<CChineseConverter>> converter = OpenConverter(script);
+    if (!converter) {
+        std::fprintf(stderr, "taldoru-tool import: %s\n", converter.Message().c_str());
         return 2;
     }
-    options.converter = converter.get();
-    ImportResult result = ImportLesson(text, writer, options);
-    if (!result.error.empty()) {
-        std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(), result.error.c_str());
+    options.converter = converter->has_value() ? &**converter : nullptr;
+    Result<ImportResult> result = ImportLesson(*text, writer, options);
+    if (!result) {
+        std::fprintf(stderr, "taldoru-tool import: %s: %s\n", input.c_str(),
+                     result.Message().c_str());
         return 2;
     }
-    return WriteLessonAndReport(LessonSource{"import", input, "row", "rows"}, output, type, result);
+    return WriteLessonAndReport(LessonSource{"import", input, "row", "rows"}, output, type,
+                                *result);
 }
 
 }  // namespace

@@ -118,21 +118,26 @@ int RunMake(const std::vector<std::string>& argsIn) {
         return 2;
     }
     std::string text;
-    if (from && !ReadInput(*from, text)) {
-        std::fprintf(stderr, "taldoru-tool make: cannot read %s\n", from->c_str());
-        return 2;
+    if (from) {
+        Result<std::string> read = ReadInput(*from);
+        if (!read) {
+            std::fprintf(stderr, "taldoru-tool make: %s\n", read.Message().c_str());
+            return 2;
+        }
+        text = std::move(read).Value();
     }
-    std::string problem;
-    const std::optional<CDictionary> dictionary = LoadDictionary(&problem);
+    const Result<CDictionary> dictionary = LoadDictionary();
     if (!dictionary) {
-        std::fprintf(stderr, "taldoru-tool make: the dictionary: %s\n", problem.c_str());
+        std::fprintf(stderr, "taldoru-tool make: the dictionary: %s\n",
+                     dictionary.Message().c_str());
         return 2;
     }
-    std::unique_ptr<CChineseConverter> converter;
-    if (!OpenConverter(script, "make", converter)) {
+    const Result<std::optional<CChineseConverter>> converter = OpenConverter(script);
+    if (!converter) {
+        std::fprintf(stderr, "taldoru-tool make: %s\n", converter.Message().c_str());
         return 2;
     }
-    options.converter = converter.get();
+    options.converter = converter->has_value() ? &**converter : nullptr;
 
     CLessonMaker maker(*dictionary, writer, options);
     if (from) {

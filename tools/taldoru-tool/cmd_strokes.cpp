@@ -23,7 +23,13 @@ namespace {
 // not hold the key or its data file is missing.
 bool OpenRecord(const std::string& base, std::uint32_t key, CFile& data) {
     const auto offset = FindIndexRecord(strokeformat::IndexFileName(base), key);
-    return offset && OpenDataFile(strokeformat::DataFileName(base), data) && data.Seek(*offset);
+    Result<CFile> file = offset ? OpenDataFile(strokeformat::DataFileName(base))
+                                : Result<CFile>(Status::Error(ErrorKind::kNotFound, "no record"));
+    if (!file || !file->Seek(*offset)) {
+        return false;
+    }
+    data = std::move(file).Value();
+    return true;
 }
 
 std::string CellText(const CCellList& cells) {

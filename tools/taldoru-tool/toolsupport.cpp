@@ -162,42 +162,46 @@ bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from) 
                        });
 }
 
-bool ReadInput(const std::string& path, std::string& text) {
+Result<std::string> ReadInput(const std::string& path) {
+    const Status unreadable = Status::Error(ErrorKind::kUnreadable, "cannot read " + path);
     if (path == "-") {
+        std::string text;
         char buffer[65536];
         std::size_t got = 0;
         while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
             text.append(buffer, got);
         }
-        return !std::ferror(stdin);
+        if (std::ferror(stdin)) {
+            return unreadable;
+        }
+        return text;
     }
     CFile file = CFile::OpenRead(path);
     if (!file.IsOpen()) {
-        return false;
+        return unreadable;
     }
     const std::vector<unsigned char> bytes = ReadAll(file);
-    text.assign(bytes.begin(), bytes.end());
-    return true;
+    return std::string(bytes.begin(), bytes.end());
 }
 
-std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
-                                                ImportResult& result) {
+Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, int type,
+                                                        ImportResult& result) {
+    const Status unwritable = Status::Error(ErrorKind::kUnwritable, "cannot write " + path);
     for (;;) {
         auto out = std::make_unique<CAtomicFile>(path);
         const std::string bytes = result.LessonBytes();
         if (!out->IsOpen() || !out->Write(bytes.data(), bytes.size())) {
-            return nullptr;
+            return unwritable;
         }
-        const long mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
-        if (mismatch == kLessonMatches) {
+        const auto mismatch = FirstMismatch(out->TempPath(), type, result.ExpectedCards());
+        if (mismatch && !mismatch->has_value()) {
             return out;
         }
         out->Abandon();
-        if (mismatch < 0 || static_cast<std::size_t>(mismatch) >= result.cards.size()) {
-            return nullptr;  // unreadable, or more came back than was written
+        if (!mismatch || **mismatch >= result.cards.size()) {
+            return unwritable;  // unreadable, or more came back than was written
         }
-        result.LeaveOut(static_cast<std::size_t>(mismatch),
-                        "it would not read back as itself from the lesson");
+        result.LeaveOut(**mismatch, "it would not read back as itself from the lesson");
     }
 }
 
@@ -217,47 +221,48 @@ bool TakeScriptOption(std::vector<std::string>& args, const char* command,
     return true;
 }
 
-std::optional<CDictionary> LoadDictionary(std::string* problem) {
+Result<CDictionary> LoadDictionary() {
     std::optional<CDictionary> dictionary;
-    std::string firstProblem;
-    const auto found =
-        FindAlongSearchPath(dictionaryformat::kFileName, [&](const std::string& path) {
-            std::string why;
-            dictionary = CDictionary::Load(path, &why);
-            if (!dictionary && firstProblem.empty() && why != "cannot be opened") {
-                firstProblem = path + " " + why;
-            }
-            return dictionary.has_value();
-        });
-    if (!found) {
-        *problem = !firstProblem.empty()
-                       ? firstProblem
-                       : std::string("no ") + dictionaryformat::kFileName +
-                             " along the data search path (build the data, or give --data-dir)";
-        return std::nullopt;
+    std::optional<Status> firstProblem;
+    FindAlongSearchPath(dictionaryformat::kFileName, [&](const std::string& path) {
+        Result<CDictionary> loaded = CDictionary::Load(path);
+        if (loaded) {
+            dictionary = std::move(loaded).Value();
+            return true;
+        }
+        if (!firstProblem && loaded.Kind() != ErrorKind::kNotFound) {
+            firstProblem = loaded.GetStatus().WithPrefix(path + " ");
+        }
+        return false;
+    });
+    if (dictionary) {
+        return std::move(*dictionary);
     }
-    return dictionary;
+    if (firstProblem) {
+        return *firstProblem;
+    }
+    return Status::Error(ErrorKind::kNotFound,
+                         std::string("no ") + dictionaryformat::kFileName +
+                             " along the data search path (build the data, or give --data-dir)");
 }
 
-bool OpenConverter(const std::optional<ChineseScript>& script, const char* command,
-                   std::unique_ptr<CChineseConverter>& converter) {
+Result<std::optional<CChineseConverter>> OpenConverter(const std::optional<ChineseScript>& script) {
     if (!script) {
-        return true;
+        return std::optional<CChineseConverter>();
     }
-    converter = std::make_unique<CChineseConverter>(*script);
-    if (!converter->IsOpen()) {
-        std::fprintf(stderr, "taldoru-tool %s: %s\n", command, converter->Problem().c_str());
-        return false;
+    Result<CChineseConverter> converter = CChineseConverter::Open(*script);
+    if (!converter) {
+        return converter.GetStatus();
     }
-    return true;
+    return std::optional<CChineseConverter>(std::move(converter).Value());
 }
 
 int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
                          ImportResult& result) {
     bool wrote = false;
     if (!result.cards.empty()) {
-        const std::unique_ptr<CAtomicFile> file = WriteCheckedLesson(output, type, result);
-        wrote = file != nullptr && !result.cards.empty() && file->Commit();
+        const Result<std::unique_ptr<CAtomicFile>> file = WriteCheckedLesson(output, type, result);
+        wrote = file && !result.cards.empty() && (*file)->Commit();
     }
     for (const ImportedCard& card : result.cards) {
         if (card.card.expected.meaning.size() > kMaxMeaningLength) {

@@ -10,6 +10,7 @@
 #include "common/atomicfile.h"
 #include "common/chineseconverter.h"
 #include "common/file.h"
+#include "common/status.h"
 #include "lesson/dictionary.h"
 #include "lesson/lessonimport.h"
 #include "lesson/lessonwriter.h"
@@ -51,15 +52,17 @@ long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset);
 // Whether bytes from `from` on are only white space (or none).
 bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from);
 
-// The whole of a file, or of standard input for "-"; false when it cannot be read.
-bool ReadInput(const std::string& path, std::string& text);
+// The whole of a file, or of standard input for "-"; an error "cannot read
+// PATH" when it cannot be read.
+Result<std::string> ReadInput(const std::string& path);
 
 // The lesson of `result` in the temporary file of an atomic write to `path`,
 // read back as the program reads it; every card that does not come back as
 // itself is left out (noted in `result`) and the file written again. The
-// caller commits it. nullptr when it cannot be written.
-std::unique_ptr<CAtomicFile> WriteCheckedLesson(const std::string& path, int type,
-                                                ImportResult& result);
+// caller commits it. A kUnwritable error "cannot write PATH" when it cannot be
+// written.
+Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, int type,
+                                                        ImportResult& result);
 
 // Removes "--to-traditional" or "--to-simplified" from args into `script`.
 // Returns false (with a message naming `command`) when both are given.
@@ -67,13 +70,12 @@ bool TakeScriptOption(std::vector<std::string>& args, const char* command,
                       std::optional<ChineseScript>& script);
 
 // The dictionary (dictionaryformat::kFileName) from the first entry of the
-// search path that has a readable one; nullopt with *problem saying why not.
-std::optional<CDictionary> LoadDictionary(std::string* problem);
+// search path that has a readable one; an error saying why not.
+Result<CDictionary> LoadDictionary();
 
-// Opens the converter into `script` (when set) for `command`; false, with a
-// message on standard error, when OpenCC cannot.
-bool OpenConverter(const std::optional<ChineseScript>& script, const char* command,
-                   std::unique_ptr<CChineseConverter>& converter);
+// The converter into `script`, none when no script is set; an error saying
+// why when OpenCC cannot open it.
+Result<std::optional<CChineseConverter>> OpenConverter(const std::optional<ChineseScript>& script);
 
 // What a lesson-writing command calls its input and the items it reads.
 struct LessonSource {
