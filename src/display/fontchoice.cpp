@@ -139,10 +139,10 @@ void CFontChoice::GiveLargeGlyphs() {
             std::vector<std::unique_ptr<COutlineFont>>(), fontType_));
         OutputDiagnostic("CFontChoice: " + glyphs.Message() + "\n");
         // The family the program's package installs: the last one tried.
-        const std::string family = OutlineFamiliesFor(fontType_, style_).back();
-        if (noticed_.insert(family).second && notice_) {
-            notice_(
-                LoadString(StringId::kLargeCharactersMissing).arg(QString::fromStdString(family)));
+        const std::vector<std::string> families = OutlineFamiliesFor(fontType_, style_);
+        if (!families.empty() && noticed_.insert(families.back()).second && notice_) {
+            notice_(LoadString(StringId::kLargeCharactersMissing)
+                        .arg(QString::fromStdString(families.back())));
         }
     }
 }

@@ -1,20 +1,20 @@
 #include "fonts/outlinefamilies.h"
 
+#include "common/fonttable.h"
 #include "lesson/lessontype.h"
 
 std::vector<std::string> OutlineFamiliesFor(int lessonType, LargeCharacters style) {
-    const bool kai = style == LargeCharacters::kKai;
-    switch (lessonType) {
-        case kLessonTypeBig5:
-            if (kai) {
-                return {"TW-Kai", "AR PL UKai TW"};
-            }
-            return {"AR PL UMing TW"};
-        case kLessonTypeGb:
-            return {kai ? "AR PL UKai CN" : "AR PL UMing CN"};
-        case kLessonTypeEucKr:
-            return {"Baekmuk Gulim"};
-        default:
-            return {"IPAMincho"};
+    const fonttable::Font* font =
+        fonttable::FontFor(EncodingNameFor(lessonType), fonttable::FontRole::kLarge);
+    if (font == nullptr) {
+        return {};
     }
+    std::string_view families = style == LargeCharacters::kKai ? font->kai : font->ming;
+    std::vector<std::string> split;
+    while (!families.empty()) {
+        const std::size_t bar = families.find('|');
+        split.emplace_back(families.substr(0, bar));
+        families = bar == std::string_view::npos ? std::string_view() : families.substr(bar + 1);
+    }
+    return split;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The outline families the large glyphs of each lesson type are drawn from.
-// Qt-free.
+// The outline families the large glyphs of each lesson type are drawn from,
+// as the fonts' table names them (common/fonts.def: the large font of the
+// type's encoding). Qt-free.
 //
 // Chinese lessons have two styles: Kai, the regular script learners write by
 // hand and the stroke animation shows, and Ming, the print form. Big5 in Kai
@@ -20,4 +21,5 @@ enum class LargeCharacters {
 
 // The families for lesson type `lessonType` in `style`, in order of
 // preference: a character comes from the first installed family that has it.
+// None for a type without a large font.
 std::vector<std::string> OutlineFamiliesFor(int lessonType, LargeCharacters style);

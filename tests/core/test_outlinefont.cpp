@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "common/fonttable.h"
 #include "common/lrucache.h"
 #include "fonts/outlinefamilies.h"
 #include "fonts/outlinefont.h"
 #include "fonts/outlinefontfinder.h"
 #include "lesson/lessontype.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -183,6 +186,34 @@ TEST(OutlineFamilies, KaiIsHandwritingAndMingPrintForChineseOnly) {
               (std::vector<std::string>{"Baekmuk Gulim"}));
     EXPECT_EQ(OutlineFamiliesFor(kLessonTypeEucKr, kMing),
               (std::vector<std::string>{"Baekmuk Gulim"}));
+}
+
+// Every family a font draws from is an outline font of the table, whose
+// Debian package the set-up installs (and the package depends on or
+// suggests), and every outline font of the table is drawn from.
+TEST(OutlineFamilies, EachIsAnOutlineFontOfTheTableThatTheSetUpInstalls) {
+    std::ifstream list(std::string(testpaths::SourceDir()) + "/scripts/apt-packages.txt");
+    std::set<std::string> installed;
+    for (std::string line; std::getline(list, line);) {
+        installed.insert(line);
+    }
+    std::set<std::string> used;
+    for (const int type : {kLessonTypeBig5, kLessonTypeGb, kLessonTypeEucKr, kLessonTypeEuc}) {
+        for (const LargeCharacters style : {LargeCharacters::kKai, LargeCharacters::kMing}) {
+            for (const std::string& family : OutlineFamiliesFor(type, style)) {
+                used.insert(family);
+            }
+        }
+    }
+    std::set<std::string> listed;
+    for (const fonttable::Outline& outline : fonttable::kOutlines) {
+        const std::string family(outline.family);
+        listed.insert(family);
+        EXPECT_TRUE(used.count(family)) << family << " is drawn from by no font";
+        EXPECT_TRUE(installed.count(std::string(outline.package))) << outline.package;
+        EXPECT_TRUE(outline.relation == "depends" || outline.relation == "suggests") << family;
+    }
+    EXPECT_EQ(used, listed);
 }
 
 TEST(LruCache, DropsTheLeastRecentlyUsedBeyondItsBudget) {
