@@ -33,6 +33,19 @@ FontFiles FontFilesFor(int lessonType) {
     return {file(fonttable::FontRole::kLarge), file(fonttable::FontRole::kSmall)};
 }
 
+bool GiveLargeGlyphs(CHBFTouchableFont& font, int lessonType, LargeCharacters style,
+                     const OutlineFontLookup& lookup) {
+    Result<std::unique_ptr<CLargeGlyphs>> glyphs = CLargeGlyphs::Open(lessonType, style, lookup);
+    if (glyphs) {
+        font.SetLargeGlyphs(std::move(*glyphs));
+        return true;
+    }
+    OutputDiagnostic("GiveLargeGlyphs: " + glyphs.Message() + "\n");
+    font.SetLargeGlyphs(
+        std::make_unique<CLargeGlyphs>(std::vector<std::unique_ptr<COutlineFont>>(), lessonType));
+    return false;
+}
+
 CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
                                   CHBFTouchableFont* smallFont) {
     if (largeFont != nullptr && readingClientHeight > largeFont->GlyphHeight() + kRowMarginsY) {
@@ -125,19 +138,9 @@ void CFontChoice::SetLargeCharacters(LargeCharacters style) {
 
 void CFontChoice::GiveLargeGlyphs() {
     for (CHBFTouchableFont* font : {largeFont_, smallFont_ != largeFont_ ? smallFont_ : nullptr}) {
-        if (font == nullptr) {
+        if (font == nullptr || ::GiveLargeGlyphs(*font, fontType_, style_, lookup_)) {
             continue;
         }
-        Result<std::unique_ptr<CLargeGlyphs>> glyphs =
-            CLargeGlyphs::Open(fontType_, style_, lookup_);
-        if (glyphs) {
-            font->SetLargeGlyphs(std::move(*glyphs));
-            continue;
-        }
-        // No faces: the bitmap is enlarged smoothly.
-        font->SetLargeGlyphs(std::make_unique<CLargeGlyphs>(
-            std::vector<std::unique_ptr<COutlineFont>>(), fontType_));
-        OutputDiagnostic("CFontChoice: " + glyphs.Message() + "\n");
         // The family the program's package installs: the last one tried.
         const std::vector<std::string> families = OutlineFamiliesFor(fontType_, style_);
         if (!families.empty() && noticed_.insert(families.back()).second && notice_) {

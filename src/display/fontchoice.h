@@ -54,6 +54,14 @@ FontFiles FontFilesFor(int lessonType);
 CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
                                   CHBFTouchableFont* smallFont);
 
+// Gives `font` the large glyphs of lesson type `lessonType` in `style`
+// (CLargeGlyphs::Open through `lookup`, default fontconfig), as the font
+// choice gives them to the fonts it loads: when none of the style's families
+// is installed, large glyphs without faces (the bitmap enlarged smoothly), and
+// false.
+bool GiveLargeGlyphs(CHBFTouchableFont& font, int lessonType, LargeCharacters style,
+                     const OutlineFontLookup& lookup = {});
+
 // The hanzi row gets the large font, the reading row the font ReadingFontFor
 // chooses by its client height, the meaning row's viewer the small font.
 void HandOutFonts(CHBFTouchableFont* largeFont, CHBFTouchableFont* smallFont, const CardRows& rows);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "display/flaggedjpndisplay.h"
+#include "display/fontchoice.h"
 #include "gui/animationfixture.h"
 #include "gui/guitestsupport.h"
 #include "lesson/lesson.h"
@@ -313,6 +314,7 @@ TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     const CSearchPathScope searchPath({*dir});
     const std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
     ASSERT_NE(font, nullptr);
+    GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
 
     // The hanzi row of the main window: centred, mark height 11, the main
     // window's file names (no large data), large strokes on.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/flaggedjpndisplay.h"
+#include "display/fontchoice.h"
 #include "gui/animationfixture.h"
 #include "gui/guitestsupport.h"
 #include "lesson/lesson.h"
@@ -150,6 +151,7 @@ TEST_F(RealCardTest, CardsShowTheirCharactersReadingsAndMissingData) {
         ASSERT_NE(card, nullptr) << c.file;
         const auto font = LoadTouchableFont(QString::fromLatin1(c.font));
         ASSERT_NE(font, nullptr) << c.font;
+        GiveLargeGlyphs(*font, c.lessonType, LargeCharacters::kKai);
         CCardRows rows(font.get(), c.lessonType);
         rows.Show(*card);
         guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
@@ -181,6 +183,7 @@ TEST_F(RealCardTest, AHanjaOfSixteenPixelsPlaysInPlace) {
     ASSERT_NE(card, nullptr);
     const auto font = LoadTouchableFont(QStringLiteral("uwksc-16.hbf"));
     ASSERT_NE(font, nullptr);
+    GiveLargeGlyphs(*font, kLessonTypeEucKr, LargeCharacters::kKai);
     ASSERT_EQ(font->GlyphHeight(), 16);
     CCardRows rows(font.get(), kLessonTypeEucKr);
     rows.Hanzi().SetLargeStrokes(false);
@@ -230,6 +233,7 @@ TEST_F(RealCardTest, AZhuyinReadingIsDrawnWithoutMarksAndAClickPlaysNothing) {
     EXPECT_EQ(card->reading[0].Code(), 0xA3A1);  // ㄐ
     const auto font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
     ASSERT_NE(font, nullptr);
+    GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
     CCardRows rows(font.get(), kLessonTypeBig5);
     rows.Show(*card);
     guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
