@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "app/velmora.h"
-#include "display/combojpndisplay.h"
 #include "common/encodingconverter.h"
-#include "common/searchpath.h"
+#include "common/environment.h"
+#include "display/combojpndisplay.h"
 #include "fonts/hbftouchablefont.h"
 #include "fonts/largeglyphs.h"
 #include "lesson/lessontype.h"
@@ -149,7 +149,8 @@ BENCHMARK(FillWideWindowRatio2)->Unit(benchmark::kMicrosecond);
 // repaints it); the glyphs were drawn once before.
 void RepaintWideWindowRatio2(benchmark::State& state) {
     EnsureApplication();
-    SetSearchPath({std::string(testpaths::DataDir())});
+    Environment environment;
+    environment.searchPath = {std::string(testpaths::DataDir())};
     QWidget top;
     QMenuBar menu;
     VelmoraServices services;
@@ -161,6 +162,7 @@ void RepaintWideWindowRatio2(benchmark::State& state) {
     services.writeSettings = [](const Settings&) {};
     services.runTips = [](QWidget*, Settings&) {};
     services.saveEachAnswer = false;
+    services.environment = &environment;
     CVelmora drill(&top, &menu, services);
     top.resize(kWideWidth, kWideHeight);
     MoveWindow(drill.GetWindow(), 0, 0, kWideWidth, kWideHeight, true);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontype.h"
@@ -36,6 +37,7 @@ struct Fixture {
     std::vector<std::uint32_t> codes;  // valid Big5 codes in ascending order
     std::vector<std::uint32_t> lessonKeys;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> memoryIndex;
+    Environment environment;  // the lesson's: each benchmark sets its search path
     std::unique_ptr<CLesson> lesson;
 
     Fixture() {
@@ -71,7 +73,7 @@ struct Fixture {
         }
         lessonPath = dir + "/bench.b5";
         std::ofstream(lessonPath, std::ios::binary) << text;
-        lesson = std::make_unique<CLesson>(lessonPath);
+        lesson = std::make_unique<CLesson>(lessonPath, environment);
     }
     ~Fixture() { std::filesystem::remove_all(dir); }
 
@@ -112,14 +114,12 @@ void MarkOnDisk(benchmark::State& state) {
         path.push_back(f.dir + "/missing" + std::to_string(i));
     }
     path.push_back(f.dir);
-    const SearchPath saved = GetSearchPath();
-    SetSearchPath(path);
+    f.environment.searchPath = path;
     for (auto _ : state) {
         MarkStrokeFlags(*f.lesson, kLessonTypeBig5, strokeformat::kLargeStrokeBaseName,
                         strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName);
         benchmark::DoNotOptimize(f.lesson->GetCard(0)->characterFlags[0]);
     }
-    SetSearchPath(saved);
     state.counters["chars"] = static_cast<double>(f.lessonKeys.size());
 }
 

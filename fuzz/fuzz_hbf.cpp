@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diag.h"
+#include "common/environment.h"
 #include "fonts/hbfreader.h"
 #include "fuzzinput.h"
 
@@ -41,6 +41,7 @@ struct Setup {
     std::string bitmap = dir + "/g.bin";
     int definitionFd = CreateFile(definition);
     std::size_t diagnostics = 0;
+    Environment environment;  // the font's: counts the diagnostics, never waits
 
     Setup() {
         std::vector<std::uint8_t> bytes(kBitmapBytes);
@@ -50,9 +51,9 @@ struct Setup {
         const int fd = CreateFile(bitmap);
         fuzzinput::Replace(fd, bytes.data(), bytes.size());
         ::close(fd);
-        SetDiagnosticSink([this](std::string_view) { ++diagnostics; });
-        SetHbfSeekRetryWait([](std::chrono::milliseconds) {});
-        SetHbfOutOfMemoryHandler([this] { ++diagnostics; });
+        environment.diagnostics = [this](std::string_view) { ++diagnostics; };
+        environment.sleep = [](std::uint32_t) {};
+        environment.hbfOutOfMemory = [this] { ++diagnostics; };
     }
     // At the end of a run (not after a crash: the input is kept then anyway).
     ~Setup() {
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setup& setup = TheSetup();
     fuzzinput::Replace(setup.definitionFd, data, size);
     setup.diagnostics = 0;
-    std::unique_ptr<HbfFontDef> font = OpenHbfFont(setup.definition).ValueOr(nullptr);
+    std::unique_ptr<HbfFontDef> font =
+        OpenHbfFont(setup.definition, setup.environment).ValueOr(nullptr);
     if (!font) {
         Check(setup.diagnostics == 1);
         return 0;

@@ -76,7 +76,8 @@ bool Contains(const std::vector<std::string>& paths, const std::string& path) {
 
 }  // namespace
 
-CDrill::CDrill() : lessonType_(kLessonTypeNone) {}
+CDrill::CDrill(const Environment& environment)
+    : environment_(&environment), lessonType_(kLessonTypeNone) {}
 
 CDrill::~CDrill() {
     if (lesson_) {
@@ -144,7 +145,7 @@ void CDrill::BuildLesson(const std::vector<std::string>& paths) {
         if (lesson_) {
             lesson_->AddFile(path, progressPath);
         } else {
-            lesson_ = std::make_unique<CLessonWithMemory>(path, progressPath);
+            lesson_ = std::make_unique<CLessonWithMemory>(path, progressPath, *environment_);
         }
         lessonType_ = GetLessonType(path);
         cardTypes_.resize(static_cast<std::size_t>(lesson_->GetCardCount()), lessonType_);

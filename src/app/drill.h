@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "lesson/card.h"
 #include "lesson/lessonwithmemory.h"
 
@@ -119,8 +120,10 @@ std::string DescribeSaveFailure(const ProgressSaveResult& result);
 
 class CDrill {
   public:
-    // No lesson; the settings at their defaults.
-    CDrill();
+    // No lesson; the settings at their defaults. The lessons it opens take
+    // `environment` (borrowed; it must outlive the drill): their seed and the
+    // search path of their stroke data.
+    explicit CDrill(const Environment& environment = ProcessEnvironment());
     // Saves the progress of a lesson still open; the result is lost, so a
     // window calls CloseLesson() first and reports it.
     ~CDrill();
@@ -217,6 +220,7 @@ class CDrill {
     // named in it. Forgets what was named.
     ProgressSaveResult SaveClosingLesson(CLessonWithMemory& lesson);
 
+    const Environment* environment_;
     DrillSettings settings_;
     std::unique_ptr<CLessonWithMemory> lesson_;
     std::vector<int> cardTypes_;  // lesson type of each card's file

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/lessonsfolder.h"
+#include "common/environment.h"
 #include "resources/stringtable.h"
 
 namespace {
@@ -98,8 +99,9 @@ QFileDialog* CreateFileDialog(QWidget* owner, const OpenFileRequest& request) {
     if (request.selectedFilter >= 0 && request.selectedFilter < request.nameFilters.size()) {
         dialog->selectNameFilter(request.nameFilters[request.selectedFilter]);
     }
-    const std::optional<std::string> folder =
-        FindLessonsFolder(QFile::encodeName(request.initialFolder).toStdString());
+    const std::optional<std::string> folder = FindLessonsFolder(
+        QFile::encodeName(request.initialFolder).toStdString(),
+        request.searchPath != nullptr ? *request.searchPath : ProcessEnvironment().searchPath);
     dialog->setDirectory(folder ? QFile::decodeName(QByteArray::fromStdString(*folder))
                                 : QDir::currentPath());
     dialog->setDefaultSuffix(request.defaultSuffix);

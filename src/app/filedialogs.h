@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/searchpath.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -35,8 +37,11 @@ struct OpenFileRequest {
     QStringList nameFilters;  // NameFilterFor each BuildFilter() entry
     int selectedFilter = 0;   // index into nameFilters, from 0
     QString initialFolder;    // "cards": see FindLessonsFolder
-    QString defaultSuffix;    // added to a typed name without one
-    bool multiple = false;    // several files may be chosen
+    // Where the initial folder is looked for (borrowed); null: the process
+    // environment's search path.
+    const SearchPath* searchPath = nullptr;
+    QString defaultSuffix;  // added to a typed name without one
+    bool multiple = false;  // several files may be chosen
 };
 
 // Open: one file, default suffix "b5" (string kDefaultExtension). Multi-Open: several
@@ -59,6 +64,6 @@ class CQtFileDialogs : public IFileDialogs {
 
 // The QFileDialog for a request, not yet shown. Its folder is the initial
 // folder of the current directory when that exists, else the first folder of
-// that name along the data-file search path (the installed lessons), else the
+// that name along the request's search path (the installed lessons), else the
 // current directory.
 QFileDialog* CreateFileDialog(QWidget* owner, const OpenFileRequest& request);

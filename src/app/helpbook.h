@@ -10,4 +10,4 @@ constexpr const char* kHelpBookName = "TaldoruCHT.html";
 
 // The first entry of `path` in which the help book opens for reading; nullopt
 // when none has it.
-std::optional<std::string> FindHelpDir(const SearchPath& path = GetSearchPath());
+std::optional<std::string> FindHelpDir(const SearchPath& path);

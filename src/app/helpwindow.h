@@ -28,4 +28,4 @@ QString MissingHelpMessage(const SearchPath& path);
 // Shows the help book over `owner` (raising the open help window, if any) and
 // returns its window; without the book, shows MissingHelpMessage in a message
 // box and returns null.
-CHelpWindow* ShowHelp(QWidget* owner, const SearchPath& path = GetSearchPath());
+CHelpWindow* ShowHelp(QWidget* owner, const SearchPath& path);

@@ -15,5 +15,4 @@ constexpr const char* kLessonsFolderName = "cards";
 // folder; otherwise, for a relative name, the first entry of `path` holding a
 // folder of that name. The result is absolute, without "." or ".." parts;
 // nullopt when no folder is found.
-std::optional<std::string> FindLessonsFolder(const std::string& name = kLessonsFolderName,
-                                             const SearchPath& path = GetSearchPath());
+std::optional<std::string> FindLessonsFolder(const std::string& name, const SearchPath& path);

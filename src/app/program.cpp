@@ -14,12 +14,13 @@
 #include "app/settingsio.h"
 #include "app/singleinstance.h"
 #include "app/splash.h"
-#include "common/random.h"
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "display/fontchoice.h"
 #include "lesson/lessontype.h"
 #include "platform/settingsstore.h"
 #include "platform/terminationsignals.h"
+#include "platform/timing.h"
 #include "window/windowfunctions.h"
 
 namespace {
@@ -28,15 +29,21 @@ QString Decoded(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
-// The data-file search path with the "InstallDir" setting at its head.
-void UseSearchPath() {
+// The program's environment, installed once before any window is made: the
+// data-file search path with the "InstallDir" setting at its head, the wait
+// that keeps painting (platform/timing.h) and the seed, if one is given.
+void InstallProgramEnvironment(std::optional<std::uint32_t> seed = std::nullopt) {
     std::optional<std::string> installDir;
     if (const std::optional<QString> dir =
             CSettingsStore().ReadString(QStringLiteral("InstallDir"));
         dir && !dir->isEmpty()) {
         installDir = QFile::encodeName(*dir).toStdString();
     }
-    SetSearchPath(BuildSearchPath(installDir));
+    Environment environment;
+    environment.searchPath = BuildSearchPath(installDir);
+    environment.sleep = Sleep;
+    environment.fixedSeed = seed;
+    InstallProcessEnvironment(std::move(environment));
 }
 
 bool Readable(const std::string& lesson) {
@@ -68,7 +75,8 @@ bool FontsFound(const std::string& lesson) {
     const auto found = [](const QString& file) {
         return FindAlongSearchPath(
                    QFile::encodeName(file).toStdString(),
-                   [](const std::string& path) { return ::access(path.c_str(), R_OK) == 0; })
+                   [](const std::string& path) { return ::access(path.c_str(), R_OK) == 0; },
+                   ProcessEnvironment().searchPath)
             .has_value();
     };
     if (found(files.large) || found(files.small)) {
@@ -122,7 +130,7 @@ int RunProgram(const CommandLine& line) {
     const struct SignalsOff {
         ~SignalsOff() { WatchTerminationSignals({}); }
     } signalsOff;
-    UseSearchPath();
+    InstallProgramEnvironment();
 
     // One copy per user: a running copy takes the lesson.
     CSingleInstance single(CSingleInstance::DefaultSocketPath());
@@ -175,7 +183,7 @@ int RunProgram(const CommandLine& line) {
         window.Drill()->GetWindow()->installEventFilter(quitWhenPainted.get());
     }
     if (line.splash) {
-        ShowSplash();
+        ShowSplash(ProcessEnvironment());
     }
     window.show();
     const int result = QApplication::exec();
@@ -188,7 +196,8 @@ int RunScreenshot(const CommandLine& line) {
     if (!Readable(line.lesson)) {
         return 2;
     }
-    UseSearchPath();
+    // The same cards for the same seed.
+    InstallProgramEnvironment(line.seed);
     if (!FontsFound(line.lesson)) {
         return 2;
     }
@@ -202,7 +211,6 @@ int RunScreenshot(const CommandLine& line) {
     window.show();
     window.LayOutClient();
     CVelmora& drill = *window.Drill();
-    taldoru::SetFixedSeed(line.seed);
     drill.OpenLesson(Decoded(line.lesson));
     for (int i = 0; i < line.presses; ++i) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -221,7 +229,7 @@ int RunLayout(const CommandLine& line) {
     if (!line.lesson.empty() && !Readable(line.lesson)) {
         return 2;
     }
-    UseSearchPath();
+    InstallProgramEnvironment();
     VelmoraServices services = LookOnlyServices();
     services.readSettings = [&line] {
         Settings settings = ReadSettings();

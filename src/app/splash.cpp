@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "platform/metrics.h"
-#include "platform/timing.h"
 #include "resources/artwork.h"
 
 QRect SplashRect(const QRect& workArea) {
@@ -29,9 +28,9 @@ void CSplashWindow::paintEvent(QPaintEvent* /*event*/) {
     painter.drawImage(target, picture_);
 }
 
-void ShowSplash(std::uint32_t milliseconds) {
+void ShowSplash(const Environment& environment, std::uint32_t milliseconds) {
     CSplashWindow splash;
     splash.show();
-    Sleep(milliseconds);
+    environment.Sleep(milliseconds);
     splash.hide();
 }

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "common/environment.h"
+
 constexpr std::uint32_t kSplashMilliseconds = 3000;
 constexpr int kSplashSize = 240;
 
@@ -29,6 +31,7 @@ class CSplashWindow : public QWidget {
     QImage picture_;
 };
 
-// Shows the splash and blocks for `milliseconds` (Sleep: only painting goes
-// on meanwhile; input and posted messages wait), then hides and destroys it.
-void ShowSplash(std::uint32_t milliseconds = kSplashMilliseconds);
+// Shows the splash and blocks for `milliseconds` (the environment's Sleep; the
+// program's lets only painting go on meanwhile, input and posted messages
+// wait), then hides and destroys it.
+void ShowSplash(const Environment& environment, std::uint32_t milliseconds = kSplashMilliseconds);

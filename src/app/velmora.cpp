@@ -13,11 +13,12 @@
 #include "app/preferencesdialog.h"
 #include "app/settingsio.h"
 #include "app/tipsdialog.h"
-#include "common/diag.h"
+#include "common/environment.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
 #include "display/flaggedjpndisplay.h"
 #include "display/fontchoice.h"
+#include "fonts/hbftouchablefont.h"
 #include "fonts/rowlayout.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
@@ -51,9 +52,9 @@ void MoveChild(QWidget* child, const LayoutRect& rect) {
 }
 
 // The welcome, and where the lessons are when they can be found.
-QString WelcomeText() {
+QString WelcomeText(const SearchPath& path) {
     QString text = LoadString(StringId::kWelcome);
-    if (const std::optional<std::string> folder = FindLessonsFolder()) {
+    if (const std::optional<std::string> folder = FindLessonsFolder(kLessonsFolderName, path)) {
         text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
                                         .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
     }
@@ -63,7 +64,12 @@ QString WelcomeText() {
 }  // namespace
 
 CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
-    : menu_(menu), services_(std::move(services)) {
+    : menu_(menu),
+      services_(std::move(services)),
+      drill_(services_.environment != nullptr ? *services_.environment : ProcessEnvironment()) {
+    if (services_.environment != nullptr) {
+        UseEnvironment(*services_.environment);
+    }
     if (!services_.readSettings) {
         services_.readSettings = [] { return ReadSettings(); };
     }
@@ -127,8 +133,9 @@ void CVelmora::OnCreate(QWidget* window) {
     wideScreen_ = GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN);
     const QImage pattern = LoadBitmapResource(IDB_PATTERN);
     patternBrush_ = pattern.isNull() ? GetSysColorBrush(COLOR_WINDOW) : CreatePatternBrush(pattern);
-    fonts_ = std::make_unique<CFontChoice>(CFontChoice::Loader{}, CFontChoice::Quit{},
-                                           services_.findOutlineFont);
+    fonts_ = std::make_unique<CFontChoice>(
+        [this](const QString& fileName) { return LoadTouchableFont(fileName, Env().searchPath); },
+        CFontChoice::Quit{}, services_.findOutlineFont);
     fonts_->SetNotice([this](const QString& text) { ShowNotice(text); });
 
     meaningDisplay_ = std::make_unique<CComboEditDisplay>(patternBrush_, nullptr, window);
@@ -143,7 +150,7 @@ void CVelmora::OnCreate(QWidget* window) {
         LoadString(StringId::kStrokeIndexFile), patternBrush_, kAlignCentre, kHanziMarkHeight);
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
-    canvas_->GetSurface().SetText(WelcomeText());
+    canvas_->GetSurface().SetText(WelcomeText(Env().searchPath));
     status_ = std::make_unique<CStatusArea>(window);
     const COLORREF disabledText = GetSysColor(COLOR_GRAYTEXT);
     rightButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kRight), IDC_RIGHT,
@@ -253,15 +260,18 @@ void CVelmora::ApplyMode(int mode) {
 }
 
 void CVelmora::OpenWithDialog() {
-    const QStringList paths = services_.fileDialogs->GetOpenFileNames(GetWindow(), OpenRequest());
+    OpenFileRequest request = OpenRequest();
+    request.searchPath = &Env().searchPath;
+    const QStringList paths = services_.fileDialogs->GetOpenFileNames(GetWindow(), request);
     if (!paths.isEmpty()) {
         OpenLesson(paths.front());
     }
 }
 
 void CVelmora::MultiOpen() {
-    const QStringList paths =
-        services_.fileDialogs->GetOpenFileNames(GetWindow(), MultiOpenRequest());
+    OpenFileRequest request = MultiOpenRequest();
+    request.searchPath = &Env().searchPath;
+    const QStringList paths = services_.fileDialogs->GetOpenFileNames(GetWindow(), request);
     if (!paths.isEmpty()) {
         OpenLessons(paths);
     }
@@ -321,14 +331,14 @@ void CVelmora::ShowTips() {
 }
 
 void CVelmora::Repaint() {
-    OutputDiagnostic("CVelmora::Repaint()\n");
+    Env().OutputDiagnostic("CVelmora::Repaint()\n");
     const Rect whole{0, 0, GetBounds().Width(), GetBounds().Height()};
     InvalidateRect(GetWindow(), &whole, true);
     UpdateWindow(GetWindow());
 }
 
 void CVelmora::OnPaint(CDeviceContext& /*dc*/) {
-    OutputDiagnostic("CVelmora::OnPaint\n");
+    Env().OutputDiagnostic("CVelmora::OnPaint\n");
     readingDisplay_->Repaint();
     hanziDisplay_->Repaint();
     canvas_->Repaint();
@@ -340,7 +350,7 @@ DrillLayoutMetrics CVelmora::LayoutMetrics() const {
 }
 
 void CVelmora::OnSize(int left, int top, int right, int bottom) {
-    OutputDiagnostic("CVelmora::OnSize\n");
+    Env().OutputDiagnostic("CVelmora::OnSize\n");
     CBaseWindow::OnSize(left, top, right, bottom);
     layout_ =
         ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas != 0);
@@ -379,7 +389,7 @@ void CVelmora::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 void CVelmora::OnHelp() {
-    ShowHelp(GetWindow());
+    ShowHelp(GetWindow(), Env().searchPath);
 }
 
 void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
@@ -429,8 +439,9 @@ void CVelmora::ShowView() {
 
     if (shownWelcome_ != view.welcomeShown) {
         shownWelcome_ = view.welcomeShown;
-        canvas_->GetSurface().SetText(view.welcomeShown ? std::optional<QString>(WelcomeText())
-                                                        : std::nullopt);
+        canvas_->GetSurface().SetText(view.welcomeShown
+                                          ? std::optional<QString>(WelcomeText(Env().searchPath))
+                                          : std::nullopt);
         canvas_->Repaint();
     }
 

@@ -37,6 +37,7 @@
 #include "app/drill.h"
 #include "app/drilllayout.h"
 #include "app/settings.h"
+#include "common/environment.h"
 #include "fonts/outlinefontfinder.h"
 #include "strokes/notifier.h"
 #include "window/basewindow.h"
@@ -58,6 +59,10 @@ constexpr unsigned kShowTipsMessage = 1047;
 // What the drill window asks of the world outside. Empty members take the
 // program's own behaviour (noted with each).
 struct VelmoraServices {
+    // The search path, seed, waits, tick count and diagnostics of the window,
+    // its children and its drill; borrowed, it must outlive the window.
+    // Default: ProcessEnvironment().
+    const Environment* environment = nullptr;
     // The stored settings. Default: ReadSettings() (the user's settings file).
     std::function<Settings()> readSettings;
     // Stores the settings. Default: WriteSettings(settings).

@@ -69,6 +69,17 @@ constexpr const Font* FontFor(std::string_view lessonEncoding, FontRole role) {
     return nullptr;
 }
 
+// Whether there is a font of `role` for `lessonEncoding`; usable in static_assert
+// (GCC's -fsanitize=undefined will not compare an address with null there).
+constexpr bool HasFont(std::string_view lessonEncoding, FontRole role) {
+    for (const Font& font : kFonts) {
+        if (font.lessonEncoding == lessonEncoding && HasRole(font, role)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // "dxib5p" -> "dxib5p.hbf", the file the program opens.
 inline std::string FontFileName(const Font& font) {
     return std::string(font.name) + ".hbf";

@@ -1,12 +1,11 @@
 #include "common/random.h"
 
-#include "common/clock.h"
+#include "common/environment.h"
 
 namespace taldoru {
 namespace {
 
 std::uint32_t g_state = 1;
-std::optional<std::uint32_t> g_fixedSeed;
 
 }  // namespace
 
@@ -19,20 +18,8 @@ int rand() {
     return static_cast<int>((g_state >> 16) & 0x7FFF);
 }
 
-std::uint32_t TimeSeed() {
-    if (g_fixedSeed) {
-        return *g_fixedSeed;
-    }
-    const UtcTime t = GetUtcTime();
-    return static_cast<std::uint32_t>(t.minute * 2000 + t.second * 1000 + t.milliseconds);
-}
-
-void SeedFromClock() {
-    srand(TimeSeed());
-}
-
-void SetFixedSeed(std::optional<std::uint32_t> seed) {
-    g_fixedSeed = seed;
+void SeedFromClock(const Environment& environment) {
+    srand(environment.Seed());
 }
 
 }  // namespace taldoru

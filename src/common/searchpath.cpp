@@ -17,11 +17,6 @@ std::string CurrentDir() {
     return buf;
 }
 
-SearchPath& ProcessPath() {
-    static SearchPath path = BuildSearchPath(std::nullopt);
-    return path;
-}
-
 }  // namespace
 
 std::string ExecutableDir() {
@@ -57,14 +52,6 @@ SearchPath BuildSearchPath(const std::optional<std::string>& installDir,
     }
     path.push_back(kSystemDataDir);
     return path;
-}
-
-const SearchPath& GetSearchPath() {
-    return ProcessPath();
-}
-
-void SetSearchPath(SearchPath path) {
-    ProcessPath() = std::move(path);
 }
 
 std::optional<std::string> JoinDataPath(const std::string& directory, const std::string& name) {

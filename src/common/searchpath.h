@@ -1,8 +1,8 @@
 #pragma once
 // The data-file search path: the ordered directories along which fonts, stroke
 // data and the help book are found. Built once per run before any lookup, then
-// only read. Qt-free; the program reads "InstallDir" from its settings and hands
-// it in.
+// only read; it travels in the Environment (common/environment.h). Qt-free;
+// the program reads "InstallDir" from its settings and hands it in.
 //
 // Entries, in order:
 //   1. InstallDir, when given (one trailing '/' removed);
@@ -27,11 +27,6 @@ SearchPath BuildSearchPath(const std::optional<std::string>& installDir,
                            const std::optional<std::string>& executableDir = std::nullopt,
                            const std::optional<std::string>& currentDir = std::nullopt);
 
-// The process-wide search path. Until SetSearchPath() is called it is
-// BuildSearchPath(nullopt).
-const SearchPath& GetSearchPath();
-void SetSearchPath(SearchPath path);
-
 // Directory + "/" + name; nullopt when the result would exceed the longest path
 // the system takes (such entries are skipped by the lookups).
 std::optional<std::string> JoinDataPath(const std::string& directory, const std::string& name);
@@ -41,12 +36,11 @@ std::optional<std::string> JoinDataPath(const std::string& directory, const std:
 // name finds nothing.
 std::optional<std::string> FindAlongSearchPath(
     const std::string& name, const std::function<bool(const std::string& path)>& tryPath,
-    const SearchPath& path = GetSearchPath());
+    const SearchPath& path);
 
 // Opens `name` for reading from the first entry that has it; a kNotFound error
 // "no NAME along the data search path" when no entry has it.
-Result<CFile> OpenAlongSearchPath(const std::string& name,
-                                  const SearchPath& path = GetSearchPath());
+Result<CFile> OpenAlongSearchPath(const std::string& name, const SearchPath& path);
 
 // The directory holding the running executable ("" when it cannot be told).
 std::string ExecutableDir();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "common/diag.h"
+#include "common/environment.h"
 
 CEUCTextWnd::~CEUCTextWnd() = default;
 
 void CEUCTextWnd::OnPaint(CDeviceContext& dc) {
-    OutputDiagnostic("CEUCTextWnd::OnPaint()\n");
+    Env().OutputDiagnostic("CEUCTextWnd::OnPaint()\n");
     if (!blitter_.Words().IsEmpty()) {
         blitter_.DrawTextLine(dc);
     }

@@ -1,6 +1,7 @@
 #include "display/eucwndscrollable.h"
 
 #include "common/diag.h"
+#include "common/environment.h"
 #include "fonts/hbftouchablefont.h"
 #include "platform/metrics.h"
 #include "platform/screendevicecontext.h"
@@ -45,7 +46,7 @@ void CEUCWndScrollable::Repaint() {
 }
 
 void CEUCWndScrollable::OnPaint(CDeviceContext& /*dc*/) {
-    OutputDiagnostic("CEUCWndScrollable::OnPaint()\n");
+    Env().OutputDiagnostic("CEUCWndScrollable::OnPaint()\n");
 }
 
 void CEUCWndScrollable::SetText(std::string_view text, bool repaint) {
@@ -89,7 +90,7 @@ void CEUCWndScrollable::LayOutText(bool repaint) {
 }
 
 void CEUCWndScrollable::OnSize(int left, int top, int right, int bottom) {
-    OutputDiagnostic("CEUCWndScrollable::OnSize\n");
+    Env().OutputDiagnostic("CEUCWndScrollable::OnSize\n");
     SetBounds({left, top, right, bottom});
     QWidget* text = textWindow_.GetWindow();
     if (text == nullptr) {

@@ -1,6 +1,6 @@
 #include "display/flaggedjpndisplay.h"
 
-#include "common/diag.h"
+#include "common/environment.h"
 
 CFlaggedJpnDisplay::CFlaggedJpnDisplay(CHBFTouchableFont* font, int width, int height,
                                        QWidget* parent, const QString& largeStrokeDataFile,
@@ -23,7 +23,7 @@ void CFlaggedJpnDisplay::SetCharsAndFlags(const JpnCharList& cells, const CByteA
 
 void CFlaggedJpnDisplay::OnPaint(CDeviceContext& dc) {
     PaintRow(dc, [&](int width, int height) {
-        OutputDiagnostic("CFlaggedJpnDisplay::OnPaint\n");
+        Env().OutputDiagnostic("CFlaggedJpnDisplay::OnPaint\n");
         GetFont()->DrawFlaggedChars(dc, 0, 0, width, height, GetCells(), flags_, GetAlignment(),
                                     GetMarkHeight(), GetScrollOffset());
     });

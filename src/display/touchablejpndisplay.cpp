@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/timing.h"
+#include "common/environment.h"
 #include "strokes/strokekey.h"
 
 namespace {
@@ -67,7 +67,7 @@ int CTouchableJpnDisplay::FindCellAt(int x, int y, const Rect& box, int alignmen
 }
 
 void CTouchableJpnDisplay::OnLButtonDown(unsigned /*flags*/, int /*x*/, int /*y*/) {
-    pressTime_ = GetTickCount();
+    pressTime_ = Env().GetTickCount();
     pressed_ = true;
     ResetDragDistance();
 }
@@ -93,7 +93,7 @@ std::uint32_t CTouchableJpnDisplay::DelayFor(std::uint32_t held) {
 }
 
 void CTouchableJpnDisplay::Tap(int x, int y) {
-    const std::uint32_t delay = DelayFor(GetTickCount() - pressTime_);
+    const std::uint32_t delay = DelayFor(Env().GetTickCount() - pressTime_);
     const int width = GetBounds().Width();
     const int height = GetBounds().Height();
     const int alignment = GetAlignment();

@@ -4,7 +4,7 @@
 // held. A press and release that moved the mouse more than 3 pixels in all is a
 // drag, not a tap.
 //
-// The hold time (GetTickCount, platform/timing.h) is limited to 450-3000 ms and
+// The hold time (the window's environment's GetTickCount) is limited to 450-3000 ms and
 // gives the base pause hold / 15, doubled when large strokes are off and the
 // glyphs are under 24 pixels, and whenever no large data file is named (so
 // 60-400 ms with the main window's names). The character's key comes from its

@@ -8,10 +8,8 @@
 #include <map>
 #include <new>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
-#include "common/diag.h"
 #include "common/hexdigit.h"
 
 namespace {
@@ -21,32 +19,31 @@ constexpr std::size_t kMaxLine = 1024;
 // Scanned integers saturate here, so that sums and products of a few of them
 // stay far inside 64 bits (and the 128-bit checks below).
 constexpr std::int64_t kIntLimit = std::int64_t{1} << 62;
-constexpr std::chrono::milliseconds kSeekRetryDelay{250};
+// The wait before the one retry of a failed seek, milliseconds.
+constexpr std::uint32_t kSeekRetryDelayMs = 250;
 
 using Wide = __int128;
 
-std::function<void()>& OutOfMemoryHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
-std::function<void(std::chrono::milliseconds)>& SeekRetryWait() {
-    static std::function<void(std::chrono::milliseconds)> wait;
-    return wait;
-}
-
-// One call into the reader (an open): it keeps the first diagnostic, which
-// becomes the message of the call's error. One at a time per thread.
+// One call into the reader: its environment, which takes the diagnostics,
+// and the first diagnostic, which becomes the message of an open's error.
+// Calls nest (one at a time per thread).
 class CCallScope {
   public:
-    CCallScope() : outer_(current_) { current_ = this; }
+    explicit CCallScope(const Environment& environment)
+        : environment_(environment), outer_(current_) {
+        current_ = this;
+    }
     ~CCallScope() { current_ = outer_; }
     CCallScope(const CCallScope&) = delete;
     CCallScope& operator=(const CCallScope&) = delete;
 
-    static void Note(const std::string& text) {
-        if (current_ != nullptr && current_->first_.empty()) {
-            current_->first_ = text;
+    // The call under way; null outside any.
+    static CCallScope* Current() { return current_; }
+    const Environment& Env() const { return environment_; }
+
+    void Note(const std::string& text) {
+        if (first_.empty()) {
+            first_ = text;
         }
     }
     // The first diagnostic, or `otherwise` when there was none.
@@ -56,15 +53,24 @@ class CCallScope {
 
   private:
     static thread_local CCallScope* current_;
+    const Environment& environment_;
     CCallScope* outer_;
     std::string first_;
 };
 
 thread_local CCallScope* CCallScope::current_ = nullptr;
 
+// Every reader function runs inside a call, so its environment is at hand.
+const Environment& CallEnvironment() {
+    const CCallScope* call = CCallScope::Current();
+    return call != nullptr ? call->Env() : ProcessEnvironment();
+}
+
 void Diag(const std::string& text) {
-    CCallScope::Note(text);
-    OutputDiagnostic(std::string_view(text));
+    if (CCallScope* call = CCallScope::Current()) {
+        call->Note(text);
+    }
+    CallEnvironment().OutputDiagnostic(std::string_view(text));
 }
 
 [[gnu::format(printf, 1, 2)]] void Diag(const char* format, ...) {
@@ -84,12 +90,10 @@ void Diag(const std::string& text) {
 }
 
 void ReportOutOfMemory() {
-    CCallScope::Note("out of memory");
-    if (const auto& handler = OutOfMemoryHandler()) {
-        handler();
-    } else {
-        OutputDiagnostic(std::string_view("out of memory"));
+    if (CCallScope* call = CCallScope::Current()) {
+        call->Note("out of memory");
     }
+    CallEnvironment().HbfOutOfMemory();
 }
 
 bool IsBlank(char c) {
@@ -623,8 +627,9 @@ std::int64_t ByteTwoIndex(const HbfFontDef& font, unsigned low) {
     return -1;
 }
 
-Result<std::unique_ptr<HbfFontDef>> OpenHbfFont(const std::string& path) {
-    CCallScope call;
+Result<std::unique_ptr<HbfFontDef>> OpenHbfFont(const std::string& path,
+                                                const Environment& environment) {
+    CCallScope call(environment);
     const auto failed = [&call, &path](ErrorKind kind) {
         return Status::Error(kind, call.FirstOr("can't parse font file '" + path + "'"));
     };
@@ -639,6 +644,7 @@ Result<std::unique_ptr<HbfFontDef>> OpenHbfFont(const std::string& path) {
             return Status::Error(ErrorKind::kNotFound, "can't open font file '" + path + "'");
         }
         font->definitionPath = path;
+        font->environment = &environment;
         LineReader in(definition);
         if (!Parse(*font, in)) {
             return failed(ErrorKind::kMalformed);
@@ -659,6 +665,7 @@ std::size_t HbfGlyphBytes(const HbfFontDef& font) {
 }
 
 const std::uint8_t* ReadGlyphBitmap(HbfFontDef& font, std::uint16_t code, std::uint8_t* buffer) {
+    CCallScope call(font.environment != nullptr ? *font.environment : ProcessEnvironment());
     const std::int64_t slot = ByteTwoIndex(font, code & 0xFFu);
     if (slot < 0) {
         return nullptr;
@@ -689,11 +696,7 @@ const std::uint8_t* ReadGlyphBitmap(HbfFontDef& font, std::uint16_t code, std::u
         Wide{range->offset} + Wide{perGlyph} * (LinearIndex(font, code, slot) - range->startIndex);
     CFile& file = range->file->file;
     if (!SeekTo(file, position)) {
-        if (const auto& wait = SeekRetryWait()) {
-            wait(kSeekRetryDelay);
-        } else {
-            std::this_thread::sleep_for(kSeekRetryDelay);
-        }
+        call.Env().Sleep(kSeekRetryDelayMs);
         if (!SeekTo(file, position)) {
             Diag("seek error on code 0x%04x", static_cast<unsigned>(code));
             return nullptr;
@@ -736,12 +739,4 @@ const std::uint8_t* ReadGlyphBitmap(HbfFontDef& font, std::uint16_t code, std::u
         }
     }
     return buffer;
-}
-
-void SetHbfOutOfMemoryHandler(std::function<void()> handler) {
-    OutOfMemoryHandler() = std::move(handler);
-}
-
-void SetHbfSeekRetryWait(std::function<void(std::chrono::milliseconds)> wait) {
-    SeekRetryWait() = std::move(wait);
 }

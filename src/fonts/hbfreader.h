@@ -7,19 +7,19 @@
 // ceil(width / 8) bytes each, top row first, most significant bit leftmost, with
 // 0 bits = ink and 1 bits = background, whatever the form in the bitmap file.
 //
-// Failures are reported through OutputDiagnostic (common/diag.h) with fixed texts
-// and by returning an error (OpenHbfFont, whose message is the first such text)
-// or nullptr (a glyph); nothing throws. A font is not to be read from two
+// Failures are reported as diagnostics with fixed texts, to the environment the
+// font is opened with (common/environment.h), and by returning an error
+// (OpenHbfFont, whose message is the first such text) or nullptr (a glyph);
+// nothing throws. A font is not to be read from two
 // threads at once: its reads share the bitmap files' positions.
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/status.h"
 
@@ -68,6 +68,8 @@ struct HbfFontDef {
     std::vector<std::unique_ptr<BitmapFileEntry>> bitmapFiles;  // in order of first use
     std::deque<FontProperty> properties;                        // newest first
     std::unique_ptr<std::uint8_t[]> glyphBuffer;  // shared buffer, allocated on first use
+    // Where the glyph reads' diagnostics and waits go; borrowed from the open.
+    const Environment* environment = nullptr;
 };
 
 // Opens and parses the definition file at `path` (used as given, relative to the
@@ -76,8 +78,11 @@ struct HbfFontDef {
 // ("HBF_START_CODE_RANGES expected", "can't open bitmap file '...'", ...):
 // kNotFound "can't open font file 'PATH'" when the definition file cannot be
 // opened (no diagnostic then), kMalformed for a definition or bitmap file
-// that is not as it must be, kInternal when memory runs out.
-Result<std::unique_ptr<HbfFontDef>> OpenHbfFont(const std::string& path);
+// that is not as it must be, kInternal when memory runs out. The diagnostics,
+// the out-of-memory report and the wait before a seek is tried again are
+// `environment`'s (borrowed: it must outlive the font).
+Result<std::unique_ptr<HbfFontDef>> OpenHbfFont(
+    const std::string& path, const Environment& environment = ProcessEnvironment());
 
 // Releases everything and closes the bitmap files (also what ~HbfFontDef does).
 void CloseHbfFont(std::unique_ptr<HbfFontDef> font);
@@ -95,13 +100,3 @@ std::size_t HbfGlyphBytes(const HbfFontDef& font);
 // The slot of a trail byte among all of the font's byte-2 ranges, or -1 when it
 // has none.
 std::int64_t ByteTwoIndex(const HbfFontDef& font, unsigned low);
-
-// Called when a bitmap file entry cannot be allocated. The default writes the
-// diagnostic "out of memory"; the program shows a message box "out of memory"
-// with the caption "HBF Font Message" instead. An empty function restores the
-// default.
-void SetHbfOutOfMemoryHandler(std::function<void()> handler);
-
-// The wait before the one retry of a failed seek (250 ms). Replaceable so tests
-// need not sleep; an empty function restores the real sleep.
-void SetHbfSeekRetryWait(std::function<void(std::chrono::milliseconds)> wait);

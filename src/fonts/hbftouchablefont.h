@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "fonts/hbfbitmapfont.h"
 
@@ -17,5 +18,5 @@ class CHBFTouchableFont : public CHBFBitmapFont {
 // set to draw with SRCAND (glyphs darken the target and leave it unchanged
 // elsewhere), without large glyphs (the font choice gives them); null when
 // none opens.
-std::unique_ptr<CHBFTouchableFont> LoadTouchableFont(const QString& fileName,
-                                                     const SearchPath& path = GetSearchPath());
+std::unique_ptr<CHBFTouchableFont> LoadTouchableFont(
+    const QString& fileName, const SearchPath& path = ProcessEnvironment().searchPath);

@@ -3,8 +3,9 @@
 #include "common/random.h"
 #include "lesson/lessontype.h"
 
-CLesson::CLesson(const std::string& path) {
-    taldoru::SeedFromClock();
+CLesson::CLesson(const std::string& path, const Environment& environment)
+    : environment_(&environment) {
+    taldoru::SeedFromClock(environment);
     CFile file = CFile::OpenRead(path);
     ReadAndClose(file, path);
 }
@@ -151,7 +152,7 @@ CCard* CLesson::GetPendingCard(int index) const {
 }
 
 void CLesson::Reset() {
-    taldoru::SeedFromClock();
+    taldoru::SeedFromClock(*environment_);
     rightCount_ = 0;
     wrongCount_ = 0;
 }

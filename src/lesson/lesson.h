@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/ptrarray.h"
 #include "lesson/card.h"
@@ -22,7 +23,9 @@ class CLesson {
   public:
     // Builds the lesson and reads its file: seeds the generator, reads every
     // card up to the first incomplete one. A missing file gives no cards.
-    explicit CLesson(const std::string& path);
+    // The seed comes from `environment` (borrowed; it must outlive the lesson).
+    explicit CLesson(const std::string& path,
+                     const Environment& environment = ProcessEnvironment());
     CLesson(const CLesson&) = delete;
     CLesson& operator=(const CLesson&) = delete;
 
@@ -61,6 +64,9 @@ class CLesson {
 
     // Entry i of allCards (file order), for tools and tests.
     CCard* GetCard(int index) const { return allCards_[static_cast<std::size_t>(index)].get(); }
+    // The environment the lesson was made with: its seed, and the search path
+    // along which its characters' stroke data are looked up.
+    const Environment& Env() const { return *environment_; }
 
   protected:
     // The end of every load: reads the open file by its path's type (a Unicode
@@ -83,5 +89,6 @@ class CLesson {
     int selectionSize_ = 0;
 
   private:
+    const Environment* environment_;
     bool lastFileRead_ = false;
 };

@@ -28,9 +28,10 @@ std::unique_ptr<CRouletteWheel> LoadWeights(const std::string& progressPath, int
 
 }  // namespace
 
-CLessonWithMemory::CLessonWithMemory(const std::string& lessonPath, const std::string& progressPath)
-    : CLesson(lessonPath) {
-    taldoru::SeedFromClock();
+CLessonWithMemory::CLessonWithMemory(const std::string& lessonPath, const std::string& progressPath,
+                                     const Environment& environment)
+    : CLesson(lessonPath, environment) {
+    taldoru::SeedFromClock(environment);
     wheel_ = LoadWeights(progressPath, GetCardCount());
     progressFiles_.Add(
         std::make_unique<CWheelElement>(progressPath, wheel_->GetCount(), LastFileRead()));

@@ -35,8 +35,9 @@ class CLessonWithMemory : public CLesson {
   public:
     // Reads the lesson file, then its weights from `progressPath` ("<lesson
     // path>.st"); missing, incomplete or mismatched progress gives every card
-    // the initial weight 6.0.
-    CLessonWithMemory(const std::string& lessonPath, const std::string& progressPath);
+    // the initial weight 6.0. `environment` as for CLesson.
+    CLessonWithMemory(const std::string& lessonPath, const std::string& progressPath,
+                      const Environment& environment = ProcessEnvironment());
 
     ~CLessonWithMemory() override;
     void AddFile(const std::string& lessonPath, const std::string& progressPath) override;

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::function<std::uint32_t()>& TickSource() {
-    static std::function<std::uint32_t()> source;
-    return source;
-}
-
-std::function<void(std::uint32_t)>& SleepHandler() {
-    static std::function<void(std::uint32_t)> handler;
-    return handler;
-}
-
 // Watches every event of the application while a wait runs and takes aside
 // what must not run inside it. Input and timers never get this far: the wait
 // excludes them from its event processing.
@@ -121,27 +111,6 @@ void WaitPaintingOnly(std::uint32_t milliseconds) {
 
 }  // namespace
 
-std::uint32_t GetTickCount() {
-    if (const auto& source = TickSource()) {
-        return source();
-    }
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-void SetTickCountSource(std::function<std::uint32_t()> source) {
-    TickSource() = std::move(source);
-}
-
 void Sleep(std::uint32_t milliseconds) {
-    if (const auto& handler = SleepHandler()) {
-        handler(milliseconds);
-        return;
-    }
     WaitPaintingOnly(milliseconds);
-}
-
-void SetSleepHandler(std::function<void(std::uint32_t milliseconds)> handler) {
-    SleepHandler() = std::move(handler);
 }

@@ -1,15 +1,10 @@
 #pragma once
-// The tick count and the blocking wait, behind injectable functions so tests can
-// fix the time and record waits instead of waiting.
+// The program's blocking wait. The program puts it into its Environment
+// (common/environment.h) as `sleep`, through which every wait goes; tests give
+// their objects an environment that records the waits instead. The tick count
+// is the environment's too.
 
 #include <cstdint>
-#include <functional>
-
-// Milliseconds since an arbitrary start, wrapping at 2^32.
-std::uint32_t GetTickCount();
-
-// Replaces the tick source; an empty function restores the steady clock.
-void SetTickCountSource(std::function<std::uint32_t()> source);
 
 // Blocks the caller for `milliseconds` and returns only when they are over.
 //
@@ -24,7 +19,3 @@ void SetTickCountSource(std::function<std::uint32_t()> source);
 //
 // Without a QCoreApplication it is a plain sleep.
 void Sleep(std::uint32_t milliseconds);
-
-// Replaces the wait (tests record the waits and go on at once); an empty
-// function restores it.
-void SetSleepHandler(std::function<void(std::uint32_t milliseconds)> handler);

@@ -129,8 +129,7 @@ constexpr FontFileEntry kFontFileNames[] = {
 
 static_assert(std::all_of(std::begin(kFontFileNames), std::end(kFontFileNames),
                           [](const FontFileEntry& entry) {
-                              return fonttable::FontFor(entry.lessonEncoding, entry.role) !=
-                                     nullptr;
+                              return fonttable::HasFont(entry.lessonEncoding, entry.role);
                           }),
               "every font name of the string table is in the font table");
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/environment.h"
 #include "platform/devicecontext.h"
 #include "strokes/datafile.h"
 #include "strokes/storablecelllist.h"
@@ -37,12 +38,12 @@ struct Record {
 };
 
 std::optional<Record> FindRecord(const std::string& indexName, const std::string& dataName,
-                                 const std::string& keyText) {
-    const std::optional<std::uint32_t> offset = FindIndexRecord(indexName, keyText);
+                                 const std::string& keyText, const SearchPath& path) {
+    const std::optional<std::uint32_t> offset = FindIndexRecord(indexName, keyText, path);
     if (!offset) {
         return std::nullopt;
     }
-    Result<CFile> file = OpenDataFile(dataName);
+    Result<CFile> file = OpenDataFile(dataName, path);
     if (!file) {
         return std::nullopt;
     }
@@ -98,11 +99,14 @@ void PlayLargeInPlace(const StrokeDisplay& display, Record record, std::uint32_t
     const int cellWidth = rect.Width() / strokeformat::kLargeGrid;
     const int cellHeight = rect.Height() / strokeformat::kLargeGrid;
     const QBrush ink = GetSysColorBrush(COLOR_WINDOWTEXT);
-    PlayStrokes(strokes, {LargeDataStep(delay), true}, [&](const CCell& cell) {
-        const int left = rect.left + cell.x * cellWidth;
-        const int top = rect.top + cell.y * cellHeight;
-        canvas.Fill({left, top, left + cellWidth, top + cellHeight}, ink);
-    });
+    PlayStrokes(
+        strokes, {LargeDataStep(delay), true},
+        [&](const CCell& cell) {
+            const int left = rect.left + cell.x * cellWidth;
+            const int top = rect.top + cell.y * cellHeight;
+            canvas.Fill({left, top, left + cellWidth, top + cellHeight}, ink);
+        },
+        display.window->Env());
 }
 
 // Normal data over the character, on the font's own grid: cells as wide as
@@ -121,16 +125,19 @@ void PlayNormalInPlace(const StrokeDisplay& display, Record record, std::uint32_
     const float cellHeight =
         static_cast<float>(rect.Height()) / static_cast<float>(std::max(display.glyphHeight, 1));
     const QBrush ink = GetSysColorBrush(COLOR_WINDOWTEXT);
-    PlayCells(cells, {delay, false}, [&](const CCell& cell) {
-        // Truncation toward zero, as the float-to-int conversions do.
-        const int left = static_cast<int>(static_cast<float>(cell.x) * cellWidth +
-                                          static_cast<float>(rect.left));
-        const int right = static_cast<int>(static_cast<float>(left) + cellWidth);
-        const int top = static_cast<int>(static_cast<float>(cell.y) * cellHeight +
-                                         static_cast<float>(rect.top));
-        const int bottom = static_cast<int>(static_cast<float>(top) + cellHeight);
-        canvas.Fill({left, top, right, bottom}, ink);
-    });
+    PlayCells(
+        cells, {delay, false},
+        [&](const CCell& cell) {
+            // Truncation toward zero, as the float-to-int conversions do.
+            const int left = static_cast<int>(static_cast<float>(cell.x) * cellWidth +
+                                              static_cast<float>(rect.left));
+            const int right = static_cast<int>(static_cast<float>(left) + cellWidth);
+            const int top = static_cast<int>(static_cast<float>(cell.y) * cellHeight +
+                                             static_cast<float>(rect.top));
+            const int bottom = static_cast<int>(static_cast<float>(top) + cellHeight);
+            canvas.Fill({left, top, right, bottom}, ink);
+        },
+        display.window->Env());
 }
 
 }  // namespace
@@ -139,11 +146,12 @@ void AnimateStrokes(const std::string& keyText, const StrokeDisplay& display, st
                     bool large, const Rect& rect) {
     const CWaitCursor waitCursor;
     const StrokeFileNames& files = display.files;
+    const SearchPath& path = display.window->Env().searchPath;
     const auto largeRecord = [&] {
-        return FindRecord(files.largeStrokeIndex, files.largeStrokeData, keyText);
+        return FindRecord(files.largeStrokeIndex, files.largeStrokeData, keyText, path);
     };
     const auto normalRecord = [&] {
-        return FindRecord(files.strokeIndex, files.strokeData, keyText);
+        return FindRecord(files.strokeIndex, files.strokeData, keyText, path);
     };
 
     if (large) {

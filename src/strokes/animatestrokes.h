@@ -5,9 +5,11 @@
 //
 // It runs synchronously: the caller (a display's button release) gets control
 // back when the animation is over. Meanwhile the wait cursor shows, every wait
-// goes through Sleep (platform/timing.h), so user input is held until the end
-// while painting goes on, and each cell is painted at once (PaintNow), so it
-// appears while the thread waits.
+// goes through the display's environment (CBaseWindow::Env; the program's
+// Sleep, platform/timing.h, holds user input until the end while painting
+// goes on), and each cell is painted at once (PaintNow), so it appears while
+// the thread waits. The stroke data are found along the environment's search
+// path.
 
 #include <cstdint>
 #include <string>

@@ -16,7 +16,7 @@
 
 // Opens the bare file `name` read-only from the first directory of the search
 // path that has it (OpenAlongSearchPath). An empty name opens nothing.
-Result<CFile> OpenDataFile(const std::string& name, const SearchPath& path = GetSearchPath());
+Result<CFile> OpenDataFile(const std::string& name, const SearchPath& path);
 
 // The key of a character: its code (JpnChar::Code), widened to the index's
 // 32-bit key.
@@ -39,11 +39,11 @@ std::optional<std::uint32_t> ParseCharKey(std::string_view text);
 // the data offset of its record, or nullopt when the index is missing or does
 // not hold the key.
 std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::uint32_t key,
-                                             const SearchPath& path = GetSearchPath());
+                                             const SearchPath& path);
 // The same with the key as hexadecimal text (see ParseCharKey); text that is
 // no key finds nothing.
 std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::string_view keyText,
-                                             const SearchPath& path = GetSearchPath());
+                                             const SearchPath& path);
 
 // Binary search over an open index file (records of 12 bytes, size / 12 of
 // them, trailing bytes ignored). The file position is left undefined.

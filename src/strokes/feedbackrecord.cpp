@@ -49,12 +49,12 @@ bool WriteFeedbackRecord(CFile& file, const std::vector<FeedbackEntry>& entries)
 }
 
 std::optional<int> FindFeedbackStrokeCount(std::uint32_t key, const std::string& indexName,
-                                           const std::string& dataName) {
-    const auto offset = FindIndexRecord(indexName, key);
+                                           const std::string& dataName, const SearchPath& path) {
+    const auto offset = FindIndexRecord(indexName, key, path);
     if (!offset) {
         return std::nullopt;
     }
-    Result<CFile> data = OpenDataFile(dataName);
+    Result<CFile> data = OpenDataFile(dataName, path);
     if (!data || !data->Seek(*offset)) {
         return std::nullopt;
     }

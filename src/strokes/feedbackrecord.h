@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/file.h"
+#include "common/searchpath.h"
 #include "strokes/strokeformat.h"
 
 using FeedbackEntry = std::array<std::uint8_t, strokeformat::kFeedbackEntrySize>;
@@ -30,7 +31,7 @@ bool ReadFeedbackRecord(CFile& file, std::vector<FeedbackEntry>& entries);
 bool WriteFeedbackRecord(CFile& file, const std::vector<FeedbackEntry>& entries);
 
 // The stroke count of `key` in the feedback data set: looked up in indexName,
-// read from dataName. nullopt when the key is absent, a file cannot be opened
-// or the record is empty of its count byte.
+// read from dataName, both found along `path`. nullopt when the key is absent,
+// a file cannot be opened or the record is empty of its count byte.
 std::optional<int> FindFeedbackStrokeCount(std::uint32_t key, const std::string& indexName,
-                                           const std::string& dataName);
+                                           const std::string& dataName, const SearchPath& path);

@@ -95,18 +95,18 @@ StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry) {
 
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
                             int lessonType, const std::string& indexName,
-                            const std::string& dataName) {
+                            const std::string& dataName, const SearchPath& path) {
     if (k < 0) {
         return Incorrect;
     }
     int n = k;
     for (const JpnChar& c : characters) {
         const std::optional<std::uint32_t> key = StrokeKeyFor(c, lessonType);
-        const auto offset = key ? FindIndexRecord(indexName, *key) : std::nullopt;
+        const auto offset = key ? FindIndexRecord(indexName, *key, path) : std::nullopt;
         if (!offset) {
             return Correct;  // no feedback data for this character
         }
-        Result<CFile> opened = OpenDataFile(dataName);
+        Result<CFile> opened = OpenDataFile(dataName, path);
         if (!opened || !opened->Seek(*offset)) {
             return Correct;
         }
@@ -131,7 +131,8 @@ StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& char
 
 bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
                            const CByteArray& characterFlags, int lessonType,
-                           const std::string& indexName, const std::string& dataName) {
+                           const std::string& indexName, const std::string& dataName,
+                           const SearchPath& path) {
     int n = strokeCount;
     for (std::size_t i = 0; i < characters.GetCount(); ++i) {
         if (i >= characterFlags.GetCount() || (characterFlags[i] & kFlagFeedbackData) == 0) {
@@ -139,7 +140,7 @@ bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
         }
         const std::optional<std::uint32_t> key = StrokeKeyFor(characters[i], lessonType);
         const std::optional<int> count =
-            key ? FindFeedbackStrokeCount(*key, indexName, dataName) : std::nullopt;
+            key ? FindFeedbackStrokeCount(*key, indexName, dataName, path) : std::nullopt;
         if (!count) {
             continue;
         }

@@ -50,10 +50,10 @@ StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry);
 // lessonType, looked up by their StrokeKeyFor key. A character without feedback
 // data (no key, absent from the index, data file missing or its record cut
 // short) ends the walk with Correct; a k beyond the strokes of all characters
-// is Incorrect. The names are bare file names looked up along the search path.
+// is Incorrect. The names are bare file names looked up along `path`.
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
                             int lessonType, const std::string& indexName,
-                            const std::string& dataName);
+                            const std::string& dataName, const SearchPath& path);
 
 // Whether the stroke just begun on the canvas is drawn in the feedback pen
 // (it will be graded) rather than the canvas's default pen. strokeCount counts
@@ -66,4 +66,5 @@ StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& char
 // setting and the card-less canvas are the caller's to decide.
 bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
                            const CByteArray& characterFlags, int lessonType,
-                           const std::string& indexName, const std::string& dataName);
+                           const std::string& indexName, const std::string& dataName,
+                           const SearchPath& path);

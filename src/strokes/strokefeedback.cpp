@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/environment.h"
 #include "platform/devicecontext.h"
 #include "resources/stringtable.h"
 #include "strokes/drawarea.h"
@@ -42,9 +43,10 @@ void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool 
         canvas.SetCurrentPen(feedbackPen);
         return;
     }
-    const bool graded = StrokeGetsFeedbackPen(
-        canvas.GetStrokeCount(), card->characters, card->characterFlags, lessonType,
-        LoadFileName(StringId::kFeedbackIndexFile), LoadFileName(StringId::kFeedbackDataFile));
+    const bool graded =
+        StrokeGetsFeedbackPen(canvas.GetStrokeCount(), card->characters, card->characterFlags,
+                              lessonType, LoadFileName(StringId::kFeedbackIndexFile),
+                              LoadFileName(StringId::kFeedbackDataFile), canvas.Env().searchPath);
     canvas.SetCurrentPen(graded ? feedbackPen : canvas.GetDefaultPen());
 }
 
@@ -57,9 +59,10 @@ std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card,
     if (k < 0) {
         return std::nullopt;
     }
-    const StrokeGrade grade = GradeCardStroke(canvas.GetStroke(k), k, card->characters, lessonType,
-                                              LoadFileName(StringId::kFeedbackIndexFile),
-                                              LoadFileName(StringId::kFeedbackDataFile));
+    const StrokeGrade grade =
+        GradeCardStroke(canvas.GetStroke(k), k, card->characters, lessonType,
+                        LoadFileName(StringId::kFeedbackIndexFile),
+                        LoadFileName(StringId::kFeedbackDataFile), canvas.Env().searchPath);
     canvas.SetStrokeColor(k, GradeColor(grade));
     return grade;
 }

@@ -56,7 +56,7 @@ void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
                      const std::string& largeBase, const std::string& normalBase,
                      const std::string& feedbackBase) {
     const IndexNames names = IndexNamesFor(largeBase, normalBase, feedbackBase);
-    const SearchPath& path = GetSearchPath();
+    const SearchPath& path = lesson.Env().searchPath;
     const int count = lesson.GetCardCount();
     for (int i = 0; i < count; ++i) {
         if (CCard* card = lesson.GetCard(i)) {

@@ -13,7 +13,8 @@
 #include "lesson/card.h"
 #include "lesson/lesson.h"
 
-// Sets the flags of every card of the lesson, in card order; cardTypes[i] is
+// Sets the flags of every card of the lesson, in card order, looking the
+// characters up along the search path of the lesson's Env(); cardTypes[i] is
 // the lesson type of the file that card i came from (a lesson opened from
 // several files mixes types). A card without an entry in cardTypes is marked
 // as having no data. The names are base names ("lgstrokescht", "strokescht",
@@ -31,4 +32,4 @@ void MarkStrokeFlags(CLesson& lesson, int lessonType, const std::string& largeBa
 // one byte per character, each computed afresh.
 void MarkCardStrokeFlags(CCard& card, int lessonType, const std::string& largeBase,
                          const std::string& normalBase, const std::string& feedbackBase,
-                         const SearchPath& path = GetSearchPath());
+                         const SearchPath& path);

@@ -1,6 +1,7 @@
 #pragma once
 // Walking a character's stroke data cell by cell with the pauses of its way of
-// playing; every pause is a blocking Sleep (platform/timing.h).
+// playing; every pause is a blocking wait, the environment's Sleep (the
+// program's keeps painting, platform/timing.h).
 //
 // The pauses of each way, in milliseconds (step = the per-cell pause):
 //   way                  step         per cell          before the first / after each stroke
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/environment.h"
 #include "strokes/celllist.h"
 #include "strokes/strokelist.h"
 
@@ -32,8 +34,10 @@ using CellFiller = std::function<void(const CCell& cell)>;
 
 // The cells of one list in order, each with its pause, walked with the list's
 // cursor.
-void PlayCells(CCellList& cells, const StrokeTiming& timing, const CellFiller& fill);
+void PlayCells(CCellList& cells, const StrokeTiming& timing, const CellFiller& fill,
+               const Environment& environment);
 
 // A pause of 15 steps, then each stroke's cells (PlayCells) followed by a
 // pause of 15 steps.
-void PlayStrokes(CStrokeList& strokes, const StrokeTiming& timing, const CellFiller& fill);
+void PlayStrokes(CStrokeList& strokes, const StrokeTiming& timing, const CellFiller& fill,
+                 const Environment& environment);

@@ -1,5 +1,6 @@
 #include "strokes/strokewin.h"
 
+#include "common/environment.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
 #include "strokes/storablecelllist.h"
@@ -69,6 +70,10 @@ bool CStrokeWinDialog::event(QEvent* event) {
 }
 
 void CStrokeWinDialog::Play() {
+    // The waits are those of the display that asked.
+    const Environment& environment = request_.display != nullptr && request_.display->window
+                                         ? request_.display->window->Env()
+                                         : ProcessEnvironment();
     child_ = std::make_unique<CStrokeWin>(this);
     Rect owner{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (parentWidget() != nullptr) {
@@ -86,15 +91,19 @@ void CStrokeWinDialog::Play() {
         file.Seek(request_.offset);
         strokes.Read(file, false);
         file.Close();
-        PlayStrokes(strokes, timing,
-                    [this](const CCell& cell) { child_->FillCell(CellAt(cell, kLargeCellSize)); });
+        PlayStrokes(
+            strokes, timing,
+            [this](const CCell& cell) { child_->FillCell(CellAt(cell, kLargeCellSize)); },
+            environment);
     } else {
         CStorableCellList cells;
         file.Seek(request_.offset);
         cells.Read(file, true);
         file.Close();
-        PlayCells(cells, timing,
-                  [this](const CCell& cell) { child_->FillCell(CellAt(cell, kNormalCellSize)); });
+        PlayCells(
+            cells, timing,
+            [this](const CCell& cell) { child_->FillCell(CellAt(cell, kNormalCellSize)); },
+            environment);
     }
 
     DestroyWindow(child_->GetWindow());

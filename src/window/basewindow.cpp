@@ -8,6 +8,7 @@
 #include <map>
 
 #include "common/diag.h"
+#include "common/environment.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
 #include "platform/virtualkeys.h"
@@ -30,13 +31,13 @@ std::map<QString, WindowClass>& RegisteredClasses() {
 // Registers the class unless it exists; like RegisterClassW, a second
 // registration fails (reported on the diagnostic channel) and the first stays.
 const WindowClass& RegisterWindowClass(const QString& className, WindowProc proc,
-                                       const QBrush& background) {
+                                       const QBrush& background, const Environment& environment) {
     auto [it, inserted] = RegisteredClasses().try_emplace(className, WindowClass{proc, background});
     if (!inserted) {
-        OutputDiagnostic("Unable to register window class ");
-        OutputDiagnostic(className.toStdU16String());
-        OutputDiagnostic(":");
-        OutputDiagnostic("Class already exists.\n");
+        environment.OutputDiagnostic("Unable to register window class ");
+        environment.OutputDiagnostic(className.toStdU16String());
+        environment.OutputDiagnostic(":");
+        environment.OutputDiagnostic("Class already exists.\n");
     }
     return it->second;
 }
@@ -265,9 +266,9 @@ void CBaseWindow::Init(int x, int y, int width, int height, QWidget* parent,
 void CBaseWindow::Init(int x, int y, int width, int height, QWidget* parent,
                        const QString& className, WindowProc windowProc, const QBrush& background,
                        unsigned /*extendedStyle*/) {
-    const WindowClass& windowClass = RegisterWindowClass(
-        className, windowProc != nullptr ? windowProc : BaseWindowProc, background);
     parent_ = parent;
+    const WindowClass& windowClass = RegisterWindowClass(
+        className, windowProc != nullptr ? windowProc : BaseWindowProc, background, Env());
     bounds_ = {0, 0, width, height};
     framed_ = true;
 
@@ -313,12 +314,25 @@ void CBaseWindow::OnPaint(CDeviceContext& dc) {
     }
 }
 
-void CBaseWindow::OnSize(int left, int top, int right, int bottom) {
-    OutputDiagnostic("CBaseWindow::OnSize\t");
-    if (window_ != nullptr) {
-        OutputDiagnostic(window_->objectName().toStdU16String());
+const Environment& CBaseWindow::Env() const {
+    if (environment_ != nullptr) {
+        return *environment_;
     }
-    OutputDiagnostic("\n");
+    for (const QWidget* widget = parent_; widget != nullptr; widget = widget->parentWidget()) {
+        if (const CBaseWindow* owner = CWindowTable::Instance().Find(widget)) {
+            return owner->Env();
+        }
+    }
+    return ProcessEnvironment();
+}
+
+void CBaseWindow::OnSize(int left, int top, int right, int bottom) {
+    const Environment& environment = Env();
+    environment.OutputDiagnostic("CBaseWindow::OnSize\t");
+    if (window_ != nullptr) {
+        environment.OutputDiagnostic(window_->objectName().toStdU16String());
+    }
+    environment.OutputDiagnostic("\n");
     bounds_ = {left, top, right, bottom};
 }
 
@@ -335,7 +349,7 @@ void CBaseWindow::OnCursorMove(unsigned /*flags*/, int /*x*/, int /*y*/) {}
 void CBaseWindow::OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) {}
 
 void CBaseWindow::OnDestroy() {
-    OutputDiagnostic("CBaseWindow::OnDestroy()\n");
+    Env().OutputDiagnostic("CBaseWindow::OnDestroy()\n");
     CWindowTable::Instance().Remove(&tableEntry_);
 }
 

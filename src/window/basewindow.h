@@ -27,6 +27,7 @@
 #include "window/windowtable.h"
 
 class CDeviceContext;
+struct Environment;
 
 // The extended style some windows are created with. Child windows here paint
 // in creation order whatever the style; it is accepted for the full Init form.
@@ -105,6 +106,16 @@ class CBaseWindow {
     bool IsFramed() const { return framed_; }
     void SetFramed(bool framed) { framed_ = framed; }
 
+    // The window's environment (common/environment.h): the one it was given,
+    // else that of the nearest CBaseWindow among its parents, else the
+    // process's. A window's search path, waits, tick count and diagnostics
+    // come from here.
+    const Environment& Env() const;
+    // Gives the window (and the windows inside it that have none of their
+    // own) `environment`, borrowed: it must outlive them. Before Init, so
+    // that Init's diagnostics go there too.
+    void UseEnvironment(const Environment& environment) { environment_ = &environment; }
+
   protected:
     CBaseWindow() = default;
 
@@ -112,6 +123,7 @@ class CBaseWindow {
     void SetBounds(const Rect& bounds) { bounds_ = bounds; }
 
   private:
+    const Environment* environment_ = nullptr;
     QPointer<QWidget> window_;
     QPointer<QWidget> parent_;
     Rect bounds_;

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
-#include "common/clock.h"
 #include "common/codepage.h"
 #include "common/encodingconverter.h"
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/ptrarray.h"
 #include "common/random.h"
@@ -35,16 +39,79 @@ TEST(Random, MatchesTheRuntimeLcg) {
 }
 
 TEST(Random, SeedsFromTheUtcClockOrAFixedSeed) {
-    SetUtcClock([] { return UtcTime{7, 30, 250}; });
-    EXPECT_EQ(taldoru::TimeSeed(), 7u * 2000 + 30 * 1000 + 250);
-    taldoru::SetFixedSeed(12345u);
-    EXPECT_EQ(taldoru::TimeSeed(), 12345u);
-    taldoru::SetFixedSeed(std::nullopt);
-    taldoru::SeedFromClock();
+    using namespace std::chrono;
+    Environment environment;
+    environment.clock = [] {
+        return sys_days{year{2026} / 12 / 14} + hours{22} + minutes{7} + seconds{30} +
+               milliseconds{250};
+    };
+    EXPECT_EQ(environment.Seed(), 7u * 2000 + 30 * 1000 + 250);
+    environment.fixedSeed = 12345u;
+    EXPECT_EQ(environment.Seed(), 12345u);
+    environment.fixedSeed = std::nullopt;
+    taldoru::SeedFromClock(environment);
     const int first = taldoru::rand();
     taldoru::srand(7u * 2000 + 30 * 1000 + 250);
     EXPECT_EQ(first, taldoru::rand());
-    SetUtcClock(nullptr);
+}
+
+// The local time is the moment with the offset the environment gives for that
+// moment, so a day can turn at the learner's own hours, summer time included.
+TEST(Environment, TellsTheLocalTimeByTheOffsetOfTheMoment) {
+    using namespace std::chrono;
+    const sys_days changeDay = year{2026} / 3 / 29;  // the clocks go forward at 01:00 UTC
+    Environment environment;
+    environment.utcOffset = [changeDay](system_clock::time_point at) {
+        return at >= changeDay + hours{1} ? hours{2} : hours{1};
+    };
+    const struct {
+        sys_seconds utc;
+        seconds offset;
+        sys_seconds local;  // the wall-clock time read as if it were UTC
+    } cases[] = {
+        {changeDay + minutes{30}, hours{1}, changeDay + hours{1} + minutes{30}},
+        {changeDay + hours{1} + minutes{30}, hours{2}, changeDay + hours{3} + minutes{30}},
+        {changeDay - hours{2}, hours{1}, changeDay - hours{1}},
+    };
+    for (const auto& c : cases) {
+        environment.clock = [&c] { return system_clock::time_point(c.utc); };
+        const LocalTime now = environment.LocalNow();
+        EXPECT_EQ(now.utc, c.utc);
+        EXPECT_EQ(now.utcOffset, c.offset);
+        EXPECT_EQ(now.Local().time_since_epoch(), c.local.time_since_epoch());
+    }
+}
+
+// A default-made environment is the program's own: the search path of a
+// start without InstallDir, the system's time zone, clocks that run, a wait
+// that returns.
+TEST(Environment, DefaultsAreTheSystemsOwn) {
+    using namespace std::chrono;
+    const Environment environment;
+    EXPECT_EQ(environment.searchPath, BuildSearchPath(std::nullopt));
+    EXPECT_FALSE(environment.fixedSeed);
+    const system_clock::time_point before = system_clock::now();
+    EXPECT_LE(before, environment.Now());
+    const std::uint32_t ticks = environment.GetTickCount();
+    environment.Sleep(1);
+    EXPECT_LE(environment.GetTickCount() - ticks, 60000u);
+
+    const char* savedZone = std::getenv("TZ");
+    const std::optional<std::string> saved =
+        savedZone != nullptr ? std::optional<std::string>(savedZone) : std::nullopt;
+    const std::pair<const char*, seconds> zones[] = {
+        {"UTC0", seconds{0}}, {"<+0930>-9:30", hours{9} + minutes{30}}, {"<-03>3", -hours{3}}};
+    for (const auto& [zone, offset] : zones) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        EXPECT_EQ(environment.LocalNow().utcOffset, offset) << zone;
+    }
+    if (saved) {
+        ::setenv("TZ", saved->c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 TEST(PtrArray, GrowsByItsStepAndRemovesInOrder) {

@@ -14,7 +14,7 @@
 
 #include "app/drill.h"
 #include "common/atomicfile.h"
-#include "common/searchpath.h"
+#include "common/environment.h"
 #include "lesson/lessontype.h"
 #include "memoryfixture.h"
 #include "strokefixture.h"
@@ -83,21 +83,19 @@ struct FaultGuard {
     ~FaultGuard() { SetAtomicFileFault(std::nullopt); }
 };
 
-// A temporary directory that is also the whole data search path, so that
-// stroke flags come only from what a test writes there.
+// A temporary directory that is also the whole data search path of the
+// drills' environment, so that stroke flags come only from what a test writes
+// there.
 class DrillTest : public ::testing::Test {
   protected:
-    DrillTest() : saved_(GetSearchPath()) { SetSearchPath({dir_.path()}); }
-    ~DrillTest() override { SetSearchPath(saved_); }
+    DrillTest() { environment_.searchPath = {dir_.path()}; }
 
     std::string Lesson(const std::string& name, const Bytes& bytes) {
         return dir_.Write(name, bytes);
     }
 
     strokefixture::DataDir dir_;
-
-  private:
-    SearchPath saved_;
+    Environment environment_;
 };
 
 }  // namespace
@@ -105,7 +103,7 @@ class DrillTest : public ::testing::Test {
 // --- the state after each action ---------------------------------------------------
 
 TEST_F(DrillTest, BeforeALessonOnlyAGreyRestartAndTheWelcome) {
-    CDrill drill;
+    CDrill drill(environment_);
     EXPECT_EQ(Summary(drill),
               "no-lesson Restart- | - - - | 0 0 0 | no card | no menu | welcome "
               "| deal 0");
@@ -132,7 +130,7 @@ struct Step {
 
 TEST_F(DrillTest, EachActionLeavesTheWindowInItsState) {
     const std::string path = Lesson("unit.b5", Big5Lesson(2));
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     const Step steps[] = {
         {"open", "question Show ~Restart | m r - | 0 0 2 | card 0 | menu | deal 1"},
@@ -171,7 +169,7 @@ TEST_F(DrillTest, EachActionLeavesTheWindowInItsState) {
 
 TEST_F(DrillTest, DownArrowShowsAnswersRightAndRestartsAtTheEnd) {
     const std::string path = Lesson("two.b5", Big5Lesson(2));
-    CDrill drill;  // random order, as a fresh program has it
+    CDrill drill(environment_);  // random order, as a fresh program has it
     drill.OpenLesson(path);
     const DrillAction expected[] = {DrillAction::kShow, DrillAction::kRight, DrillAction::kShow,
                                     DrillAction::kRight};
@@ -200,7 +198,7 @@ TEST_F(DrillTest, DownArrowShowsAnswersRightAndRestartsAtTheEnd) {
 
 TEST_F(DrillTest, AChangedModeRestartsTheLessonOtherChangesDoNot) {
     const std::string path = Lesson("unit.b5", Big5Lesson(30));
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.OpenLesson(path);
     drill.AnswerWrong();
@@ -255,7 +253,7 @@ class DrillViewSettings : public DrillTest, public ::testing::WithParamInterface
 
 TEST_P(DrillViewSettings, ChooseTheRowsOfAQuestionAndShowRevealsAll) {
     const ViewCase& c = GetParam();
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(c.settings);
     drill.OpenLesson(Lesson("unit.b5", Big5Lesson(1)));
     EXPECT_EQ(Summary(drill), std::string("question Show ~Restart | ") + c.question +
@@ -273,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillViewSettings,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DrillTest, ACardWithoutMeaningKeepsTheMeaningHiddenAndTheOldText) {
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.OpenLesson(Lesson("unit.b5", Big5Cards({"first", "/"})));
     EXPECT_TRUE(drill.View().meaningShowing);
@@ -295,7 +293,7 @@ TEST_F(DrillTest, TheMeaningIsCutAfter1023Units) {
     for (const Case c : {Case{5, 5}, Case{1023, 1023}, Case{1024, 1023}, Case{1500, 1023}}) {
         std::string meaning(c.length, 'a');
         meaning[0] = 'b';  // the cut keeps the start
-        CDrill drill;
+        CDrill drill(environment_);
         drill.OpenLesson(Lesson("long.b5", Big5Cards({meaning})));
         std::u16string expected(c.shown, u'a');
         expected[0] = u'b';
@@ -322,7 +320,7 @@ TEST_F(DrillTest, AnEmptyOrUnreadableLessonIsCompleteAtOnce) {
     };
     for (const Case& c : cases) {
         const std::string path = c.write ? Lesson(c.name, c.bytes) : dir_.File(c.name);
-        CDrill drill;
+        CDrill drill(environment_);
         drill.OpenLesson(path);
         EXPECT_EQ(Summary(drill), "complete Restart | - - - | 0 0 0 | no card | menu | deal 1")
             << c.what;
@@ -357,7 +355,7 @@ TEST(LessonName, IsTheFileNameUpToItsFirstDot) {
 
 TEST_F(DrillTest, OpenedLessonsAreNamedAfterTheirFile) {
     const std::string path = Lesson("unit1.b5", Big5Lesson(1));
-    CDrill drill;
+    CDrill drill(environment_);
     drill.OpenLesson(path);
     EXPECT_EQ(drill.View().lessonName, "unit1");
 
@@ -378,7 +376,7 @@ TEST_F(DrillTest, SeveralFilesMakeOneMultiLesson) {
     const std::string a = Lesson("a.b5", Big5Lesson(2));
     const std::string b =
         Lesson("b.gb", Bytes{0xB0, 0xA1, ' ', '[', 'x', ']', '\r', '\n', 'g', '\r', '\n'});
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.OpenLessons({a, b});
     EXPECT_EQ(Summary(drill), "question Show ~Restart | m r - | 0 0 3 | card 0 | menu | deal 1");
@@ -411,7 +409,7 @@ TEST_F(DrillTest, OpeningMarksTheCharactersThatHaveStrokeData) {
     dir_.WriteDataSet("lgstrokescht", {{0xA441, {0}}});
     dir_.WriteDataSet("strokescht", {{0xA440, {0}}});
     dir_.WriteDataSet("feedbkcht", {{0xA440, {0}}});
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.OpenLesson(Lesson("unit.b5", Big5Lesson(3)));
     const CLessonWithMemory& lesson = *drill.Lesson();
@@ -427,7 +425,7 @@ TEST_F(DrillTest, AMultiLessonMarksEachCardByItsOwnFilesEncoding) {
     const Bytes card{0xD6, 0xD0, ' ', '[', 'x', ']', '\r', '\n', 'g', '\r', '\n'};
     const std::string gb = Lesson("a.gb", card);
     const std::string big5 = Lesson("b.b5", card);
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.OpenLessons({gb, big5});
     const CLessonWithMemory& lesson = *drill.Lesson();
@@ -441,7 +439,7 @@ TEST_F(DrillTest, AMultiLessonMarksEachCardByItsOwnFilesEncoding) {
 TEST_F(DrillTest, EachAnswerIsSavedAtOnceToItsOwnFile) {
     const std::string a = Lesson("a.b5", Big5Lesson(2));
     const std::string b = Lesson("b.b5", Big5Lesson(2));
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.OpenLesson(a);
     EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"a.b5", "b.b5"}));
@@ -479,7 +477,7 @@ TEST_F(DrillTest, AFileThatCannotBeWrittenIsNamedOncePerLesson) {
         std::filesystem::create_directory(path + ".st");  // in the way of the file
     }
     const std::vector<std::string> none;
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.OpenLessons({a, b, c});
     drill.AnswerRight();  // a
@@ -506,7 +504,7 @@ TEST_F(DrillTest, AFileThatCannotBeWrittenIsNamedOncePerLesson) {
 
 TEST_F(DrillTest, TheOldLessonIsSavedOnlyAfterTheNewOneIsOpen) {
     const std::string path = Lesson("unit.b5", Big5Lesson(3));
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     // Answers kept until the close, to see the order of the closing saves.
     drill.SetSaveEachAnswer(false);
@@ -532,13 +530,13 @@ TEST_F(DrillTest, ADrillStillOpenIsSavedWhenDestroyedUnlessDiscarded) {
     const std::string kept = Lesson("kept.b5", Big5Lesson(1));
     const std::string tried = Lesson("tried.b5", Big5Lesson(1));
     {
-        CDrill drill;
+        CDrill drill(environment_);
         drill.OpenLesson(kept);
         drill.AnswerWrong();
     }
     EXPECT_EQ(ReadBytes(kept + ".st"), Progress(6, 12, 1, 1, {12}));
     {
-        CDrill drill;
+        CDrill drill(environment_);
         drill.SetSaveEachAnswer(false);  // a trial drill
         drill.OpenLesson(tried);
         drill.AnswerWrong();
@@ -572,7 +570,7 @@ TEST_P(DrillSaveFailure, NamesTheFileAndKeepsWhatItHeld) {
     } else {
         dir_.Write("cards/a.b5.st", stored);
     }
-    CDrill drill;
+    CDrill drill(environment_);
     drill.SetSettings(FileOrder());
     drill.SetSaveEachAnswer(false);  // the save at the switch is the one that fails
     drill.OpenLesson(a);
@@ -627,7 +625,7 @@ TEST_F(DrillTest, ClosingAMultiLessonNamesOnlyTheFilesThatFailed) {
     const std::string c = Lesson("c.b5", Big5Lesson(1));
     std::filesystem::create_directory(b + ".st");
     std::filesystem::create_directory(c + ".st");
-    CDrill drill;
+    CDrill drill(environment_);
     drill.OpenLessons({a, b, c});
     const ProgressSaveResult saved = drill.CloseLesson();
     EXPECT_EQ(saved.failedPaths, (std::vector<std::string>{b + ".st", c + ".st"}));

@@ -149,8 +149,6 @@ TEST(GradeStroke, ComparesEachSegmentWithItsByteAndAveragesDown) {
 class GradeCardStrokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = GetSearchPath();
-        SetSearchPath({dir_.path()});
         // a440: 3 strokes, all to the right. a441: 4 strokes: down, then left.
         // a442: its record claims 3 strokes but holds one entry (at the end of
         // the file).
@@ -170,10 +168,8 @@ class GradeCardStrokeTest : public ::testing::Test {
                            {0xC3C7, FeedbackBytes({{0, 0, 0}})},
                            {0xD6D0, FeedbackBytes({{0, 0, 0}, {0, 0, 0}})}});
     }
-    void TearDown() override { SetSearchPath(saved_); }
-
     DataDir dir_;
-    SearchPath saved_;
+    const SearchPath path_{dir_.path()};
     const std::string cjkIndex_ = strokeformat::IndexFileName("cjk");
     const std::string cjkData_ = strokeformat::DataFileName("cjk");
 };
@@ -194,7 +190,8 @@ TEST_F(GradeCardStrokeTest, AssignsStrokesToCharactersInCardOrder) {
         {7, &right, Incorrect}, {-1, &right, Incorrect},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GradeCardStroke(*c.stroke, c.k, card, kLessonTypeBig5, kIndex, kData), c.grade)
+        EXPECT_EQ(GradeCardStroke(*c.stroke, c.k, card, kLessonTypeBig5, kIndex, kData, path_),
+                  c.grade)
             << c.k;
     }
 }
@@ -202,23 +199,31 @@ TEST_F(GradeCardStrokeTest, AssignsStrokesToCharactersInCardOrder) {
 TEST_F(GradeCardStrokeTest, MissingDataEndsTheWalkWithCorrect) {
     const Stroke left = Line(-10, 0);
     // A character without feedback data, first or after a graded one.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xB000, 0xA440}), kLessonTypeBig5, kIndex, kData),
-              Correct);
-    EXPECT_EQ(GradeCardStroke(left, 3, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData),
-              Correct);
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData),
-              Reversed);
+    EXPECT_EQ(
+        GradeCardStroke(left, 0, Chars({0xB000, 0xA440}), kLessonTypeBig5, kIndex, kData, path_),
+        Correct);
+    EXPECT_EQ(
+        GradeCardStroke(left, 3, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData, path_),
+        Correct);
+    EXPECT_EQ(
+        GradeCardStroke(left, 0, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData, path_),
+        Reversed);
     // A record cut short: its complete entries grade, the missing ones count as
     // no data.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA442}), kLessonTypeBig5, kIndex, kData), Reversed);
-    EXPECT_EQ(GradeCardStroke(left, 2, Chars({0xA442}), kLessonTypeBig5, kIndex, kData), Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA442}), kLessonTypeBig5, kIndex, kData, path_),
+              Reversed);
+    EXPECT_EQ(GradeCardStroke(left, 2, Chars({0xA442}), kLessonTypeBig5, kIndex, kData, path_),
+              Correct);
     // Missing files.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, kIndex, "absent.dat"),
-              Correct);
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, "absent.ind", kData),
-              Correct);
+    EXPECT_EQ(
+        GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, kIndex, "absent.dat", path_),
+        Correct);
+    EXPECT_EQ(
+        GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, "absent.ind", kData, path_),
+        Correct);
     // An empty card: every stroke is past the last character.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({}), kLessonTypeBig5, kIndex, kData), Incorrect);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({}), kLessonTypeBig5, kIndex, kData, path_),
+              Incorrect);
 }
 
 TEST_F(GradeCardStrokeTest, CharactersOfOtherEncodingsAreGradedByTheirBig5Form) {
@@ -236,13 +241,16 @@ TEST_F(GradeCardStrokeTest, CharactersOfOtherEncodingsAreGradedByTheirBig5Form) 
         {0xC3C7, kLessonTypeBig5, Reversed},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GradeCardStroke(down, 0, Chars({c.code}), c.type, cjkIndex_, cjkData_), c.grade)
+        EXPECT_EQ(GradeCardStroke(down, 0, Chars({c.code}), c.type, cjkIndex_, cjkData_, path_),
+                  c.grade)
             << std::hex << c.code << " type " << std::dec << c.type;
     }
     // After GB 中's one stroke the walk goes on to the next character.
-    EXPECT_EQ(GradeCardStroke(down, 1, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_),
+    EXPECT_EQ(GradeCardStroke(down, 1, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_,
+                              path_),
               Correct);
-    EXPECT_EQ(GradeCardStroke(down, 2, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_),
+    EXPECT_EQ(GradeCardStroke(down, 2, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_,
+                              path_),
               Incorrect);
 }
 
@@ -277,7 +285,7 @@ TEST_F(GradeCardStrokeTest, FeedbackPenFollowsTheFlagOfTheCharacterTheStrokeFall
             flags.Add(f);
         }
         EXPECT_EQ(StrokeGetsFeedbackPen(c.strokeCount, Chars(c.chars), flags, c.type, cjkIndex_,
-                                        cjkData_),
+                                        cjkData_, path_),
                   c.feedbackPen)
             << c.what << ", stroke " << c.strokeCount;
     }

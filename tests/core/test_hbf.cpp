@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diag.h"
+#include "common/environment.h"
 #include "fonts/hbfreader.h"
 #include "support/tempdir.h"
 #include "support/toolrun.h"
@@ -115,18 +115,15 @@ constexpr const char* kBig5ByteTwo =
 
 class HbfTest : public ::testing::Test {
   protected:
+    // The fonts' environment keeps their diagnostics and waits.
     void SetUp() override {
-        SetDiagnosticSink([this](std::string_view text) { diagnostics.emplace_back(text); });
-        SetHbfSeekRetryWait([this](std::chrono::milliseconds ms) { waits.push_back(ms.count()); });
-    }
-    void TearDown() override {
-        SetDiagnosticSink(nullptr);
-        SetHbfSeekRetryWait(nullptr);
+        environment.diagnostics = [this](std::string_view text) { diagnostics.emplace_back(text); };
+        environment.sleep = [this](std::uint32_t ms) { waits.push_back(ms); };
     }
 
     std::unique_ptr<HbfFontDef> Open(const std::string& definition,
                                      const std::string& name = "font.hbf") {
-        return OpenHbfFont(dir.Write(name, definition)).ValueOr(nullptr);
+        return OpenHbfFont(dir.Write(name, definition), environment).ValueOr(nullptr);
     }
 
     // The glyph as returned, or empty when there is none.
@@ -139,6 +136,7 @@ class HbfTest : public ::testing::Test {
     }
 
     TempDir dir;
+    Environment environment;
     std::vector<std::string> diagnostics;
     std::vector<long long> waits;
 };
@@ -284,17 +282,17 @@ TEST_F(HbfTest, BitmapFilesAreFoundBesideTheDefinition) {
     // A relative definition path: the bitmap file is taken relative to it.
     const fs::path old = fs::current_path();
     fs::current_path(dir.path());
-    auto font = OpenHbfFont("fonts/font.hbf").ValueOr(nullptr);
+    auto font = OpenHbfFont("fonts/font.hbf", environment).ValueOr(nullptr);
     fs::current_path(old);
     ASSERT_TRUE(font) << ::testing::PrintToString(diagnostics);
     EXPECT_EQ(font->definitionPath, "fonts/font.hbf");
     EXPECT_EQ(font->bitmapFiles[0]->path, "fonts/g.bin");
     EXPECT_EQ(Glyph(*font, 0xA140), Expected(0xA140));  // the file stays open
     // A definition that does not exist fails quietly (the search path tries on).
-    EXPECT_FALSE(OpenHbfFont(dir.path() + "/absent.hbf"));
-    EXPECT_FALSE(OpenHbfFont(dir.path()));
+    EXPECT_FALSE(OpenHbfFont(dir.path() + "/absent.hbf", environment));
+    EXPECT_FALSE(OpenHbfFont(dir.path(), environment));
     EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(diagnostics);
-    const auto absent = OpenHbfFont(dir.path() + "/absent.hbf");
+    const auto absent = OpenHbfFont(dir.path() + "/absent.hbf", environment);
     EXPECT_EQ(absent.Kind(), ErrorKind::kNotFound);
     EXPECT_EQ(absent.Message(), "can't open font file '" + dir.path() + "/absent.hbf'");
 }
@@ -511,7 +509,7 @@ TEST_F(HbfTest, EachBrokenDefinitionFailsWithItsOneMessage) {
         EXPECT_FALSE(Open(c.definition)) << c.what;
         EXPECT_EQ(diagnostics, std::vector<std::string>{expected}) << c.what;
         // The error carries the same words.
-        const auto opened = OpenHbfFont(dir.File("font.hbf"));
+        const auto opened = OpenHbfFont(dir.File("font.hbf"), environment);
         EXPECT_EQ(opened.Kind(), ErrorKind::kMalformed) << c.what;
         EXPECT_EQ(opened.Message(), expected) << c.what;
     }

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diag.h"
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/searchpath.h"
 #include "core/strokefixture.h"
@@ -278,9 +278,8 @@ TEST(HostileProgress, ACountOfTwoToTheThirtyOneIsReadToTheEndOfTheFileOnly) {
 class HostileHbf : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetDiagnosticSink([this](std::string_view text) { diagnostics.emplace_back(text); });
+        environment.diagnostics = [this](std::string_view text) { diagnostics.emplace_back(text); };
     }
-    void TearDown() override { SetDiagnosticSink(nullptr); }
 
     // A 16 x 12 font whose code ranges are `ranges` (full HBF_CODE_RANGE lines).
     static std::string Definition(const std::string& ranges) {
@@ -291,6 +290,7 @@ class HostileHbf : public ::testing::Test {
     }
 
     TempDir dir;
+    Environment environment;  // the fonts' own, which keeps their diagnostics
     std::vector<std::string> diagnostics;
 };
 
@@ -350,7 +350,7 @@ TEST_F(ManyBitmapFiles, OpenWhenDescriptorsAllow) {
     if (!limit.Ok()) {
         GTEST_SKIP() << "the hard limit of open files is below " << before + kManyFiles + 64;
     }
-    auto font = OpenHbfFont(*definition_).ValueOr(nullptr);
+    auto font = OpenHbfFont(*definition_, environment).ValueOr(nullptr);
     ASSERT_TRUE(font) << ::testing::PrintToString(diagnostics);
     EXPECT_EQ(font->codeRanges.size(), static_cast<std::size_t>(kManyFiles));
     EXPECT_EQ(font->bitmapFiles.size(), static_cast<std::size_t>(kManyFiles));
@@ -367,7 +367,7 @@ TEST_F(ManyBitmapFiles, FailCleanlyWhenDescriptorsRunOut) {
     {
         FileLimit limit(static_cast<rlim_t>(before + 500));
         ASSERT_TRUE(limit.Ok());
-        EXPECT_FALSE(OpenHbfFont(*definition_));
+        EXPECT_FALSE(OpenHbfFont(*definition_, environment));
     }
     ASSERT_EQ(diagnostics.size(), 1u) << ::testing::PrintToString(diagnostics);
     EXPECT_EQ(diagnostics[0].rfind("can't open bitmap file '" + files_->File("g"), 0), 0u)
@@ -387,19 +387,20 @@ TEST_F(HostileHbf, DevicesAndFifosAreRefusedWithoutWaiting) {
             dir.Write("font.hbf", Definition("HBF_CODE_RANGE 0xA440-0xA440 " + bitmap + " 0\n"));
         const ChildRun run = RunInChild(
             [&] {
-                auto font = OpenHbfFont(definition);
+                auto font = OpenHbfFont(definition, environment);
                 return font ? 1L : 0L;
             },
             10);
         ASSERT_TRUE(run.finished) << bitmap;
         EXPECT_EQ(run.result, 0) << bitmap;
         // The diagnostic went to the child's sink; the parent opens once more.
-        EXPECT_FALSE(OpenHbfFont(definition));
+        EXPECT_FALSE(OpenHbfFont(definition, environment));
         EXPECT_EQ(diagnostics, std::vector<std::string>{"can't open bitmap file '" + bitmap + "'"});
     }
     // As the definition file itself.
     for (const std::string& definition : {std::string("/dev/zero"), definitionFifo}) {
-        const ChildRun run = RunInChild([&] { return OpenHbfFont(definition) ? 1L : 0L; }, 10);
+        const ChildRun run =
+            RunInChild([&] { return OpenHbfFont(definition, environment) ? 1L : 0L; }, 10);
         ASSERT_TRUE(run.finished) << definition;
         EXPECT_EQ(run.result, 0) << definition;
     }
@@ -422,13 +423,12 @@ TEST(HostileStrokeData, IndexOffsetsPastTheDataFileFindNoRecord) {
         index.insert(index.end(), record, record + sizeof record);
     }
     dir.Write("set.ind", index);
-    const SearchPath saved = GetSearchPath();
-    SetSearchPath({dir.path()});
+    const SearchPath path{dir.path()};
     key = 0xA441;
     for (std::uint32_t offset : offsets) {
         const std::uint32_t k = key++;
-        EXPECT_EQ(FindIndexRecord("set.ind", k), offset);
-        Result<CFile> opened = OpenDataFile("set.dat");
+        EXPECT_EQ(FindIndexRecord("set.ind", k, path), offset);
+        Result<CFile> opened = OpenDataFile("set.dat", path);
         ASSERT_TRUE(opened);
         CFile& data = *opened;
         for (bool compact : {true, false}) {
@@ -445,13 +445,13 @@ TEST(HostileStrokeData, IndexOffsetsPastTheDataFileFindNoRecord) {
         std::vector<FeedbackEntry> entries;
         EXPECT_FALSE(ReadFeedbackRecord(data, entries));
         EXPECT_TRUE(entries.empty());
-        EXPECT_FALSE(FindFeedbackStrokeCount(k, "set.ind", "set.dat"));
+        EXPECT_FALSE(FindFeedbackStrokeCount(k, "set.ind", "set.dat", path));
         // Grading treats the character as one without feedback data.
         JpnCharList characters;
         characters.Add(JpnChar{static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)});
         Stroke stroke;
-        EXPECT_EQ(GradeCardStroke(stroke, 0, characters, kLessonTypeBig5, "set.ind", "set.dat"),
-                  Correct);
+        EXPECT_EQ(
+            GradeCardStroke(stroke, 0, characters, kLessonTypeBig5, "set.ind", "set.dat", path),
+            Correct);
     }
-    SetSearchPath(saved);
 }

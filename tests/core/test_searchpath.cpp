@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/lessonsfolder.h"
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "support/tempdir.h"
 
@@ -180,12 +181,13 @@ TEST(SearchPath, SkipsPathsTooLongForTheSystem) {
     EXPECT_EQ(tried, std::vector<std::string>{"/d/f"});
 }
 
-TEST(SearchPath, ProcessPathCanBeReplaced) {
+// Each environment carries its own path; the process's stays the default one
+// until the program installs its own.
+TEST(SearchPath, AnEnvironmentCarriesItsOwn) {
     TempDir dir;
     dir.Write("x.dat", "x");
-    const SearchPath before = GetSearchPath();
-    SetSearchPath(SearchPath{dir.path()});
-    EXPECT_TRUE(OpenAlongSearchPath("x.dat"));
-    SetSearchPath(before);
-    EXPECT_EQ(GetSearchPath(), before);
+    Environment environment;
+    environment.searchPath = SearchPath{dir.path()};
+    EXPECT_TRUE(OpenAlongSearchPath("x.dat", environment.searchPath));
+    EXPECT_EQ(ProcessEnvironment().searchPath, BuildSearchPath(std::nullopt));
 }

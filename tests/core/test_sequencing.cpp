@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/random.h"
 #include "lesson/lesson.h"
 #include "lessonfixture.h"
@@ -77,15 +78,15 @@ struct Lcg {
 
 class Sequencing : public testing::Test {
   protected:
-    void SetUp() override { taldoru::SetFixedSeed(kSeed); }
-    void TearDown() override { taldoru::SetFixedSeed(std::nullopt); }
+    Sequencing() { environment_.fixedSeed = kSeed; }
 
     static constexpr std::uint32_t kSeed = 12345;
     TempDir dir_;
+    Environment environment_;  // the lessons' seed is kSeed
 };
 
 TEST_F(Sequencing, LoadingPutsEveryCardInPendingInFileOrder) {
-    CLesson lesson(WriteLesson(dir_, 5));
+    CLesson lesson(WriteLesson(dir_, 5), environment_);
     EXPECT_EQ(lesson.GetSelectionSize(), 5);
     EXPECT_EQ(Pending(lesson, 5), Iota(5));
     EXPECT_EQ(lesson.GetPendingCard(5), nullptr);
@@ -93,14 +94,14 @@ TEST_F(Sequencing, LoadingPutsEveryCardInPendingInFileOrder) {
 }
 
 TEST_F(Sequencing, SelectRandomOnASmallLessonKeepsEveryCard) {
-    CLesson lesson(WriteLesson(dir_, 10));
+    CLesson lesson(WriteLesson(dir_, 10), environment_);
     lesson.SelectRandom(25);
     EXPECT_EQ(lesson.GetSelectionSize(), 10);
     EXPECT_EQ(Drill(lesson, 0), Iota(10));
 }
 
 TEST_F(Sequencing, SelectRandomRemovesRandomCardsAndKeepsFileOrder) {
-    CLesson lesson(WriteLesson(dir_, 60));  // seeds the generator with kSeed
+    CLesson lesson(WriteLesson(dir_, 60), environment_);  // seeds the generator with kSeed
     lesson.SelectRandom(25);
     EXPECT_EQ(lesson.GetSelectionSize(), 25);
 
@@ -122,7 +123,7 @@ TEST_F(Sequencing, SelectRandomRemovesRandomCardsAndKeepsFileOrder) {
 }
 
 TEST_F(Sequencing, MissedCardsComeBackInTheOrderTheyWereMissed) {
-    CLesson lesson(WriteLesson(dir_, 5));
+    CLesson lesson(WriteLesson(dir_, 5), environment_);
     lesson.SelectAll();
     EXPECT_EQ(Drill(lesson, 0, {3, 1, 3}), (std::vector<int>{0, 1, 2, 3, 4, 1, 3, 3}));
     // The counters run across the passes until the next selection.
@@ -135,7 +136,7 @@ TEST_F(Sequencing, MissedCardsComeBackInTheOrderTheyWereMissed) {
 }
 
 TEST_F(Sequencing, RandomOrderHandsOutEachCardOncePerPass) {
-    CLesson lesson(WriteLesson(dir_, 8));
+    CLesson lesson(WriteLesson(dir_, 8), environment_);
     lesson.SelectAll();
     const std::vector<int> order = Drill(lesson, 1, {5});
     ASSERT_EQ(order.size(), 9u);
@@ -158,7 +159,7 @@ TEST_F(Sequencing, RandomOrderHandsOutEachCardOncePerPass) {
 }
 
 TEST_F(Sequencing, RestartAfterSelectAllKeepsEveryCardInFileOrder) {
-    CLesson lesson(WriteLesson(dir_, 30));
+    CLesson lesson(WriteLesson(dir_, 30), environment_);
     lesson.SelectAll();
     lesson.Restart();
     EXPECT_EQ(lesson.GetSelectionSize(), 30);
@@ -166,7 +167,7 @@ TEST_F(Sequencing, RestartAfterSelectAllKeepsEveryCardInFileOrder) {
 }
 
 TEST_F(Sequencing, ScoreIsRightOverAnswered) {
-    CLesson lesson(WriteLesson(dir_, 4));
+    CLesson lesson(WriteLesson(dir_, 4), environment_);
     lesson.SelectAll();
     EXPECT_FLOAT_EQ(lesson.GetScore(), 1.0f);
     Drill(lesson, 0, {2});
@@ -183,7 +184,7 @@ TEST_F(Sequencing, ScoreIsRightOverAnswered) {
 }
 
 TEST_F(Sequencing, AnEmptyLessonIsCompleteAtOnce) {
-    CLesson lesson(dir_.Write("empty.b5", ""));
+    CLesson lesson(dir_.Write("empty.b5", ""), environment_);
     EXPECT_EQ(lesson.GetCardCount(), 0);
     EXPECT_EQ(lesson.NextCard(1), nullptr);
     EXPECT_FLOAT_EQ(lesson.GetScore(), 1.0f);
@@ -194,7 +195,7 @@ TEST_F(Sequencing, AnEmptyLessonIsCompleteAtOnce) {
 }
 
 TEST_F(Sequencing, ResetReseedsAndZeroesTheCounters) {
-    CLesson lesson(WriteLesson(dir_, 3));
+    CLesson lesson(WriteLesson(dir_, 3), environment_);
     lesson.MarkRight(lesson.NextCard(0));
     lesson.MarkWrong(lesson.NextCard(0));
     taldoru::rand();
@@ -204,7 +205,7 @@ TEST_F(Sequencing, ResetReseedsAndZeroesTheCounters) {
 }
 
 TEST_F(Sequencing, ANullWrongAnswerIsCountedButNotQueued) {
-    CLesson lesson(WriteLesson(dir_, 2));
+    CLesson lesson(WriteLesson(dir_, 2), environment_);
     lesson.SelectAll();
     lesson.MarkWrong(nullptr);
     EXPECT_EQ(lesson.GetWrongCount(), 1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/searchpath.h"
 #include "core/strokefixture.h"
@@ -337,12 +338,11 @@ TEST(MarkStrokeFlags, FlagsEveryCardOfALoadedLesson) {
     dir.WriteDataSet("feedbkcht", {{0xA440, {0}}, {0xA442, {0}}});
     const std::string lesson = "\xA4\x40\xA4\x41 [yi1]\r\none\r\n\xA4\x42\xA4\x43 [er4]\r\ntwo\r\n";
     const std::string path = dir.Write("two.b5", Bytes(lesson.begin(), lesson.end()));
-    const SearchPath saved = GetSearchPath();
-    SetSearchPath({dir.path()});
-    CLesson l(path);
+    Environment environment;
+    environment.searchPath = {dir.path()};
+    CLesson l(path, environment);
     ASSERT_EQ(l.GetCardCount(), 2);
     MarkStrokeFlags(l, kLessonTypeBig5, "lgstrokescht", "strokescht", "feedbkcht");
-    SetSearchPath(saved);
     EXPECT_EQ(l.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(l.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{2, 0}));
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/random.h"
+#include "common/environment.h"
 #include "lesson/lessonwithmemory.h"
 #include "lesson/progressfile.h"
 #include "memoryfixture.h"
@@ -45,8 +45,9 @@ std::string Status(int right, int wrong, int total) {
 // a fixed seed, worked out on the lesson itself in this process.
 std::string ExpectedReview(const std::vector<std::string>& paths, std::uint32_t seed,
                            const std::string& letters) {
-    taldoru::SetFixedSeed(seed);
-    CLessonWithMemory lesson(paths[0], paths[0] + ".st");
+    Environment environment;
+    environment.fixedSeed = seed;
+    CLessonWithMemory lesson(paths[0], paths[0] + ".st", environment);
     for (std::size_t i = 1; i < paths.size(); ++i) {
         lesson.AddFile(paths[i], paths[i] + ".st");
     }
@@ -76,7 +77,6 @@ std::string ExpectedReview(const std::vector<std::string>& paths, std::uint32_t 
         }
         card = lesson.NextCard(1);
     }
-    taldoru::SetFixedSeed(std::nullopt);
     return out + Status(right, wrong, lesson.GetSelectionSize()) + "\n";
 }
 

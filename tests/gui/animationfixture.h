@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the display and animation tests: stroke data records written on
-// the fly, a search path that finds them, waits recorded instead of waited and
-// a tick count the test sets.
+// the fly, and, in the test's own environment (whose search path finds them),
+// waits recorded instead of waited and a tick count the test sets.
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "core/strokefixture.h"
-#include "platform/timing.h"
 
 namespace animationtest {
 
@@ -47,36 +47,34 @@ inline Bytes WideStrokes(const std::vector<std::vector<Cell>>& strokes) {
     return out;
 }
 
-// Makes the search path `path` for the object's lifetime.
-class CSearchPathScope {
-  public:
-    explicit CSearchPathScope(SearchPath path) : saved_(GetSearchPath()) {
-        SetSearchPath(std::move(path));
-    }
-    ~CSearchPathScope() { SetSearchPath(saved_); }
-    CSearchPathScope(const CSearchPathScope&) = delete;
-    CSearchPathScope& operator=(const CSearchPathScope&) = delete;
+// An environment whose search path is `path` and whose other members are
+// the program's (the wait too, as the tests' main() installs it).
+inline Environment EnvironmentWithPath(SearchPath path) {
+    Environment environment = ProcessEnvironment();
+    environment.searchPath = std::move(path);
+    return environment;
+}
 
-  private:
-    SearchPath saved_;
-};
-
-// Records every Sleep instead of waiting (running `during` first, if set) and
-// serves the tick count the test sets, for the object's lifetime.
+// Records every wait of `environment` (the test's own, which the windows
+// under test were given) instead of waiting, running `during` first if set,
+// and serves the tick count the test sets, for the object's lifetime.
 class CRecordedTime {
   public:
-    CRecordedTime() {
-        SetSleepHandler([this](std::uint32_t ms) {
+    explicit CRecordedTime(Environment& environment)
+        : environment_(environment),
+          sleep_(std::move(environment.sleep)),
+          tickCount_(std::move(environment.tickCount)) {
+        environment.sleep = [this](std::uint32_t ms) {
             waits.push_back(ms);
             if (during) {
                 during(ms);
             }
-        });
-        SetTickCountSource([this] { return now; });
+        };
+        environment.tickCount = [this] { return now; };
     }
     ~CRecordedTime() {
-        SetSleepHandler({});
-        SetTickCountSource({});
+        environment_.sleep = std::move(sleep_);
+        environment_.tickCount = std::move(tickCount_);
     }
     CRecordedTime(const CRecordedTime&) = delete;
     CRecordedTime& operator=(const CRecordedTime&) = delete;
@@ -84,6 +82,11 @@ class CRecordedTime {
     std::vector<std::uint32_t> waits;
     std::function<void(std::uint32_t ms)> during;
     std::uint32_t now = 0;
+
+  private:
+    Environment& environment_;
+    std::function<void(std::uint32_t)> sleep_;
+    std::function<std::uint32_t()> tickCount_;
 };
 
 // What the screen shows of a top-level window: what was painted and kept,

@@ -2,7 +2,7 @@
 // small text font without antialiasing (so text pixels have the exact text
 // colour), fixed metrics (dialog base units 8 x 16, frames 3, borders 1) and
 // settings in a temporary configuration directory, beside a temporary runtime
-// directory.
+// directory, and the program's wait in the process environment.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <QFont>
 #include <QTemporaryDir>
 
+#include "common/environment.h"
 #include "platform/metrics.h"
+#include "platform/timing.h"
 
 int main(int argc, char** argv) {
     QTemporaryDir configHome;
@@ -38,6 +40,12 @@ int main(int argc, char** argv) {
     metrics.screenHeight = 768;
     metrics.workArea = QRect(0, 0, 1024, 740);
     SetSystemMetrics(metrics);
+
+    // The program's wait, which keeps painting, as the program installs it.
+    // Tests that record waits give their objects an environment of their own.
+    Environment environment;
+    environment.sleep = Sleep;
+    InstallProcessEnvironment(std::move(environment));
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -32,7 +32,7 @@ namespace {
 
 using animationtest::CompactCells;
 using animationtest::CRecordedTime;
-using animationtest::CSearchPathScope;
+using animationtest::EnvironmentWithPath;
 using animationtest::GeneratedDataDir;
 using animationtest::PaintPending;
 using animationtest::Screen;
@@ -56,10 +56,12 @@ int FilledCells(const QImage& image, const Rect& area, int size) {
 }
 
 // A display stand-in: a window that paints its inside grey, so clearing and
-// filling show.
+// filling show. Its waits and search path are `environment`'s.
 class CTarget : public CBaseWindow {
   public:
-    CTarget(QWidget* parent, int width, int height, bool framed = true) {
+    CTarget(const Environment& environment, QWidget* parent, int width, int height,
+            bool framed = true) {
+        UseEnvironment(environment);
         Init(0, 0, width, height, parent, QStringLiteral("AnimationTarget"));
         SetFramed(framed);
     }
@@ -93,7 +95,7 @@ class AnimationTest : public ::testing::Test {
     }
 
     strokefixture::DataDir data_;
-    CSearchPathScope searchPath_{{data_.path()}};
+    Environment environment_ = EnvironmentWithPath({data_.path()});
     QWidget top_;
 };
 
@@ -158,12 +160,12 @@ TEST_F(AnimationTest, EachWayPausesAsItsTimingSaysAndShowsEachCellAtOnce) {
         data_.WriteDataSet("large", c.largeData != nullptr
                                         ? std::map<std::uint32_t, Bytes>{{0xA440, *c.largeData}}
                                         : std::map<std::uint32_t, Bytes>{});
-        CTarget target(&top_, 100, 100);
+        CTarget target(environment_, &top_, 100, 100);
         target.Repaint();
         const StrokeDisplay display = Display(target, c.glyphSize);
         const int cellSize = c.largeData != nullptr ? 2 : 3;
         std::vector<std::pair<std::uint32_t, int>> seen;
-        CRecordedTime time;
+        CRecordedTime time(environment_);
         time.during = [&](std::uint32_t ms) {
             PaintPending();
             int cells = -1;
@@ -184,10 +186,10 @@ TEST_F(AnimationTest, EachWayPausesAsItsTimingSaysAndShowsEachCellAtOnce) {
 
 TEST_F(AnimationTest, ACharacterWithoutDataShowsNothing) {
     data_.WriteDataSet("strokes", {{0xA441, CompactCells({{1, 1}})}});
-    CTarget target(&top_, 100, 100);
+    CTarget target(environment_, &top_, 100, 100);
     for (const bool large : {true, false}) {
         for (const int glyph : {16, 24}) {
-            CRecordedTime time;
+            CRecordedTime time(environment_);
             AnimateStrokes(kKey, Display(target, glyph), 60, large, {10, 10, 58, 58});
             EXPECT_TRUE(time.waits.empty());
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -197,9 +199,9 @@ TEST_F(AnimationTest, ACharacterWithoutDataShowsNothing) {
 
 TEST_F(AnimationTest, TheWaitCursorShowsWhileItPlays) {
     data_.WriteDataSet("strokes", {{0xA440, CompactCells({{1, 1}})}});
-    CTarget target(&top_, 100, 100);
+    CTarget target(environment_, &top_, 100, 100);
     std::optional<Qt::CursorShape> during;
-    CRecordedTime time;
+    CRecordedTime time(environment_);
     time.during = [&](std::uint32_t) {
         if (const QCursor* cursor = QApplication::overrideCursor()) {
             during = cursor->shape();
@@ -228,10 +230,10 @@ TEST_F(AnimationTest, ThePopupStandsCentredBelowTheTopOfItsOwner) {
         // The display sits deep in the owner; the owner is its top-level window.
         QWidget inner(&owner);
         inner.setGeometry(20, 30, 200, 100);
-        CTarget target(c.owned ? &inner : nullptr, 100, 100);
+        CTarget target(environment_, c.owned ? &inner : nullptr, 100, 100);
         std::optional<Rect> place;
         QImage look;
-        CRecordedTime time;
+        CRecordedTime time(environment_);
         time.during = [&](std::uint32_t) {
             PaintPending();
             if (QWidget* popup = VisiblePopup(); popup != nullptr && !place) {
@@ -264,9 +266,9 @@ TEST_F(AnimationTest, CellsInPlaceFollowTheFontsGrid) {
         {36, 3, {6, 8}}, {32, 3, {6, 8}}, {36, 5, {11, 13}}, {32, 5, {10, 12}}};
     for (const Case& c : cases) {
         data_.WriteDataSet("strokes", {{0xA440, CompactCells({{c.column, 0}})}});
-        CTarget target(&top_, 100, 100, false);
+        CTarget target(environment_, &top_, 100, 100, false);
         target.Repaint();
-        CRecordedTime time;
+        CRecordedTime time(environment_);
         AnimateStrokes(kKey, Display(target, 16), 60, false, {0, 0, c.rectWidth, c.rectWidth});
         const QImage screen = Screen(&top_);
         EXPECT_EQ(guitest::RunsInRow(screen, 0, kInk), (std::vector<std::pair<int, int>>{c.span}))
@@ -283,10 +285,10 @@ TEST_F(AnimationTest, NothingIsPaintedOutsideTheDisplaysInnerArea) {
     // A framed 40 x 40 display: the inner area is (2, 2, 38, 38). The
     // rectangle runs out of it at the top and the right.
     data_.WriteDataSet("strokes", {{0xA440, CompactCells({{7, 1}, {8, 1}, {3, 0}})}});
-    CTarget target(&top_, 40, 40);
+    CTarget target(environment_, &top_, 40, 40);
     target.Repaint();
     const QImage before = Screen(&top_);
-    CRecordedTime time;
+    CRecordedTime time(environment_);
     AnimateStrokes(kKey, Display(target, 16), 60, false, {20, 0, 56, 36});
     const QImage after = Screen(&top_);
     // Cell (7, 1) spans (35, 2)-(37, 4); (8, 1) starts at 38 and (3, 0) in row
@@ -311,8 +313,9 @@ TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     if (!dir) {
         GTEST_SKIP() << "no generated fonts and stroke data";
     }
-    const CSearchPathScope searchPath({*dir});
-    const std::unique_ptr<CHBFTouchableFont> font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
+    Environment environment = EnvironmentWithPath({*dir});
+    const std::unique_ptr<CHBFTouchableFont> font =
+        LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment.searchPath);
     ASSERT_NE(font, nullptr);
     GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
 
@@ -325,6 +328,7 @@ TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     CFlaggedJpnDisplay hanzi(font.get(), 360, 90, &owner, QString(), QString(),
                              QStringLiteral("strokescht.dat"), QStringLiteral("strokescht.ind"),
                              nullptr, kAlignCentre, 11);
+    hanzi.UseEnvironment(environment);
     MoveWindow(hanzi.GetWindow(), 10, 120, 360, 90, false);
     JpnCharList row;  // 中國
     row.Add(JpnChar::Double(0xA4, 0xA4));
@@ -342,7 +346,7 @@ TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     std::vector<std::pair<int, int>> appeared;
     QImage last;
     int frame = 0;
-    CRecordedTime time;
+    CRecordedTime time(environment);
     time.during = [&](std::uint32_t) {
         PaintPending();
         QWidget* popup = VisiblePopup();

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diag.h"
+#include "common/environment.h"
 #include "gui/guitestsupport.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
@@ -221,12 +221,14 @@ TEST_F(BaseWindowTest, InitCreatesAShownWindowInTheTableAfterOnCreate) {
 
 TEST_F(BaseWindowTest, ASecondWindowOfARegisteredClassReportsTheRegistrationAndWorks) {
     std::vector<std::string> diagnostics;
-    SetDiagnosticSink([&](std::string_view text) { diagnostics.emplace_back(text); });
+    Environment environment;
+    environment.diagnostics = [&](std::string_view text) { diagnostics.emplace_back(text); };
     CRecordingWindow first;
+    first.UseEnvironment(environment);
     first.Create(&top_, 0, 0, 50, 50, QStringLiteral("Twin"));
     CRecordingWindow second;
+    second.UseEnvironment(environment);
     second.Create(&top_, 60, 0, 50, 50, QStringLiteral("Twin"));
-    SetDiagnosticSink({});
 
     std::string all;
     for (const std::string& text : diagnostics) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/encodingconverter.h"
+#include "common/environment.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
 #include "display/euctextdlg.h"
@@ -296,7 +297,8 @@ TEST(ComboJpnPicture, ALongHanziRowAndTheViewerOnIt) {
                                             static_cast<std::uint8_t>((*bytes)[i + 1])));
     }
     MarkCardStrokeFlags(card, kLessonTypeBig5, strokeformat::kLargeStrokeBaseName,
-                        strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName);
+                        strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName,
+                        ProcessEnvironment().searchPath);
 
     QWidget top;
     top.resize(360, 70);

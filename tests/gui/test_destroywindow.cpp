@@ -209,11 +209,12 @@ TEST_F(DestroyWindowTest, ADialogEndsItselfOnLossOfActivation) {
 TEST_F(DestroyWindowTest, TheStrokePopupEndsItselfWhenItsAnimationIsOver) {
     strokefixture::DataDir data;
     data.WriteDataSet("strokes", {{0xA440, animationtest::CompactCells({{1, 1}, {2, 2}})}});
-    const animationtest::CSearchPathScope searchPath({data.path()});
+    Environment environment = animationtest::EnvironmentWithPath({data.path()});
     CActingWindow display(top_.get(), log_);
+    display.UseEnvironment(environment);
     const StrokeDisplay asking{&display, 24, 24, {"strokes.dat", "strokes.ind", "", ""}};
     QPointer<QWidget> popup;
-    animationtest::CRecordedTime time;
+    animationtest::CRecordedTime time(environment);
     time.during = [&](std::uint32_t) {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->objectName() == QStringLiteral("StrokeWinDialog") && widget->isVisible()) {

@@ -109,7 +109,7 @@ TEST(FileDialogs, TheQtDialogStartsInTheLessonsFolderWithBig5Selected) {
     TempDir data;  // an installed data folder
     const QString root = QString::fromStdString(dir.path());
     ChangeDir here(dir.path());
-    const animationtest::CSearchPathScope searchPath({".", data.path()});
+    const SearchPath searchPath{".", data.path()};
     enum class Lessons { kNone, kInstalled, kHere };
     for (const Lessons lessons : {Lessons::kNone, Lessons::kInstalled, Lessons::kHere}) {
         if (lessons == Lessons::kInstalled) {
@@ -125,7 +125,8 @@ TEST(FileDialogs, TheQtDialogStartsInTheLessonsFolderWithBig5Selected) {
                                  : lessons == Lessons::kInstalled
                                      ? QString::fromStdString(data.File("cards"))
                                      : root + QStringLiteral("/cards");
-        for (const OpenFileRequest& request : {OpenRequest(), MultiOpenRequest()}) {
+        for (OpenFileRequest request : {OpenRequest(), MultiOpenRequest()}) {
+            request.searchPath = &searchPath;
             const std::unique_ptr<QFileDialog> dialog(CreateFileDialog(nullptr, request));
             EXPECT_EQ(dialog->nameFilters(), request.nameFilters);
             // The list shows the string table's own texts.

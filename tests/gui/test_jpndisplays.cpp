@@ -21,7 +21,7 @@ namespace {
 
 using animationtest::CompactCells;
 using animationtest::CRecordedTime;
-using animationtest::CSearchPathScope;
+using animationtest::EnvironmentWithPath;
 using guitest::PixelAt;
 using guitest::RunsInColumn;
 using guitest::RunsInRow;
@@ -106,6 +106,7 @@ class DisplayTest : public ::testing::Test {
         for (std::size_t i = 0; i < cells.GetCount(); ++i) {
             flags.Add(3);
         }
+        display->UseEnvironment(environment_);
         display->SetCharsAndFlags(cells, flags);
         display->Repaint();
         return display;
@@ -142,7 +143,7 @@ class DisplayTest : public ::testing::Test {
     std::vector<std::uint32_t> Tap(CJpnDisplay& display, QPoint at, std::uint32_t held = 1500,
                                    const std::vector<int>& moves = {},
                                    std::uint32_t pressedAt = 1000) {
-        CRecordedTime time;
+        CRecordedTime time(environment_);
         QWidget* window = display.GetWindow();
         time.now = pressedAt;
         guitest::SendMouse(window, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -178,7 +179,7 @@ class DisplayTest : public ::testing::Test {
 
     QTemporaryDir fontDir_;
     strokefixture::DataDir data_;
-    CSearchPathScope searchPath_{{data_.path()}};
+    Environment environment_ = EnvironmentWithPath({data_.path()});
     std::vector<std::unique_ptr<CHBFTouchableFont>> fonts_;
     QWidget top_;
 };

@@ -25,7 +25,7 @@
 #include "app/velmora.h"
 #include "common/codepage.h"
 #include "common/encodingconverter.h"
-#include "common/searchpath.h"
+#include "common/environment.h"
 #include "display/combojpndisplay.h"
 #include "display/euctextblitter.h"
 #include "display/flaggedjpndisplay.h"
@@ -424,16 +424,12 @@ TEST_F(LargeGlyphTest, ChangingTheStyleGivesTheLoadedFontsTheOtherFamily) {
 class WideArrangementTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedPath_ = GetSearchPath();
-        SetSearchPath({std::string(testpaths::DataDir())});
+        environment_.searchPath = {std::string(testpaths::DataDir())};
         if (!std::filesystem::exists(std::string(testpaths::DataDir()) + "/dxib5p.hbf")) {
             GTEST_SKIP() << "no generated fonts";
         }
     }
-    void TearDown() override {
-        drill_.reset();
-        SetSearchPath(savedPath_);
-    }
+    void TearDown() override { drill_.reset(); }
 
     // The drill window, wide, with the beginner lesson's 學生 shown whole.
     CVelmora& Make(OutlineFontLookup lookup = {}, LargeCharacters style = LargeCharacters::kKai) {
@@ -455,6 +451,7 @@ class WideArrangementTest : public ::testing::Test {
         services.runTips = [](QWidget*, Settings&) {};
         services.findOutlineFont = std::move(lookup);
         services.saveEachAnswer = false;
+        services.environment = &environment_;
         drill_ = std::make_unique<CVelmora>(&top_, &menuBar_, services);
         top_.resize(720, 450);
         MoveWindow(drill_->GetWindow(), 0, 0, 720, 450, true);
@@ -484,8 +481,8 @@ class WideArrangementTest : public ::testing::Test {
     TempDir dir_;
     QWidget top_;
     QMenuBar menuBar_;
+    Environment environment_;  // the drill window's
     std::unique_ptr<CVelmora> drill_;
-    SearchPath savedPath_;
 };
 
 // The hanzi row of the wide arrangement draws 學生 some ten times the font's

@@ -29,6 +29,7 @@
 #include "app/mainwindow.h"
 #include "app/settingsio.h"
 #include "app/splash.h"
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "gui/guitestsupport.h"
 #include "gui/scriptedfiledialogs.h"
@@ -85,14 +86,11 @@ void WhenModal(const std::function<void(QDialog*)>& act, int delayMs = 0) {
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedPath_ = GetSearchPath();
-        SetSearchPath({ExecutableDir() + "/../share/taldoru-cht"});
+        environment_ = ProcessEnvironment();
+        environment_.searchPath = {ExecutableDir() + "/../share/taldoru-cht"};
     }
 
-    void TearDown() override {
-        window_.reset();
-        SetSearchPath(savedPath_);
-    }
+    void TearDown() override { window_.reset(); }
 
     // The main window as the program makes it, with `settings` stored first,
     // at the stored placement and laid out; not shown yet. The file dialogs
@@ -101,6 +99,7 @@ class MainWindowTest : public ::testing::Test {
         CSettingsStore store;
         WriteSettings(store, settings);
         MainWindowServices services;
+        services.drill.environment = &environment_;
         // The test's event loops go on.
         services.endLoop = [this] { ++loopsEnded_; };
         if (!realDialogs) {
@@ -151,7 +150,7 @@ class MainWindowTest : public ::testing::Test {
 
     FreshSettings fresh_;
     TempDir dir_;
-    SearchPath savedPath_;
+    Environment environment_;  // the drill window's
     CScriptedFileDialogs dialogs_;
     std::vector<QString> failures_;
     int tipsShown_ = 0;
@@ -600,7 +599,8 @@ TEST(Splash, ShowsBitmap124CentredOnTheWorkAreaForThreeSeconds) {
     std::vector<std::uint32_t> waits;
     QRect shownAt;
     QImage shown;
-    SetSleepHandler([&](std::uint32_t ms) {
+    Environment environment;
+    environment.sleep = [&](std::uint32_t ms) {
         waits.push_back(ms);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* splash = dynamic_cast<CSplashWindow*>(w); splash && splash->isVisible()) {
@@ -608,9 +608,8 @@ TEST(Splash, ShowsBitmap124CentredOnTheWorkAreaForThreeSeconds) {
                 shown = guitest::Grab(splash);
             }
         }
-    });
-    ShowSplash();
-    SetSleepHandler({});
+    };
+    ShowSplash(environment);
     EXPECT_EQ(waits, std::vector<std::uint32_t>{3000});
     EXPECT_EQ(shownAt, QRect(392, 250, 240, 240));
     EXPECT_EQ(shown, LoadBitmapResource(IDB_SPLASH).convertToFormat(QImage::Format_RGB32));

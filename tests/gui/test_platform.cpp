@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "gui/guitestsupport.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
@@ -61,16 +62,16 @@ TEST(SettingsStore, ValuesKeepTheirNamesAndTypesAcrossOpenings) {
 }
 
 TEST(Timing, TheTickSourceAndTheWaitCanBeReplaced) {
-    SetTickCountSource([] { return 4294967295u; });
-    EXPECT_EQ(GetTickCount(), 4294967295u);
-    SetTickCountSource({});
-    const std::uint32_t before = GetTickCount();
-    EXPECT_LE(GetTickCount() - before, 1000u);
+    Environment environment;
+    environment.tickCount = [] { return 4294967295u; };
+    EXPECT_EQ(environment.GetTickCount(), 4294967295u);
+    const Environment steady;
+    const std::uint32_t before = steady.GetTickCount();
+    EXPECT_LE(steady.GetTickCount() - before, 1000u);
 
     std::vector<std::uint32_t> waits;
-    SetSleepHandler([&](std::uint32_t ms) { waits.push_back(ms); });
-    Sleep(3000);
-    SetSleepHandler({});
+    environment.sleep = [&](std::uint32_t ms) { waits.push_back(ms); };
+    environment.Sleep(3000);
     EXPECT_EQ(waits, (std::vector<std::uint32_t>{3000}));
 }
 

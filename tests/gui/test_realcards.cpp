@@ -24,7 +24,7 @@
 namespace {
 
 using animationtest::CRecordedTime;
-using animationtest::CSearchPathScope;
+using animationtest::EnvironmentWithPath;
 using animationtest::GeneratedDataDir;
 using animationtest::Screen;
 using guitest::PixelAt;
@@ -34,10 +34,11 @@ constexpr COLORREF kOrange = RGB(255, 102, 0);
 constexpr COLORREF kInk = RGB(0, 0, 0);
 
 // A card's two character rows as the main window shows them: the characters
-// centred with room for marks, the reading left-aligned below.
+// centred with room for marks, the reading left-aligned below; their waits,
+// tick count and stroke data are `environment`'s.
 class CCardRows {
   public:
-    CCardRows(CHBFTouchableFont* font, int lessonType)
+    CCardRows(CHBFTouchableFont* font, int lessonType, const Environment& environment)
         : hanzi_(font, 360, 100, &window_, QString(), QString(), QStringLiteral("strokescht.dat"),
                  QStringLiteral("strokescht.ind"), nullptr, kAlignCentre, 11),
           reading_(font, 360, 44, &window_, QString(), QString(), QStringLiteral("strokescht.dat"),
@@ -49,6 +50,8 @@ class CCardRows {
         MoveWindow(reading_.GetWindow(), 10, 116, 360, 44, false);
         hanzi_.SetLessonType(lessonType);
         reading_.SetLessonType(lessonType);
+        hanzi_.UseEnvironment(environment);
+        reading_.UseEnvironment(environment);
     }
     ~CCardRows() {
         DestroyWindow(hanzi_.GetWindow());
@@ -76,9 +79,10 @@ class CCardRows {
 
 // The card whose characters are `codes`, with its flags marked from the data.
 std::unique_ptr<CLesson> LessonWithCard(const std::string& file, int lessonType,
-                                        const std::vector<std::uint16_t>& codes,
-                                        const CCard** card) {
-    auto lesson = std::make_unique<CLesson>(std::string(testpaths::SourceDir()) + "/cards/" + file);
+                                        const std::vector<std::uint16_t>& codes, const CCard** card,
+                                        const Environment& environment) {
+    auto lesson = std::make_unique<CLesson>(std::string(testpaths::SourceDir()) + "/cards/" + file,
+                                            environment);
     MarkStrokeFlags(*lesson, lessonType, "lgstrokescht", "strokescht", "feedbkcht");
     *card = nullptr;
     for (int i = 0; i < lesson->GetCardCount(); ++i) {
@@ -113,11 +117,11 @@ class RealCardTest : public ::testing::Test {
         if (!dir_) {
             GTEST_SKIP() << "no generated fonts and stroke data";
         }
-        searchPath_ = std::make_unique<CSearchPathScope>(SearchPath{*dir_});
+        environment_ = EnvironmentWithPath({*dir_});
     }
 
     std::optional<std::string> dir_;
-    std::unique_ptr<CSearchPathScope> searchPath_;
+    Environment environment_;
 };
 
 TEST_F(RealCardTest, CardsShowTheirCharactersReadingsAndMissingData) {
@@ -147,12 +151,12 @@ TEST_F(RealCardTest, CardsShowTheirCharactersReadingsAndMissingData) {
     };
     for (const Case& c : cases) {
         const CCard* card = nullptr;
-        const auto lesson = LessonWithCard(c.file, c.lessonType, c.characters, &card);
+        const auto lesson = LessonWithCard(c.file, c.lessonType, c.characters, &card, environment_);
         ASSERT_NE(card, nullptr) << c.file;
-        const auto font = LoadTouchableFont(QString::fromLatin1(c.font));
+        const auto font = LoadTouchableFont(QString::fromLatin1(c.font), environment_.searchPath);
         ASSERT_NE(font, nullptr) << c.font;
         GiveLargeGlyphs(*font, c.lessonType, LargeCharacters::kKai);
-        CCardRows rows(font.get(), c.lessonType);
+        CCardRows rows(font.get(), c.lessonType, environment_);
         rows.Show(*card);
         guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
         QCoreApplication::processEvents();
@@ -179,13 +183,14 @@ TEST_F(RealCardTest, AHanjaOfSixteenPixelsPlaysInPlace) {
     // A Korean lesson's 16-pixel font with large strokes off: the strokes of
     // 大 are filled over the character itself.
     const CCard* card = nullptr;
-    const auto lesson = LessonWithCard("korean.euk", kLessonTypeEucKr, {0xD3DE, 0xF9CA}, &card);
+    const auto lesson =
+        LessonWithCard("korean.euk", kLessonTypeEucKr, {0xD3DE, 0xF9CA}, &card, environment_);
     ASSERT_NE(card, nullptr);
-    const auto font = LoadTouchableFont(QStringLiteral("uwksc-16.hbf"));
+    const auto font = LoadTouchableFont(QStringLiteral("uwksc-16.hbf"), environment_.searchPath);
     ASSERT_NE(font, nullptr);
     GiveLargeGlyphs(*font, kLessonTypeEucKr, LargeCharacters::kKai);
     ASSERT_EQ(font->GlyphHeight(), 16);
-    CCardRows rows(font.get(), kLessonTypeEucKr);
+    CCardRows rows(font.get(), kLessonTypeEucKr, environment_);
     rows.Hanzi().SetLargeStrokes(false);
     rows.Show(*card);
     guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
@@ -195,7 +200,7 @@ TEST_F(RealCardTest, AHanjaOfSixteenPixelsPlaysInPlace) {
     ASSERT_FALSE(da.isNull());
 
     std::vector<QImage> frames;
-    CRecordedTime time;
+    CRecordedTime time(environment_);
     time.during = [&](std::uint32_t) { frames.push_back(Screen(&rows.Window())); };
     time.now = 1000;
     guitest::SendMouse(rows.Hanzi().GetWindow(), QEvent::MouseButtonPress, da.center(),
@@ -227,14 +232,15 @@ TEST_F(RealCardTest, AZhuyinReadingIsDrawnWithoutMarksAndAClickPlaysNothing) {
     // glyphs of the lesson's Big5 font. A reading row never has marks, and
     // the stroke data have no Bopomofo, so a click on one starts nothing.
     const CCard* card = nullptr;
-    const auto lesson = LessonWithCard("family-people-zhuyin.b5", kLessonTypeBig5, {0xAE61}, &card);
+    const auto lesson =
+        LessonWithCard("family-people-zhuyin.b5", kLessonTypeBig5, {0xAE61}, &card, environment_);
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(card->reading.GetCount(), 3u);
     EXPECT_EQ(card->reading[0].Code(), 0xA3A1);  // ㄐ
-    const auto font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"));
+    const auto font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment_.searchPath);
     ASSERT_NE(font, nullptr);
     GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
-    CCardRows rows(font.get(), kLessonTypeBig5);
+    CCardRows rows(font.get(), kLessonTypeBig5, environment_);
     rows.Show(*card);
     guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
     QCoreApplication::processEvents();
@@ -248,7 +254,7 @@ TEST_F(RealCardTest, AZhuyinReadingIsDrawnWithoutMarksAndAClickPlaysNothing) {
     EXPECT_FALSE(Shows(before, QRect(0, 0, 360, 44), kBlue));
     EXPECT_FALSE(Shows(before, QRect(0, 0, 360, 44), kOrange));
 
-    CRecordedTime time;
+    CRecordedTime time(environment_);
     const QPoint first(16, 22);
     guitest::SendMouse(rows.Reading().GetWindow(), QEvent::MouseButtonPress, first, Qt::LeftButton,
                        Qt::LeftButton);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "gui/canvastestsupport.h"
 #include "gui/guitestsupport.h"
@@ -108,13 +109,13 @@ class StrokeFeedbackTest : public ::testing::Test {
                 data + "/" + strokeformat::IndexFileName(strokeformat::kFeedbackBaseName))) {
             GTEST_SKIP() << "no generated feedback data in " << data;
         }
-        savedPath_ = GetSearchPath();
-        SetSearchPath({data});
+        environment_.searchPath = {data};
         top_.resize(320, 320);
         top_.show();
         // On the drill's background, as the drill window makes it.
         canvas_ = std::make_unique<CClearableDrawArea>(
             &top_, CreatePatternBrush(LoadBitmapResource(IDB_PATTERN)));
+        canvas_->UseEnvironment(environment_);  // the feedback data are found along its path
         MoveWindow(canvas_->GetWindow(), 10, 10, 300, 300, true);
         standIn_ = std::make_unique<CDrillStandIn>(*canvas_);
         canvas_->AddListener(standIn_.get());
@@ -124,7 +125,6 @@ class StrokeFeedbackTest : public ::testing::Test {
     void TearDown() override {
         if (canvas_ != nullptr) {
             canvas_->RemoveListener(standIn_.get());
-            SetSearchPath(savedPath_);
         }
     }
 
@@ -142,7 +142,7 @@ class StrokeFeedbackTest : public ::testing::Test {
         return live;
     }
 
-    SearchPath savedPath_;
+    Environment environment_;
     QWidget top_;
     std::unique_ptr<CClearableDrawArea> canvas_;
     std::unique_ptr<CDrillStandIn> standIn_;

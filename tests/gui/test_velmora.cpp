@@ -89,23 +89,21 @@ struct Screen {
 class VelmoraTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedPath_ = GetSearchPath();
-        SetSearchPath({ExecutableDir() + "/../share/taldoru-cht"});
+        environment_ =
+            animationtest::EnvironmentWithPath({ExecutableDir() + "/../share/taldoru-cht"});
         top_.resize(400, 520);
         restartItem_ =
             menuBar_.addMenu(QStringLiteral("&Options"))->addAction(QStringLiteral("&Restart"));
         restartItem_->setData(IDM_RESTART);
     }
 
-    void TearDown() override {
-        drill_.reset();
-        SetSearchPath(savedPath_);
-    }
+    void TearDown() override { drill_.reset(); }
 
     // The drill window with `settings`, at width x height of a shown window.
     CVelmora& Make(const Settings& settings = {}, int width = 372, int height = 496) {
         settings_ = settings;
         VelmoraServices services;
+        services.environment = &environment_;
         services.readSettings = [this] { return settings_; };
         services.writeSettings = [this](const Settings& s) { written_.push_back(s); };
         services.runPreferences = [this](QWidget*, Settings& s, bool) {
@@ -181,7 +179,7 @@ class VelmoraTest : public ::testing::Test {
     }
 
     TempDir dir_;
-    SearchPath savedPath_;
+    Environment environment_;  // the drill window's
     QWidget top_;
     QMenuBar menuBar_;
     QAction* restartItem_ = nullptr;
@@ -318,7 +316,7 @@ TEST_F(VelmoraTest, TheWelcomeSaysWhereTheLessonsAre) {
     TempDir data;
     std::filesystem::create_directory(data.File("cards"));
     ChangeDir here(dir_.path());
-    SetSearchPath({".", data.path()});
+    environment_.searchPath = {".", data.path()};
     const QString folder = QString::fromStdString(data.File("cards"));
     CVelmora& drill = Make();
     EXPECT_EQ(drill.Canvas()->GetSurface().GetText(),
@@ -551,7 +549,7 @@ TEST_F(VelmoraTest, TappingAShownCharacterPlaysItsStrokeOrder) {
     const Rect cell = hanzi->CellRect(0, box, hanzi->GetAlignment());
     const QPoint centre((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
 
-    animationtest::CRecordedTime time;
+    animationtest::CRecordedTime time(environment_);
     bool popup = false;
     time.during = [&](std::uint32_t) { popup = popup || animationtest::VisiblePopup() != nullptr; };
     const auto tap = [&] {

@@ -27,8 +27,8 @@ struct CharInfo {
     int uses = 0;
 };
 
-void Report(const std::string& path) {
-    CLesson lesson(path);
+void Report(const std::string& path, const Environment& environment) {
+    CLesson lesson(path, environment);
     const int type = GetLessonType(path);
     MarkStrokeFlags(lesson, type, strokeformat::kLargeStrokeBaseName, strokeformat::kStrokeBaseName,
                     strokeformat::kFeedbackBaseName);
@@ -74,7 +74,8 @@ void Report(const std::string& path) {
 
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
-    if (!TakeDataDirOption(args)) {
+    Environment environment;
+    if (!TakeDataDirOption(args, environment)) {
         return 2;
     }
     if (args.empty()) {
@@ -91,7 +92,7 @@ int Run(const std::vector<std::string>& argsIn) {
         if (i > 0) {
             std::printf("\n");
         }
-        Report(args[i]);
+        Report(args[i], environment);
     }
     return status;
 }

@@ -19,8 +19,8 @@
 #include "app/drill.h"
 #include "command.h"
 #include "common/codepage.h"
+#include "common/environment.h"
 #include "common/file.h"
-#include "common/random.h"
 #include "lesson/lessontext.h"
 #include "toolsupport.h"
 
@@ -209,6 +209,7 @@ int RunDrill(const std::vector<std::string>& argsIn) {
     }
 
     DrillSettings settings;
+    Environment environment;
     if (modeText) {
         if (*modeText == "normal") {
             settings.mode = kModeNormal;
@@ -237,7 +238,7 @@ int RunDrill(const std::vector<std::string>& argsIn) {
             !std::isdigit(static_cast<unsigned char>((*seedText)[0]))) {
             return UsageError("--seed takes a number from 0 to 4294967295");
         }
-        taldoru::SetFixedSeed(static_cast<std::uint32_t>(seed));
+        environment.fixedSeed = static_cast<std::uint32_t>(seed);
     }
     if (answers) {
         for (const char c : *answers) {
@@ -268,7 +269,7 @@ int RunDrill(const std::vector<std::string>& argsIn) {
     }
 
     // One file opens as Open does, several as Multi-Open does.
-    CDrill drill;
+    CDrill drill(environment);
     drill.SetSettings(settings);
     drill.SetSaveEachAnswer(save);
     if (args.size() == 1) {

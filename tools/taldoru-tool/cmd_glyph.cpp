@@ -7,43 +7,21 @@
 #include <vector>
 
 #include "command.h"
-#include "common/diag.h"
+#include "common/environment.h"
 #include "common/searchpath.h"
 #include "fonts/hbfreader.h"
 #include "toolsupport.h"
 
 namespace {
 
-// Collects the reader's diagnostics while it lives.
-class DiagnosticCapture {
-  public:
-    DiagnosticCapture() {
-        SetDiagnosticSink([this](std::string_view text) { texts_.emplace_back(text); });
-    }
-    ~DiagnosticCapture() { SetDiagnosticSink(nullptr); }
-    DiagnosticCapture(const DiagnosticCapture&) = delete;
-    DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
-
-    // Writes every text collected so far to standard error, one a line, and
-    // forgets them.
-    void Flush() {
-        for (const std::string& text : texts_) {
-            std::fprintf(stderr, "%s\n", text.c_str());
-        }
-        texts_.clear();
-    }
-
-  private:
-    std::vector<std::string> texts_;
-};
-
-// A name with a '/' is a path; a bare name is looked up along the search path.
-// An error naming every candidate that is there but did not open, or
-// "can't open font 'NAME'" when none is there.
-Result<std::unique_ptr<HbfFontDef>> OpenFont(const std::string& name) {
+// A name with a '/' is a path; a bare name is looked up along the
+// environment's search path. An error naming every candidate that is there
+// but did not open, or "can't open font 'NAME'" when none is there.
+Result<std::unique_ptr<HbfFontDef>> OpenFont(const std::string& name,
+                                             const Environment& environment) {
     std::string problems;
-    const auto open = [&problems](const std::string& path) {
-        Result<std::unique_ptr<HbfFontDef>> font = OpenHbfFont(path);
+    const auto open = [&problems, &environment](const std::string& path) {
+        Result<std::unique_ptr<HbfFontDef>> font = OpenHbfFont(path, environment);
         if (!font && font.Kind() != ErrorKind::kNotFound) {
             problems += (problems.empty() ? "" : "\n") + font.Message();
         }
@@ -53,10 +31,13 @@ Result<std::unique_ptr<HbfFontDef>> OpenFont(const std::string& name) {
     if (name.find('/') != std::string::npos) {
         font = open(name).ValueOr(nullptr);
     } else {
-        FindAlongSearchPath(name, [&](const std::string& path) {
-            font = open(path).ValueOr(nullptr);
-            return font != nullptr;
-        });
+        FindAlongSearchPath(
+            name,
+            [&](const std::string& path) {
+                font = open(path).ValueOr(nullptr);
+                return font != nullptr;
+            },
+            environment.searchPath);
     }
     if (font) {
         return font;
@@ -69,7 +50,14 @@ Result<std::unique_ptr<HbfFontDef>> OpenFont(const std::string& name) {
 
 int RunGlyph(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
-    if (!TakeDataDirOption(args)) {
+    // The reader's diagnostics of the glyphs that cannot be read are kept
+    // here and told on standard error.
+    std::vector<std::string> diagnostics;
+    Environment environment;
+    environment.diagnostics = [&diagnostics](std::string_view text) {
+        diagnostics.emplace_back(text);
+    };
+    if (!TakeDataDirOption(args, environment)) {
         return 2;
     }
     if (args.size() < 2) {
@@ -87,7 +75,7 @@ int RunGlyph(const std::vector<std::string>& arguments) {
         codes.push_back(*code);
     }
 
-    Result<std::unique_ptr<HbfFontDef>> opened = OpenFont(args[0]);
+    Result<std::unique_ptr<HbfFontDef>> opened = OpenFont(args[0], environment);
     if (!opened) {
         std::fprintf(stderr, "%s%s\n",
                      opened.Kind() == ErrorKind::kNotFound ? "taldoru-tool: " : "",
@@ -95,7 +83,7 @@ int RunGlyph(const std::vector<std::string>& arguments) {
         return 2;
     }
     const std::unique_ptr<HbfFontDef> font = std::move(opened).Value();
-    DiagnosticCapture diagnostics;  // of the glyphs that cannot be read
+    diagnostics.clear();  // the open's are in its error
 
     const unsigned width = font->bitmapBox.width;
     const unsigned height = font->bitmapBox.height;
@@ -106,7 +94,10 @@ int RunGlyph(const std::vector<std::string>& arguments) {
     for (const std::uint16_t code : codes) {
         const std::uint8_t* bits = ReadGlyphBitmap(*font, code, buffer.data());
         if (bits == nullptr) {
-            diagnostics.Flush();
+            for (const std::string& text : diagnostics) {
+                std::fprintf(stderr, "%s\n", text.c_str());
+            }
+            diagnostics.clear();
             status = 1;
             continue;
         }

@@ -68,7 +68,8 @@ bool ParsePoints(const std::vector<std::string>& args, Stroke& stroke) {
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     int type = kLessonTypeBig5;
-    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "grade", type)) {
+    Environment environment;
+    if (!TakeDataDirOption(args, environment) || !TakeLessonTypeOption(args, "grade", type)) {
         return 2;
     }
     const auto charsText = TakeOption(args, "--chars");
@@ -94,7 +95,7 @@ int Run(const std::vector<std::string>& argsIn) {
     }
     const StrokeGrade grade = GradeCardStroke(
         stroke, k, chars, type, strokeformat::IndexFileName(strokeformat::kFeedbackBaseName),
-        strokeformat::DataFileName(strokeformat::kFeedbackBaseName));
+        strokeformat::DataFileName(strokeformat::kFeedbackBaseName), environment.searchPath);
     std::printf("%s\n", StrokeGradeName(grade));
     return 0;
 }

@@ -64,7 +64,8 @@ std::string MissingZhuyin(int type) {
 
 int RunMake(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
-    if (!TakeDataDirOption(args)) {
+    Environment environment;
+    if (!TakeDataDirOption(args, environment)) {
         return Usage();
     }
     bool missing = false;
@@ -126,7 +127,7 @@ int RunMake(const std::vector<std::string>& argsIn) {
         }
         text = std::move(read).Value();
     }
-    const Result<CDictionary> dictionary = LoadDictionary();
+    const Result<CDictionary> dictionary = LoadDictionary(environment.searchPath);
     if (!dictionary) {
         std::fprintf(stderr, "taldoru-tool make: the dictionary: %s\n",
                      dictionary.Message().c_str());

@@ -21,9 +21,9 @@ namespace {
 
 // Opens the record of `key` in the data set `base`; false when the set does
 // not hold the key or its data file is missing.
-bool OpenRecord(const std::string& base, std::uint32_t key, CFile& data) {
-    const auto offset = FindIndexRecord(strokeformat::IndexFileName(base), key);
-    Result<CFile> file = offset ? OpenDataFile(strokeformat::DataFileName(base))
+bool OpenRecord(const std::string& base, std::uint32_t key, const SearchPath& path, CFile& data) {
+    const auto offset = FindIndexRecord(strokeformat::IndexFileName(base), key, path);
+    Result<CFile> file = offset ? OpenDataFile(strokeformat::DataFileName(base), path)
                                 : Result<CFile>(Status::Error(ErrorKind::kNotFound, "no record"));
     if (!file || !file->Seek(*offset)) {
         return false;
@@ -78,9 +78,9 @@ void PrintFeedback(CFile& data) {
 // Prints the record of `key` in the data set `base` with `print`, or
 // "<label>: none" when there is none (or no key).
 void PrintRecord(const char* label, const char* base, std::optional<std::uint32_t> key,
-                 void (*print)(CFile& data)) {
+                 const SearchPath& path, void (*print)(CFile& data)) {
     CFile data;
-    if (!key || !OpenRecord(base, *key, data)) {
+    if (!key || !OpenRecord(base, *key, path, data)) {
         std::printf("%s: none\n", label);
         return;
     }
@@ -90,7 +90,8 @@ void PrintRecord(const char* label, const char* base, std::optional<std::uint32_
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     int type = kLessonTypeBig5;
-    if (!TakeDataDirOption(args) || !TakeLessonTypeOption(args, "strokes", type)) {
+    Environment environment;
+    if (!TakeDataDirOption(args, environment) || !TakeLessonTypeOption(args, "strokes", type)) {
         return 2;
     }
     if (args.empty()) {
@@ -117,9 +118,10 @@ int Run(const std::vector<std::string>& argsIn) {
             heading += key ? " (Big5 " + FormatCharKey(*key) + ")" : " (no Big5 form)";
         }
         std::printf("%s%s\n", i == 0 ? "" : "\n", heading.c_str());
-        PrintRecord("strokes", strokeformat::kStrokeBaseName, key, PrintNormal);
-        PrintRecord("large", strokeformat::kLargeStrokeBaseName, key, PrintLarge);
-        PrintRecord("feedback", strokeformat::kFeedbackBaseName, key, PrintFeedback);
+        const SearchPath& path = environment.searchPath;
+        PrintRecord("strokes", strokeformat::kStrokeBaseName, key, path, PrintNormal);
+        PrintRecord("large", strokeformat::kLargeStrokeBaseName, key, path, PrintLarge);
+        PrintRecord("feedback", strokeformat::kFeedbackBaseName, key, path, PrintFeedback);
     }
     return 0;
 }

@@ -54,14 +54,14 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
     return found;
 }
 
-bool TakeDataDirOption(std::vector<std::string>& args) {
+bool TakeDataDirOption(std::vector<std::string>& args, Environment& environment) {
     bool missing = false;
     const auto dir = TakeOption(args, "--data-dir", &missing);
     if (missing) {
         std::fprintf(stderr, "taldoru-tool: --data-dir needs a directory\n");
         return false;
     }
-    SetSearchPath(BuildSearchPath(dir));
+    environment.searchPath = BuildSearchPath(dir);
     return true;
 }
 
@@ -221,20 +221,23 @@ bool TakeScriptOption(std::vector<std::string>& args, const char* command,
     return true;
 }
 
-Result<CDictionary> LoadDictionary() {
+Result<CDictionary> LoadDictionary(const SearchPath& searchPath) {
     std::optional<CDictionary> dictionary;
     std::optional<Status> firstProblem;
-    FindAlongSearchPath(dictionaryformat::kFileName, [&](const std::string& path) {
-        Result<CDictionary> loaded = CDictionary::Load(path);
-        if (loaded) {
-            dictionary = std::move(loaded).Value();
-            return true;
-        }
-        if (!firstProblem && loaded.Kind() != ErrorKind::kNotFound) {
-            firstProblem = loaded.GetStatus().WithPrefix(path + " ");
-        }
-        return false;
-    });
+    FindAlongSearchPath(
+        dictionaryformat::kFileName,
+        [&](const std::string& path) {
+            Result<CDictionary> loaded = CDictionary::Load(path);
+            if (loaded) {
+                dictionary = std::move(loaded).Value();
+                return true;
+            }
+            if (!firstProblem && loaded.Kind() != ErrorKind::kNotFound) {
+                firstProblem = loaded.GetStatus().WithPrefix(path + " ");
+            }
+            return false;
+        },
+        searchPath);
     if (dictionary) {
         return std::move(*dictionary);
     }

@@ -9,16 +9,17 @@
 
 #include "common/atomicfile.h"
 #include "common/chineseconverter.h"
+#include "common/environment.h"
 #include "common/file.h"
 #include "common/status.h"
 #include "lesson/dictionary.h"
 #include "lesson/lessonimport.h"
 #include "lesson/lessonwriter.h"
 
-// Removes "--data-dir DIR" (or "--data-dir=DIR") from args and installs the
-// process search path with DIR in the place of InstallDir. Returns false (with a
-// message on standard error) when the option lacks its value.
-bool TakeDataDirOption(std::vector<std::string>& args);
+// Removes "--data-dir DIR" (or "--data-dir=DIR") from args and gives
+// `environment` the search path with DIR in the place of InstallDir. Returns
+// false (with a message on standard error) when the option lacks its value.
+bool TakeDataDirOption(std::vector<std::string>& args, Environment& environment);
 
 // Removes a flag such as "--json" from args; returns whether it was there.
 bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
@@ -69,9 +70,9 @@ Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path,
 bool TakeScriptOption(std::vector<std::string>& args, const char* command,
                       std::optional<ChineseScript>& script);
 
-// The dictionary (dictionaryformat::kFileName) from the first entry of the
-// search path that has a readable one; an error saying why not.
-Result<CDictionary> LoadDictionary();
+// The dictionary (dictionaryformat::kFileName) from the first entry of `path`
+// that has a readable one; an error saying why not.
+Result<CDictionary> LoadDictionary(const SearchPath& path);
 
 // The converter into `script`, none when no script is set; an error saying
 // why when OpenCC cannot open it.
