@@ -487,27 +487,60 @@ class WideArrangementTest : public ::testing::Test {
 
 // The hanzi row of the wide arrangement draws 學生 some ten times the font's
 // size: at ratio 1 and 2 the glyphs' runs of ink along their rows are not
-// whole multiples of the scale, as they would be for a bitmap enlarged.
+// whole multiples of the scale, as they would be for a bitmap enlarged in
+// blocks, and each glyph has the shape of TW-Kai rendered directly, not that
+// of the bitmap enlarged (smoothly or not).
 TEST_F(WideArrangementTest, NoLargeGlyphIsMadeOfBlocksAtRatioOneOrTwo) {
     CVelmora& drill = Make();
     drill.OpenLesson(Lesson("beginner.b5"));
     ASSERT_EQ(drill.Layout().arrangement, DrillArrangement::kWide);
+    CComboJpnDisplay* hanzi = drill.HanziDisplay();
+    CFlaggedJpnDisplay& inner = *hanzi->InnerDisplay();
+    const JpnCharList wanted = CellsOf("學生");
+    const auto shown = [&] {
+        const JpnCharList& cells = inner.GetCells();
+        return cells.GetCount() == wanted.GetCount() && cells[0] == wanted[0] &&
+               cells[1] == wanted[1];
+    };
+    for (int card = 0; card < 60 && !shown(); ++card) {
+        drill.ShowAnswer();
+        drill.AnswerRight();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(shown()) << "學生 never came";
     drill.ShowAnswer();
     QApplication::processEvents();
-    CComboJpnDisplay* hanzi = drill.HanziDisplay();
+    CHBFTouchableFont& font = *inner.GetFont();
+    ASSERT_NE(font.LargeGlyphs(), nullptr);
+    ASSERT_EQ(font.LargeGlyphs()->Family(), "TW-Kai");
+    // The bitmap alone, drawn as a font without large glyphs draws it.
+    const std::unique_ptr<CHBFTouchableFont> bitmap =
+        LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment_.searchPath);
+    ASSERT_NE(bitmap, nullptr);
+    // The row's pattern is not ink: pixels lighter than a mid grey are white.
+    const auto inkOnly = [](const QImage& image, const QRect& area) {
+        QImage cut = image.copy(area);
+        for (int y = 0; y < cut.height(); ++y) {
+            for (int x = 0; x < cut.width(); ++x) {
+                if (qGray(cut.pixel(x, y)) >= 160) {
+                    cut.setPixel(x, y, qRgb(255, 255, 255));
+                }
+            }
+        }
+        return Shape(cut, cut.rect());
+    };
+    const std::u32string characters = U"學生";
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
         const QImage image = Render(hanzi->GetWindow(), ratio);
         guitest::SaveSnapshot(image, QStringLiteral("wide-hanzi-ratio%1").arg(ratio));
-        CFlaggedJpnDisplay& inner = *hanzi->InnerDisplay();
         const JpnCharList& cells = inner.GetCells();
-        ASSERT_GE(cells.GetCount(), 1u);
-        CHBFTouchableFont& font = *inner.GetFont();
         const Rect client = GetClientRect(inner.GetWindow());
         const RowLayout layout = LayOutRow(
             client.left, client.top, client.Width(), client.Height() - inner.GetMarkHeight() - 3,
             static_cast<int>(cells.GetCount()), font.GetCharsWidth(cells), font.GlyphWidth(),
             font.GlyphHeight(), inner.GetAlignment(), inner.GetScrollOffset());
+        ASSERT_EQ(layout.count, 2);
         const QPoint offset = inner.GetWindow()->mapTo(hanzi->GetWindow(), QPoint(0, 0));
         for (int cell = 0; cell < layout.count; ++cell) {
             const Rect r = layout.CellRect(cell);
@@ -531,9 +564,19 @@ TEST_F(WideArrangementTest, NoLargeGlyphIsMadeOfBlocksAtRatioOneOrTwo) {
                 }
             }
             SCOPED_TRACE(testing::Message() << "cell " << cell << ", scale " << scale);
-            ASSERT_GT(runs, 20);
+            ASSERT_GT(runs, device.height());  // 學 and 生 cross most rows more than once
             EXPECT_LT(multiples, runs / 2) << multiples << " of " << runs;
             EXPECT_GT(grey, device.height());  // antialiased edges
+
+            const std::vector<double> drawn = inkOnly(image, device);
+            const QImage direct = RenderDirectly("TW-Kai", characters[cell], device.height());
+            const QImage blocks =
+                DrawOnDevice(1, device.width(), device.height(), [&](CDeviceContext& dc) {
+                    bitmap->DrawChar(dc, 0, 0, device.width(), device.height(), cells[cell]);
+                });
+            const double own = Difference(drawn, inkOnly(direct, direct.rect()));
+            EXPECT_LT(own, 0.05);
+            EXPECT_LT(2 * own, Difference(drawn, inkOnly(blocks, blocks.rect())));
         }
     }
 }
