@@ -25,6 +25,7 @@
 #include "common/encodingconverter.h"
 #include "common/environment.h"
 #include "display/combojpndisplay.h"
+#include "display/flaggedjpndisplay.h"
 #include "fonts/hbftouchablefont.h"
 #include "fonts/largeglyphs.h"
 #include "lesson/lessontype.h"
@@ -144,8 +145,8 @@ void FillWideWindowRatio2(benchmark::State& state) {
 }
 BENCHMARK(FillWideWindowRatio2)->Unit(benchmark::kMicrosecond);
 
-// The wide drill window with the answer of the first card of the beginner's
-// lesson shown, painted whole into a picture of ratio 2 (as an exposure
+// The wide drill window with the answer of the beginner's lesson's card 學生
+// shown, painted whole into a picture of ratio 2 (as an exposure
 // repaints it); the glyphs were drawn once before.
 void RepaintWideWindowRatio2(benchmark::State& state) {
     EnsureApplication();
@@ -176,6 +177,28 @@ void RepaintWideWindowRatio2(benchmark::State& state) {
     const std::filesystem::path lesson = std::filesystem::path(folder) / "beginner.b5";
     std::filesystem::copy_file(std::string(testpaths::SourceDir()) + "/cards/beginner.b5", lesson);
     drill.OpenLesson(QString::fromStdString(lesson.string()));
+    // On to 學生 (the first cards are 一, 二, ...: a stroke or two).
+    CEncodingConverter toBig5("UTF-8", "BIG5");
+    const std::string wanted = toBig5.Convert("學生").value_or("");
+    const auto shown = [&] {
+        const JpnCharList& cells = drill.HanziDisplay()->InnerDisplay()->GetCells();
+        std::string bytes;
+        for (std::size_t i = 0; i < cells.GetCount(); ++i) {
+            bytes += static_cast<char>(cells[i].first);
+            bytes += static_cast<char>(cells[i].second);
+        }
+        return bytes == wanted;
+    };
+    for (int card = 0; card < 60 && !shown(); ++card) {
+        drill.ShowAnswer();
+        drill.AnswerRight();
+    }
+    if (!shown()) {
+        drill.DiscardLesson();
+        std::filesystem::remove_all(folder);
+        state.SkipWithError("學生 never came");
+        return;
+    }
     drill.ShowAnswer();
     QApplication::processEvents();
     if (drill.HanziDisplay()->GetFont() == nullptr) {
