@@ -581,6 +581,42 @@ TEST_F(WideArrangementTest, NoLargeGlyphIsMadeOfBlocksAtRatioOneOrTwo) {
     }
 }
 
+// With the real fonts too, a glyph at its natural size on a plain screen, or
+// below 1.5 times it on the device, is the designed bitmap, pixel for pixel.
+TEST_F(WideArrangementTest, TheRealFontsDrawTheirBitmapsBelowTheThreshold) {
+    struct Case {
+        const char* file;
+        int lessonType;
+        const char* encoding;
+        const char* text;
+    };
+    for (const Case c : {Case{"dxib5p.hbf", kLessonTypeBig5, "BIG5", "中國"},
+                         Case{"dxi24.hbf", kLessonTypeGb, "GB2312", "中国"}}) {
+        SCOPED_TRACE(c.file);
+        const std::unique_ptr<CHBFTouchableFont> bare =
+            LoadTouchableFont(QString::fromLatin1(c.file), environment_.searchPath);
+        const std::unique_ptr<CHBFTouchableFont> large =
+            LoadTouchableFont(QString::fromLatin1(c.file), environment_.searchPath);
+        ASSERT_NE(bare, nullptr);
+        ASSERT_NE(large, nullptr);
+        ASSERT_TRUE(GiveLargeGlyphs(*large, c.lessonType, LargeCharacters::kKai));
+        const JpnCharList cells = CellsOf(c.text, c.encoding);
+        ASSERT_EQ(cells.GetCount(), 2u);
+        for (const double ratio : {1.0, 1.25}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+            const auto draw = [&](CHBFTouchableFont& font) {
+                return DrawOnDevice(ratio, 60, 30, [&](CDeviceContext& dc) {
+                    font.DrawCharNatural(dc, 3, 2, cells[0]);
+                    font.DrawChar(dc, 30, 2, 28, 28, cells[1]);  // 28 * 1.25 < 1.5 * 24
+                });
+            };
+            const QImage drawn = draw(*large);
+            EXPECT_EQ(drawn, draw(*bare));
+            EXPECT_GT(guitest::CountPixels(drawn, RGB(0, 0, 0), drawn.rect()), 100);
+        }
+    }
+}
+
 // Without the font the wide row enlarges the bitmap, and the status line says
 // so for the card it came with.
 TEST_F(WideArrangementTest, TheStatusLineNamesAMissingFontUntilTheNextCard) {
