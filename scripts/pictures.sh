@@ -66,7 +66,7 @@ rm -f "$work/config/TaldoruCHT.conf"
 # The tests, with the filters that make the pictures.
 tests=(
     "test_dialogs PreferencesDialog.*:TipsDialog.*:AboutDialog.*"
-    "test_velmora *EachStateShows*"
+    "test_velmora *EachStateShows*:*ThreeRedStrokes*"
     "test_combojpn *Picture*"
     "test_comboedit *Picture*"
     "test_realcards *"
@@ -103,7 +103,7 @@ pictures=(
     rows-beginner-b5 rows-simplified-gb
     animation-popup-1 animation-popup-2 animation-popup-3
     animation-in-place-1 animation-in-place-2 animation-in-place-3
-    canvas-drawing canvas-graded
+    canvas-drawing canvas-graded canvas-hint:drill-stroke-hint
 )
 missing=0
 for picture in "${pictures[@]}"; do

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/aboutdialog.h"
+#include "app/readingspeaker.h"
 #include "app/velmora.h"
+#include "resources/stringtable.h"
 #include "window/message.h"
 
 namespace {
@@ -58,6 +60,26 @@ constexpr std::array kCommands = {
                 [](const CVelmora& drill) {
                     return CommandState{.enabled = drill.Drill().View().restartMenuEnabled};
                 }},
+    Command{.id = IDM_SAY_READING,
+            .text = u"&Say the reading",
+            .popup = P::kOptions,
+            .position = 12,
+            .key = u"F5",
+            .run = [](CVelmora& drill) { drill.SayReading(); },
+            .state =
+                [](const CVelmora& drill) {
+                    if (drill.Speaker().Available()) {
+                        return CommandState{};
+                    }
+                    return CommandState{.enabled = false,
+                                        .toolTip = LoadString(StringId::kSpeechMissing)};
+                }},
+    Command{.id = IDM_SHOW_NEXT_STROKE,
+            .text = u"Show the &next stroke",
+            .popup = P::kOptions,
+            .position = 14,
+            .key = u"F6",
+            .run = [](CVelmora& drill) { drill.ShowNextStroke(); }},
     Command{.id = IDM_PREFERENCES,
             .text = u"&Preferences...",
             .popup = P::kOptions,

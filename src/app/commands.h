@@ -42,6 +42,9 @@ constexpr unsigned IDM_COPY_MEANING = 40011;
 // Opens the lesson a second start stored as "ToOpen"; its number is also the
 // single copy's hand-over command (app/singleinstance.h).
 constexpr unsigned IDM_OPEN_HANDED_OVER = 40012;
+// Hearing the reading and the hint after misses.
+constexpr unsigned IDM_SAY_READING = 40013;
+constexpr unsigned IDM_SHOW_NEXT_STROKE = 40014;
 
 // The popups of the menu bar, in their order; kNone: not in the menu.
 enum class MenuPopup { kNone, kFile, kEdit, kOptions, kHelp };

@@ -87,11 +87,13 @@ CDrill::~CDrill() {
 
 void CDrill::SetSettings(const DrillSettings& settings) {
     settings_ = settings;
+    hintCounter_.SetThreshold(settings.hintAfter);
 }
 
 void CDrill::ApplyPreferences(const DrillSettings& settings) {
     const int oldMode = settings_.mode;
     settings_ = settings;
+    hintCounter_.SetThreshold(settings.hintAfter);
     if (settings.mode != oldMode) {
         ApplyMode(settings.mode);
     }
@@ -181,6 +183,47 @@ void CDrill::DiscardLesson() {
     meaningShowing_ = false;
     readingShowing_ = false;
     hanziShowing_ = false;
+    ForgetStrokeHint();
+}
+
+void CDrill::StrokeGraded(int k, StrokeGrade grade) {
+    if (card_ != nullptr) {
+        hintCounter_.StrokeGraded(k, grade);
+        UpdateStrokeHint();
+    }
+}
+
+void CDrill::ShowStrokeHint(int k) {
+    if (card_ != nullptr) {
+        hintCounter_.HintNow(k);
+        UpdateStrokeHint();
+    }
+}
+
+void CDrill::UpdateStrokeHint() {
+    const std::optional<int> k = hintCounter_.HintedStroke();
+    if (!k || card_ == nullptr) {
+        strokeHint_.reset();
+        return;
+    }
+    if (strokeHint_ && strokeHint_->place == *k) {
+        return;
+    }
+    using strokeformat::DataFileName;
+    using strokeformat::IndexFileName;
+    const StrokeHintData data{IndexFileName(strokeformat::kFeedbackBaseName),
+                              DataFileName(strokeformat::kFeedbackBaseName),
+                              IndexFileName(strokeformat::kLargeStrokeBaseName),
+                              DataFileName(strokeformat::kLargeStrokeBaseName)};
+    strokeHint_ =
+        FindStrokeOutline(*k, card_->characters, CardType(), data, environment_->searchPath);
+    hintShown_ = hintShown_ || strokeHint_.has_value();
+}
+
+void CDrill::ForgetStrokeHint() {
+    hintCounter_.NewCard();
+    strokeHint_.reset();
+    hintShown_ = false;
 }
 
 void CDrill::AdvanceCard() {
@@ -189,6 +232,7 @@ void CDrill::AdvanceCard() {
     }
     revealed_ = 0;
     ++deals_;
+    ForgetStrokeHint();
     DisplayCard();
 }
 
@@ -356,6 +400,8 @@ DrillView CDrill::View() const {
     view.meaningText = meaningText_;
     view.welcomeShown = view.state == DrillState::kNoLesson;
     view.deals = deals_;
+    view.strokeHint = strokeHint_;
+    view.hintShown = hintShown_;
     view.right = right_;
     view.wrong = wrong_;
     view.total = total_;

@@ -15,12 +15,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/environment.h"
 #include "lesson/card.h"
 #include "lesson/lessonwithmemory.h"
+#include "strokes/grading.h"
+#include "strokes/strokehint.h"
 
 // Lesson modes; any other code drills like kModeNormal.
 constexpr int kModeNormal = 120;
@@ -46,6 +49,9 @@ struct DrillSettings {
     int showHanzi = 0;
     // Cards of a pass come in random order (else in file order).
     int randomOrder = 1;
+    // Red strokes in a row for one expected stroke that show its outline as
+    // a hint; 0: never.
+    int hintAfter = CStrokeHintCounter::kDefaultThreshold;
 
     bool operator==(const DrillSettings&) const = default;
 };
@@ -95,6 +101,10 @@ struct DrillView {
     bool welcomeShown = true;
     // Cards dealt so far; each new deal drops the strokes drawn on the canvas.
     int deals = 0;
+    // The outline the canvas shows faintly as a hint, if any, and whether a
+    // hint was shown for the card on screen.
+    std::optional<StrokeOutline> strokeHint;
+    bool hintShown = false;
 
     // The status line: answers of this drill, the selection size (0 shows
     // "Done") and the lesson's name.
@@ -190,6 +200,20 @@ class CDrill {
     // drill is complete.
     DrillAction OnKeyDown(int key);
 
+    // The hint after misses (strokes/strokehint.h) for the card on screen:
+    // stroke k of the canvas was graded (k from 0, the card's expected stroke
+    // k). Nothing without a card.
+    void StrokeGraded(int k, StrokeGrade grade);
+    // "Show the next stroke": the hint for stroke k (the strokes on the
+    // canvas) at once. Nothing without a card.
+    void ShowStrokeHint(int k);
+    // The outline the canvas shows, found in the large stroke data; none
+    // while no hint is due or the data lack it.
+    const std::optional<StrokeOutline>& StrokeHint() const { return strokeHint_; }
+    // Whether an outline was shown for the card on screen since it was dealt:
+    // a card answered after a hint was not recalled unaided.
+    bool HintShownForCard() const { return hintShown_; }
+
     DrillView View() const;
     DrillState State() const;
 
@@ -214,6 +238,10 @@ class CDrill {
     // The steps shared by both ways of opening, once the new lesson is built.
     void StartOpenedLesson(const std::string& lessonName);
     void SetMeaningShowing(int show);
+    // The outline of the stroke the counter hints, looked up when it changes.
+    void UpdateStrokeHint();
+    // No hint, nothing counted: a new card or none.
+    void ForgetStrokeHint();
     // Writes the progress of the card just answered when asked to.
     void SaveAnswer(const CCard* card);
     // Saves `lesson` as it closes: the files that failed, less those already
@@ -233,6 +261,9 @@ class CDrill {
     bool hanziShowing_ = false;
     std::u16string meaningText_;
     int deals_ = 0;
+    CStrokeHintCounter hintCounter_;
+    std::optional<StrokeOutline> strokeHint_;
+    bool hintShown_ = false;
 
     int right_ = 0;
     int wrong_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 
 #include "resources/dialogtemplates.h"
 #include "resources/stringtable.h"
@@ -22,6 +23,7 @@ constexpr CheckBoxField kCheckBoxes[] = {
     {IDC_LARGE_STROKES, &Settings::largeStrokes},
     {IDC_FEEDBACK, &Settings::feedback},
     {IDC_SHOW_TIPS, &Settings::showTips},
+    {IDC_SAY_READING, &Settings::sayReading},
 };
 
 }  // namespace
@@ -44,6 +46,7 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     auto* canvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS);
     canvas->setVisible(wideScreen_);
     canvas->setChecked(wideScreen_ && settings_.showCanvas != 0);
+    ControlAs<QSpinBox>(IDC_HINT_AFTER)->setValue(settings_.hintAfter);
     CentreOverOwner(false);
 }
 
@@ -52,6 +55,7 @@ void CPreferencesDialog::OnCommand(int id) {
         for (const CheckBoxField& box : kCheckBoxes) {
             settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked() ? 1 : 0;
         }
+        settings_.hintAfter = ControlAs<QSpinBox>(IDC_HINT_AFTER)->value();
         if (wideScreen_) {
             settings_.showCanvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS)->isChecked() ? 1 : 0;
         }

@@ -3,8 +3,9 @@
 //
 // The struct is borrowed for the dialog's life and changed only by OK: every
 // check box goes to its field ("Show Canvas" only on a wide screen, where
-// alone it is shown), the first list's entry to the mode and the "Large
-// characters" list's to the style. Cancel, Esc and the
+// alone it is shown), the first list's entry to the mode, the number of wrong
+// strokes to the hint's setting and the "Large characters" list's entry to
+// the style. Cancel, Esc and the
 // close box leave it untouched.
 
 #include "app/settings.h"

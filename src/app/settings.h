@@ -53,6 +53,7 @@ struct Settings : DrillSettings {
     int showCanvas = 1;           // the canvas is laid out (wide screens may drop it)
     int showTips = 1;             // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
+    int sayReading = 0;           // the reading is said when the answer shows
     // The style the large characters are drawn in ("Large characters").
     LargeCharacters largeCharacters = LargeCharacters::kKai;
 
@@ -72,5 +73,10 @@ extern const std::array<SettingsFlag, 8> kSettingsFlags;
 
 constexpr const char* kModeValueName = "mode";
 constexpr const char* kTipNumberValueName = "tipnum";
+// Stored after "tipnum": the flag of `sayReading` and the number of
+// `hintAfter`, which reads as at most kMostHintAfter (the Preferences
+// dialog's largest).
+constexpr const char* kSayReadingValueName = "sayReading";
+constexpr const char* kHintAfterValueName = "hintAfter";
 // Stored after "tipnum" as a style's name; any other text reads as Kai.
 constexpr const char* kLargeCharactersValueName = "largeChars";

@@ -1,7 +1,10 @@
 #include "app/settingsio.h"
 
+#include <algorithm>
+
 #include "platform/metrics.h"
 #include "platform/settingsstore.h"
+#include "resources/dialogtemplates.h"
 #include "resources/stringtable.h"
 
 namespace {
@@ -43,6 +46,12 @@ Settings ReadSettings(const CSettingsStore& store) {
     if (const auto tip = store.ReadDword(Name(kTipNumberValueName))) {
         settings.tipNumber = *tip;
     }
+    if (const auto say = store.ReadFlag(Name(kSayReadingValueName))) {
+        settings.sayReading = *say ? 1 : 0;
+    }
+    if (const auto hint = store.ReadDword(Name(kHintAfterValueName))) {
+        settings.hintAfter = static_cast<int>(std::min<std::uint32_t>(*hint, kMostHintAfter));
+    }
     if (const auto style = store.ReadString(Name(kLargeCharactersValueName));
         style && *style == LoadString(LargeCharactersNameString(LargeCharacters::kMing))) {
         settings.largeCharacters = LargeCharacters::kMing;
@@ -68,6 +77,9 @@ Status WriteSettings(CSettingsStore& store, const Settings& settings) {
         store.WriteFlag(Name(flag.name), settings.*flag.field != 0);
     }
     store.WriteDword(Name(kTipNumberValueName), settings.tipNumber);
+    store.WriteFlag(Name(kSayReadingValueName), settings.sayReading != 0);
+    store.WriteDword(Name(kHintAfterValueName),
+                     static_cast<std::uint32_t>(std::clamp(settings.hintAfter, 0, kMostHintAfter)));
     store.WriteString(Name(kLargeCharactersValueName),
                       LoadString(LargeCharactersNameString(settings.largeCharacters)));
     return store.Sync() ? Status() : unwritable;

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QVariant>
 
 #include "platform/metrics.h"
@@ -89,6 +90,12 @@ void CTemplateDialog::AddControls(const DialogTemplate& dialog) {
                 edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 control = edit;
+                break;
+            }
+            case ControlKind::kNumber: {
+                auto* number = new QSpinBox(this);
+                number->setRange(0, c.resource);
+                control = number;
                 break;
             }
             case ControlKind::kIcon: {

@@ -11,6 +11,7 @@
 #include "app/helpwindow.h"
 #include "app/lessonsfolder.h"
 #include "app/preferencesdialog.h"
+#include "app/readingspeaker.h"
 #include "app/settingsio.h"
 #include "app/tipsdialog.h"
 #include "common/environment.h"
@@ -20,6 +21,8 @@
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
 #include "fonts/rowlayout.h"
+#include "lesson/lessontext.h"
+#include "lesson/spokenreading.h"
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
@@ -93,6 +96,9 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
         services_.runTips = RunTipsDialog;
     }
     drill_.SetSaveEachAnswer(services_.saveEachAnswer);
+    speaker_ = std::make_unique<CReadingSpeaker>(
+        services_.speech.value_or(SpeechEnvironment::FromProcess()));
+    speaker_->SetFailureHandler([this](const QString& what) { ReportSpeechFailure(what); });
     if (!services_.showSaveFailure) {
         services_.showSaveFailure = [](QWidget* owner, const QString& text) {
             QMessageBox::warning(owner, LoadString(StringId::kProgramName), text);
@@ -118,6 +124,7 @@ CVelmora::~CVelmora() {
     if (canvas_) {
         canvas_->RemoveListener(this);
     }
+    speaker_.reset();
     canvas_.reset();
     status_.reset();
     rightButton_.reset();
@@ -148,6 +155,7 @@ void CVelmora::OnCreate(QWidget* window) {
         nullptr, LoadString(StringId::kLargeStrokeDataFile), window,
         LoadString(StringId::kLargeStrokeIndexFile), LoadString(StringId::kStrokeDataFile),
         LoadString(StringId::kStrokeIndexFile), patternBrush_, kAlignCentre, kHanziMarkHeight);
+    readingDisplay_->InnerDisplay()->SetTapWithoutCharacter([this] { SayReading(); });
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
     canvas_->GetSurface().SetText(WelcomeText(Env().searchPath));
@@ -330,6 +338,33 @@ void CVelmora::ShowTips() {
     services_.writeSettings(settings_);
 }
 
+void CVelmora::SayReading() {
+    const CCard* card = drill_.Card();
+    if (card == nullptr || !speaker_->Available()) {
+        return;
+    }
+    const int type = drill_.CardType();
+    if (const std::optional<SpokenReading> spoken =
+            SpokenReadingFor(CellsToUtf8(card->reading, type), type)) {
+        speaker_->Say(*spoken);
+    }
+}
+
+void CVelmora::ShowNextStroke() {
+    drill_.ShowStrokeHint(canvas_->GetSurface().GetStrokeCount());
+    ShowStrokeHint();
+}
+
+void CVelmora::ShowStrokeHint() {
+    canvas_->GetSurface().SetHint(drill_.StrokeHint());
+}
+
+void CVelmora::ReportSpeechFailure(const QString& what) {
+    Env().OutputDiagnostic("CVelmora::ReportSpeechFailure\t" + what.toStdString() + "\n");
+    status_->note = LoadString(StringId::kNoSound);
+    status_->Repaint();
+}
+
 void CVelmora::Repaint() {
     Env().OutputDiagnostic("CVelmora::Repaint()\n");
     const Rect whole{0, 0, GetBounds().Width(), GetBounds().Height()};
@@ -398,14 +433,20 @@ void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, i
 }
 
 void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
-    GradeLastStroke(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
-                    settings_.feedback != 0);
+    CDrawArea& surface = canvas_->GetSurface();
+    if (const std::optional<StrokeGrade> grade =
+            GradeLastStroke(surface, drill_.Card(), drill_.CardType(), settings_.feedback != 0)) {
+        drill_.StrokeGraded(surface.GetStrokeCount() - 1, *grade);
+        ShowStrokeHint();
+    }
 }
 
 void CVelmora::MouseMove(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
 
 void CVelmora::ShowView() {
     const DrillView view = drill_.View();
+    const bool answerNew = view.state == DrillState::kAnswer && shownState_ != DrillState::kAnswer;
+    shownState_ = view.state;
 
     ShowButtonState(showButton_.get(), view.showButton);
     ShowButtonState(rightButton_.get(), view.rightButton);
@@ -418,6 +459,11 @@ void CVelmora::ShowView() {
     if (view.deals != shownDeals_) {
         shownDeals_ = view.deals;
         canvas_->GetSurface().ClearStrokes();
+        canvas_->GetSurface().SetHint(view.strokeHint);
+        // A notice given before the card was dealt stays with it.
+        if (!noticePending_) {
+            status_->note.clear();
+        }
         if (view.card != nullptr) {
             const int lessonType = drill_.CardType();
             hanziDisplay_->InnerDisplay()->SetLessonType(lessonType);
@@ -449,21 +495,17 @@ void CVelmora::ShowView() {
     status_->wrong = view.wrong;
     status_->total = view.total;
     status_->lessonName = QFile::decodeName(QByteArray::fromStdString(view.lessonName));
-    // A notice stays for the card it came with and goes with the next one.
-    if (!status_->notice.isEmpty()) {
-        if (!noticeDeal_) {
-            noticeDeal_ = view.deals;
-        } else if (*noticeDeal_ != view.deals) {
-            status_->notice.clear();
-            noticeDeal_.reset();
-        }
-    }
+    noticePending_ = false;
     status_->Repaint();
+
+    if (answerNew && settings_.sayReading) {
+        SayReading();
+    }
 }
 
 void CVelmora::ShowNotice(const QString& text) {
-    status_->notice = text;
-    noticeDeal_.reset();
+    status_->note = text;
+    noticePending_ = true;
     status_->Repaint();
 }
 

@@ -39,6 +39,7 @@
 #include "app/settings.h"
 #include "common/environment.h"
 #include "fonts/outlinefontfinder.h"
+#include "lesson/speechcommand.h"
 #include "strokes/notifier.h"
 #include "window/basewindow.h"
 
@@ -47,6 +48,7 @@ class CComboEditDisplay;
 class CComboJpnDisplay;
 class CCustomButton;
 class CFontChoice;
+class CReadingSpeaker;
 class CStatusArea;
 class IFileDialogs;
 class QMenuBar;
@@ -88,6 +90,9 @@ struct VelmoraServices {
     // False: answers are not written as they are given (a look that leaves no
     // trace); true: each answer's progress is saved at once.
     bool saveEachAnswer = true;
+    // Where espeak-ng is and where the readings go. Default:
+    // SpeechEnvironment::FromProcess().
+    std::optional<SpeechEnvironment> speech;
     // The commands the window answers and whose states it shows in the menu
     // bar; borrowed. Default: ProgramCommands().
     std::span<const Command> commands;
@@ -133,6 +138,12 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // The tips dialog when the "Show Tips" setting is on, then the settings
     // are stored; nothing otherwise.
     void ShowTips();
+    // Says the current card's reading (espeak-ng, without waiting); nothing
+    // without a card, without espeak-ng or when the reading has nothing to
+    // say.
+    void SayReading();
+    // Shows the outline of the next stroke to draw on the canvas at once.
+    void ShowNextStroke();
 
     // Invalidates the whole window with erasing and paints it now.
     void Repaint() override;
@@ -173,6 +184,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     CCustomButton* RightButton() const { return rightButton_.get(); }
     CCustomButton* WrongButton() const { return wrongButton_.get(); }
     CCustomButton* RestartButton() const { return restartButton_.get(); }
+    const CReadingSpeaker& Speaker() const { return *speaker_; }
+    CReadingSpeaker& Speaker() { return *speaker_; }
 
   private:
     // Shows the drill's view: buttons, the commands' states, rows, meaning,
@@ -184,7 +197,12 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void ChooseFontsForLesson();
     // The "Large Strokes" setting to both character rows.
     void GiveLargeStrokes();
-    // A notice in the status line, until the card after the next is dealt.
+    // The drill's stroke hint to the canvas.
+    void ShowStrokeHint();
+    // Tells the learner once that the reading could not be played.
+    void ReportSpeechFailure(const QString& what);
+    // A notice in the status line's note, for the card shown next (or the one
+    // on screen) until the next card is dealt.
     void ShowNotice(const QString& text);
     void GiveFocus();
 
@@ -207,6 +225,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     std::unique_ptr<CFontChoice> fonts_;
     std::unique_ptr<CClearableDrawArea> canvas_;
     std::unique_ptr<CStatusArea> status_;
+    std::unique_ptr<CReadingSpeaker> speaker_;
     Settings settings_;
     bool wideScreen_ = false;
     // Background of the rows and the canvas.
@@ -214,9 +233,11 @@ class CVelmora : public CBaseWindow, public IMouseListener {
 
     DrillLayout layout_;
     // What of the view is on screen already.
+    DrillState shownState_ = DrillState::kNoLesson;
     int shownDeals_ = 0;
     std::optional<bool> shownWelcome_;
     std::optional<std::u16string> shownMeaning_;
-    // The deal the status line's notice was first shown with; none before.
-    std::optional<int> noticeDeal_;
+    // A notice (ShowNotice) waits for the next repaint: it stays with the card
+    // then shown and goes, as every note does, with the next card dealt.
+    bool noticePending_ = false;
 };

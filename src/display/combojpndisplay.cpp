@@ -129,7 +129,7 @@ void CComboJpnDisplay::OpenFullText() {
     CEUCTextDlg viewer;
     viewer.SetFont(font_);
     viewer.SetBrush(&backgroundBrush_);
-    viewer.SetRow(cells);
+    viewer.SetRow(cells, inner_->GetLessonType());
     viewer.Run(GetParent());
 }
 

@@ -3,10 +3,15 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "common/codepage.h"
 #include "common/diag.h"
+#include "common/encodingconverter.h"
 #include "fonts/hbftouchablefont.h"
+#include "lesson/lessontext.h"
+#include "lesson/zhuyin.h"
 #include "platform/devicecontext.h"
 
 namespace {
@@ -35,6 +40,20 @@ bool IsRunByte(std::uint8_t byte) {
 
 bool EndsReading(std::uint8_t byte) {
     return byte == 0 || byte == kLineFeed || byte == kCarriageReturn;
+}
+
+// One character per cell (U+FFFD for a cell that is no one character).
+std::u32string CellCharacters(const JpnCharList& cells, int lessonType) {
+    CEncodingConverter converter = MakeCellConverter(lessonType);
+    std::u32string text;
+    for (const JpnChar& cell : cells) {
+        JpnCharList one;
+        one.Add(cell);
+        const std::optional<std::u32string> decoded =
+            Utf8ToUtf32(CellsToUtf8(one, lessonType, converter));
+        text += decoded && decoded->size() == 1 ? (*decoded)[0] : U'\uFFFD';
+    }
+    return text;
 }
 
 }  // namespace
@@ -89,10 +108,12 @@ void CEUCTextBlitter::SplitWords(std::string_view text) {
     SplitBytes(text);
 }
 
-void CEUCTextBlitter::SplitCells(const JpnCharList& cells) {
+void CEUCTextBlitter::SplitCells(const JpnCharList& cells, int lessonType) {
     Clear();
+    const std::vector<bool> breaks = ZhuyinLineBreaks(CellCharacters(cells, lessonType));
     std::string run;  // one-byte cells since the last glyph
-    for (const JpnChar& cell : cells) {
+    for (std::size_t i = 0; i < cells.GetCount(); ++i) {
+        const JpnChar& cell = cells[i];
         if (cell.IsSingleByte()) {
             run += static_cast<char>(cell.second);
             continue;
@@ -104,6 +125,7 @@ void CEUCTextBlitter::SplitCells(const JpnCharList& cells) {
         if (!AppendGlyph(cell.first, cell.second)) {
             return;
         }
+        words_[words_.GetCount() - 1].joinsPrevious = !breaks[i];
     }
     SplitBytes(run);
 }
@@ -195,8 +217,14 @@ void CEUCTextBlitter::LayoutWords(Rect& rect) {
     int x = x0;
     int y = rect.top + m;
     int lineHeight = 0;
-    for (TextWord& word : words_) {
-        if (x + word.width > rect.right - m - 1) {
+    for (std::size_t i = 0; i < words_.GetCount(); ++i) {
+        TextWord& word = words_[i];
+        // The word with the words that join it move to a new line together.
+        int right = x + word.width;
+        for (std::size_t j = i + 1; j < words_.GetCount() && words_[j].joinsPrevious; ++j) {
+            right += words_[j].width;
+        }
+        if (!word.joinsPrevious && right > rect.right - m - 1) {
             x = x0;
             y += lineHeight + m;
             lineHeight = 0;

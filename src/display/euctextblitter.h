@@ -12,7 +12,9 @@
 // A row of lesson characters is cut by its cells instead (SplitCells): every
 // two-byte cell is a glyph word whatever its bytes, so characters of every
 // lesson encoding show as the row shows them; runs of one-byte cells are read
-// as above.
+// as above. The glyphs of one Zhuyin syllable (its letters, its tone mark or
+// neutral-tone dot, its erhua ending) are kept on one line: a line breaks
+// only between syllables.
 
 #include <array>
 #include <cstddef>
@@ -40,6 +42,9 @@ struct TextWord {
     int x = 0;  // in the text window, from LayoutWords
     int y = 0;
     WordKind kind = WordKind::kText;
+    // No line starts with this word: it stays on the line of the word before
+    // (a glyph inside a Zhuyin syllable).
+    bool joinsPrevious = false;
 };
 
 class CEUCTextBlitter {
@@ -65,15 +70,17 @@ class CEUCTextBlitter {
     // Cuts `text` into words, replacing any former ones. `text` is borrowed
     // until the next call (the words keep their own copies of their data).
     void SplitWords(std::string_view text);
-    // Cuts a row of cells into words, replacing any former ones.
-    void SplitCells(const JpnCharList& cells);
+    // Cuts a row of cells of a lesson of type `lessonType` into words,
+    // replacing any former ones; the type tells Zhuyin apart.
+    void SplitCells(const JpnCharList& cells, int lessonType);
     // Measures text words with DT_CALCRECT on `dc` (its current font) and glyph
     // words by the font's glyph size; also the space that separates lines.
     void MeasureWords(CDeviceContext& dc);
     // Places the words in lines within rect's left and right, from its top,
     // with a margin m of half a space's width: a word starts a new line when
-    // its right edge would pass right - m - 1. Sets rect.bottom to the bottom
-    // of the text (top + m without words).
+    // its right edge, or that of the last word that joins it, would pass
+    // right - m - 1; a word that joins the one before never does. Sets
+    // rect.bottom to the bottom of the text (top + m without words).
     void LayoutWords(Rect& rect);
 
     void Clear();

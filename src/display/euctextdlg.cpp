@@ -149,9 +149,10 @@ void CEUCTextDlg::SetText(std::string_view text) {
     row_ = JpnCharList();
 }
 
-void CEUCTextDlg::SetRow(const JpnCharList& cells) {
+void CEUCTextDlg::SetRow(const JpnCharList& cells, int lessonType) {
     text_.clear();
     row_ = cells;
+    rowType_ = lessonType;
 }
 
 void CEUCTextDlg::SetFont(CHBFTouchableFont* font) {
@@ -229,7 +230,7 @@ void CEUCTextDlg::OnInitDialog(QDialog* dialog) {
     if (row_.IsEmpty()) {
         scrollWindow_->SetText(text_, false);
     } else {
-        scrollWindow_->SetRow(row_, false);
+        scrollWindow_->SetRow(row_, false, rowType_);
     }
     SetFocus(scrollWindow_->GetWindow());
 }

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 
 class CEUCWndScrollable;
 class CHBFTouchableFont;
@@ -46,9 +47,10 @@ class CEUCTextDlg {
 
     // Keeps a copy of `text` up to its first zero byte (the former copy goes).
     virtual void SetText(std::string_view text);
-    // Shows a row of lesson characters instead: every two-byte cell as its
-    // glyph, whatever the lesson's encoding.
-    void SetRow(const JpnCharList& cells);
+    // Shows a row of lesson characters of a lesson of type `lessonType`
+    // instead: every two-byte cell as its glyph, whatever the lesson's
+    // encoding.
+    void SetRow(const JpnCharList& cells, int lessonType = kLessonTypeBig5);
     // Borrowed; must outlive Run. Null: the viewer stays empty.
     virtual void SetFont(CHBFTouchableFont* font);
     // Borrowed; must outlive Run. Null: white.
@@ -86,6 +88,7 @@ class CEUCTextDlg {
     const QBrush* brush_ = nullptr;
     std::string text_;
     JpnCharList row_;
+    int rowType_ = kLessonTypeBig5;
     std::unique_ptr<CEUCWndScrollable> scrollWindow_;
     QPointer<QDialog> dialog_;
     bool closing_ = false;

@@ -20,9 +20,10 @@ void CEUCTextWnd::SetText(std::string_view text) {
     blitter_.Clear();
 }
 
-void CEUCTextWnd::SetRow(const JpnCharList& cells) {
+void CEUCTextWnd::SetRow(const JpnCharList& cells, int lessonType) {
     text_.clear();
     row_ = cells;
+    lessonType_ = lessonType;
     blitter_.Clear();
 }
 
@@ -30,6 +31,6 @@ void CEUCTextWnd::SplitWords() {
     if (row_.IsEmpty()) {
         blitter_.SplitWords(text_);
     } else {
-        blitter_.SplitCells(row_);
+        blitter_.SplitCells(row_, lessonType_);
     }
 }

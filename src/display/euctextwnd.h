@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "display/euctextblitter.h"
+#include "lesson/lessontype.h"
 #include "window/basewindow.h"
 
 class CEUCTextWnd : public CBaseWindow {
@@ -24,8 +25,9 @@ class CEUCTextWnd : public CBaseWindow {
     // drops the former text and its words.
     void SetText(std::string_view text);
     const std::string& Text() const { return text_; }
-    // Keeps a copy of a row of cells instead of a text.
-    void SetRow(const JpnCharList& cells);
+    // Keeps a copy of a row of cells of a lesson of type `lessonType` instead
+    // of a text.
+    void SetRow(const JpnCharList& cells, int lessonType = kLessonTypeBig5);
     const JpnCharList& Row() const { return row_; }
     // Cuts what it keeps into words (display/euctextblitter.h).
     void SplitWords();
@@ -36,5 +38,6 @@ class CEUCTextWnd : public CBaseWindow {
   private:
     std::string text_;
     JpnCharList row_;
+    int lessonType_ = kLessonTypeBig5;
     CEUCTextBlitter blitter_;
 };

@@ -54,8 +54,8 @@ void CEUCWndScrollable::SetText(std::string_view text, bool repaint) {
     LayOutText(repaint);
 }
 
-void CEUCWndScrollable::SetRow(const JpnCharList& cells, bool repaint) {
-    textWindow_.SetRow(cells);
+void CEUCWndScrollable::SetRow(const JpnCharList& cells, bool repaint, int lessonType) {
+    textWindow_.SetRow(cells, lessonType);
     LayOutText(repaint);
 }
 

@@ -41,8 +41,9 @@ class CEUCWndScrollable : public CBaseWindow {
     // Lays `text` out for the window's width (the text window keeps a copy),
     // scrolled to its start; `repaint` repaints the window.
     void SetText(std::string_view text, bool repaint);
-    // The same for a row of lesson characters.
-    void SetRow(const JpnCharList& cells, bool repaint);
+    // The same for a row of lesson characters of a lesson of type
+    // `lessonType`.
+    void SetRow(const JpnCharList& cells, bool repaint, int lessonType = kLessonTypeBig5);
     // Borrowed; without a font nothing is laid out.
     void SetGlyphFont(CHBFTouchableFont* font);
     // Creates the window (a null brush: white) and the text window in it.

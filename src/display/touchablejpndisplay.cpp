@@ -101,6 +101,11 @@ void CTouchableJpnDisplay::Tap(int x, int y) {
     // The row's glyphs stand above the marks.
     const Rect box{0, 0, width, height - GetMarkHeight() + 3};
     const int index = FindCellAt(x - offset, y, box, alignment);
+    if (tapWithoutCharacter_ &&
+        (index < 0 || GetCells()[static_cast<std::size_t>(index)].IsSingleByte())) {
+        tapWithoutCharacter_();
+        return;
+    }
     if (index < 0) {
         return;
     }

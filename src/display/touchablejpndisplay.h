@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "display/jpndisplay.h"
 #include "lesson/lessontype.h"
@@ -36,6 +37,12 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     void SetLessonType(int lessonType) { lessonType_ = lessonType; }
     int GetLessonType() const { return lessonType_; }
     const StrokeFileNames& GetStrokeFiles() const { return files_; }
+    // Called instead on a tap that finds no two-byte character (between or
+    // beside the glyphs, or on a one-byte cell); unset: such a tap does
+    // nothing. The reading row says the reading.
+    void SetTapWithoutCharacter(std::function<void()> handler) {
+        tapWithoutCharacter_ = std::move(handler);
+    }
 
     // The rectangle of cell `index` of the row shown, laid out in `box` with
     // the display's font: the glyph box of the fitted row (fonts/rowlayout.h)
@@ -66,4 +73,5 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     bool largeStrokes_ = true;
     int lessonType_ = kLessonTypeBig5;
     StrokeFileNames files_;
+    std::function<void()> tapWithoutCharacter_;
 };

@@ -31,7 +31,9 @@ constexpr std::string_view kSyllables =
     "zhua zhuai zhuan zhuang zhui zhun zhuo zi zong zou zu zuan zui zun zuo";
 constexpr std::size_t kLongestSyllable = 6;
 
-const std::vector<std::string_view>& Syllables() {
+}  // namespace
+
+const std::vector<std::string_view>& PinyinSyllables() {
     static const std::vector<std::string_view> sorted = [] {
         std::vector<std::string_view> list;
         std::string_view rest = kSyllables;
@@ -45,6 +47,8 @@ const std::vector<std::string_view>& Syllables() {
     }();
     return sorted;
 }
+
+namespace {
 
 // One letter of the reading with its mark taken off.
 struct Letter {
@@ -282,7 +286,8 @@ bool IsPinyinSyllable(std::string_view syllable, bool first) {
     if (s[0] == 'j' || s[0] == 'q' || s[0] == 'x' || s[0] == 'y') {
         std::replace(s.begin(), s.end(), 'v', 'u');
     }
-    return std::binary_search(Syllables().begin(), Syllables().end(), std::string_view(s));
+    return std::binary_search(PinyinSyllables().begin(), PinyinSyllables().end(),
+                              std::string_view(s));
 }
 
 std::u32string SplitNumberedPinyin(std::u32string_view reading) {

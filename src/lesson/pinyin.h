@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::u32string ToneMarksToNumbers(std::u32string_view reading);
 
@@ -26,3 +27,7 @@ std::u32string SplitNumberedPinyin(std::u32string_view reading);
 // Standard Mandarin's; a lone "r", the erhua ending, only when it is not
 // `first` in its word.
 bool IsPinyinSyllable(std::string_view syllable, bool first);
+
+// Every syllable of Standard Mandarin (lower case, 'v' for u-umlaut, no tone),
+// sorted; the table IsPinyinSyllable looks in. Built once, kept for the run.
+const std::vector<std::string_view>& PinyinSyllables();

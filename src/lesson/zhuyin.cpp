@@ -1,7 +1,10 @@
 #include "lesson/zhuyin.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "lesson/pinyin.h"
 
@@ -191,4 +194,237 @@ ZhuyinReading PinyinToZhuyin(std::u32string_view reading) {
         first = false;
     }
     return result;
+}
+
+namespace {
+
+constexpr char32_t kFirstBopomofo = 0x3105;
+constexpr char32_t kLastBopomofo = 0x312F;
+constexpr char32_t kNeutralDot = kZhuyinToneMarks[4];
+// No syllable is written with more letters than this.
+constexpr std::size_t kLongestZhuyinSyllable = 4;
+
+bool IsBopomofoLetter(char32_t c) {
+    return c >= kFirstBopomofo && c <= kLastBopomofo;
+}
+
+// The tone 1-4 of a mark after a syllable; 0 for anything else.
+int ToneOfMark(char32_t c) {
+    for (int tone = 1; tone <= 4; ++tone) {
+        if (kZhuyinToneMarks[tone - 1] == c) {
+            return tone;
+        }
+    }
+    return 0;
+}
+
+// The letters of every syllable (as SyllableToZhuyin writes them, tone 1)
+// with its pinyin; the first syllable that writes them wins.
+const std::map<std::u32string, std::string>& ZhuyinSyllables() {
+    static const std::map<std::u32string, std::string> table = [] {
+        std::map<std::u32string, std::string> map;
+        for (std::string_view syllable : PinyinSyllables()) {
+            const std::u32string letters = SyllableToZhuyin(syllable, 1);
+            if (!letters.empty()) {
+                map.emplace(letters, std::string(syllable));
+            }
+        }
+        return map;
+    }();
+    return table;
+}
+
+// One syllable of a run: its pinyin and where its letters start.
+struct CutSyllable {
+    std::string pinyin;
+    std::size_t start = 0;
+};
+
+// Letters cut into the fewest syllables; nullopt when they are none.
+std::optional<std::vector<CutSyllable>> CutZhuyin(std::u32string_view letters) {
+    const auto& table = ZhuyinSyllables();
+    const std::size_t n = letters.size();
+    // fewest[i]: the fewest syllables that write letters [0, i); from[i] where
+    // the last of them starts.
+    std::vector<std::size_t> fewest(n + 1, n + 1);
+    std::vector<std::size_t> from(n + 1, 0);
+    fewest[0] = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (fewest[i] > n) {
+            continue;
+        }
+        for (std::size_t len = 1; len <= kLongestZhuyinSyllable && i + len <= n; ++len) {
+            if (table.contains(std::u32string(letters.substr(i, len))) &&
+                fewest[i] + 1 < fewest[i + len]) {
+                fewest[i + len] = fewest[i] + 1;
+                from[i + len] = i;
+            }
+        }
+    }
+    if (fewest[n] > n) {
+        return std::nullopt;
+    }
+    std::vector<CutSyllable> syllables;
+    for (std::size_t end = n; end > 0; end = from[end]) {
+        syllables.push_back(
+            {table.at(std::u32string(letters.substr(from[end], end - from[end]))), from[end]});
+    }
+    std::reverse(syllables.begin(), syllables.end());
+    return syllables;
+}
+
+struct ZhuyinSyllable {
+    std::string pinyin;  // 'v' for u-umlaut
+    int tone = 1;
+    bool marked = false;    // by a tone mark or the dot
+    std::size_t start = 0;  // in the run: its dot or its first letter
+};
+
+// One run of letters and marks as syllables; nullopt when it is none.
+// `afterSyllable`: a syllable stands before the run with only spaces between.
+std::optional<std::vector<ZhuyinSyllable>> ParseZhuyinRun(std::u32string_view run,
+                                                          bool afterSyllable) {
+    std::vector<ZhuyinSyllable> syllables;
+    bool neutralNext = false;
+    std::size_t dotAt = 0;
+    std::size_t k = 0;
+    while (k < run.size()) {
+        const char32_t c = run[k];
+        if (c == kNeutralDot) {
+            if (neutralNext) {
+                return std::nullopt;
+            }
+            neutralNext = true;
+            dotAt = k;
+            ++k;
+            continue;
+        }
+        if (const int tone = ToneOfMark(c); tone != 0) {
+            if (syllables.empty() || syllables.back().marked || neutralNext) {
+                return std::nullopt;
+            }
+            syllables.back().tone = tone;
+            syllables.back().marked = true;
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < run.size() && IsBopomofoLetter(run[end])) {
+            ++end;
+        }
+        const auto cut = CutZhuyin(run.substr(k, end - k));
+        if (!cut) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < cut->size(); ++i) {
+            const bool neutral = neutralNext && i == 0;
+            syllables.push_back({(*cut)[i].pinyin, neutral ? 5 : 1, neutral,
+                                 neutral ? dotAt : k + (*cut)[i].start});
+        }
+        neutralNext = false;
+        k = end;
+    }
+    if (neutralNext) {  // a dot after the last syllable
+        if (syllables.empty() || syllables.back().marked) {
+            return std::nullopt;
+        }
+        syllables.back().tone = 5;
+        syllables.back().marked = true;
+    }
+    for (std::size_t i = afterSyllable ? 0 : 1; i < syllables.size(); ++i) {
+        if (syllables[i].pinyin == "er" && !syllables[i].marked) {
+            syllables[i] = {"r", 5, true,
+                            syllables[i].start};  // the erhua ending of the syllable before
+        }
+    }
+    return syllables;
+}
+
+void AppendSyllable(std::u32string& out, const ZhuyinSyllable& syllable) {
+    for (char c : syllable.pinyin) {
+        if (c == 'v') {
+            out += U"u:";
+        } else {
+            out += static_cast<char32_t>(c);
+        }
+    }
+    out += static_cast<char32_t>(U'0' + syllable.tone);
+}
+
+}  // namespace
+
+bool IsZhuyin(char32_t c) {
+    return IsBopomofoLetter(c) || c == kNeutralDot || ToneOfMark(c) != 0;
+}
+
+std::u32string ZhuyinToPinyin(std::u32string_view reading) {
+    const auto isAlnum = [](char32_t c) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+    };
+    std::u32string out;
+    bool afterSyllable = false;  // a syllable was written, only spaces since
+    std::size_t i = 0;
+    while (i < reading.size()) {
+        if (!IsZhuyin(reading[i])) {
+            afterSyllable = afterSyllable && reading[i] == U' ';
+            out += reading[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < reading.size() && IsZhuyin(reading[end])) {
+            ++end;
+        }
+        const std::u32string_view run = reading.substr(i, end - i);
+        if (const auto syllables = ParseZhuyinRun(run, afterSyllable)) {
+            for (const ZhuyinSyllable& syllable : *syllables) {
+                if (!out.empty() && isAlnum(out.back())) {
+                    out += U' ';
+                }
+                AppendSyllable(out, syllable);
+            }
+            if (end < reading.size() && isAlnum(reading[end])) {
+                out += U' ';
+            }
+            afterSyllable = true;
+        } else {
+            out += run;
+            afterSyllable = false;
+        }
+        i = end;
+    }
+    return out;
+}
+
+std::vector<bool> ZhuyinLineBreaks(std::u32string_view text) {
+    std::vector<bool> breaks(text.size(), true);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!IsZhuyin(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && IsZhuyin(text[end])) {
+            ++end;
+        }
+        const std::u32string_view run = text.substr(i, end - i);
+        if (const auto syllables = ParseZhuyinRun(run, false)) {
+            for (std::size_t k = 1; k < run.size(); ++k) {
+                breaks[i + k] = false;
+            }
+            for (const ZhuyinSyllable& syllable : *syllables) {
+                // An erhua ending stays with its syllable.
+                if (syllable.pinyin != "r") {
+                    breaks[i + syllable.start] = true;
+                }
+            }
+        } else {
+            // No syllables to go by: at least the marks stay with the letters.
+            for (std::size_t k = 1; k < run.size(); ++k) {
+                breaks[i + k] = ToneOfMark(run[k]) == 0 && run[k - 1] != kNeutralDot;
+            }
+        }
+        i = end;
+    }
+    return breaks;
 }

@@ -22,8 +22,13 @@ constexpr std::array kPreferencesControls = {
     // Below the View column: the style of the large characters.
     ControlTemplate{IDC_LARGE_CHARACTERS_LABEL, K::kLabel, u"Large characters", 8, 55, 60, 8},
     ControlTemplate{IDC_LARGE_CHARACTERS, K::kDropDownList, u"", 22, 63, 41, 30},
-    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 26, 77, 42, 14},
-    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 76, 77, 42, 14},
+    ControlTemplate{IDC_SAY_READING, K::kCheckBox, u"Say the reading when the answer shows", 8, 78,
+                    143, 11},
+    ControlTemplate{IDC_HINT_LABEL, K::kLabel, u"Show a hint after", 8, 93, 62, 10},
+    ControlTemplate{IDC_HINT_AFTER, K::kNumber, u"", 70, 91, 26, 12, kMostHintAfter},
+    ControlTemplate{IDC_HINT_UNIT, K::kLabel, u"wrong strokes", 99, 93, 50, 10},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 32, 108, 42, 14},
+    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 82, 108, 42, 14},
 };
 
 constexpr std::array kTipsControls = {
@@ -44,7 +49,7 @@ constexpr std::array kAboutControls = {
 
 constexpr std::array kTemplates = {
     DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 80, false, kAboutControls},
-    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 143, 95, true, kPreferencesControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 155, 126, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };
 

@@ -19,6 +19,7 @@ enum class ControlKind {
     kButton,
     kReadOnlyEdit,  // multi-line, read only
     kIcon,          // the icon resource named by `resource`; sized by the icon
+    kNumber,        // a whole number from 0 to `resource`, with arrows
 };
 
 struct ControlTemplate {
@@ -26,7 +27,7 @@ struct ControlTemplate {
     ControlKind kind;
     std::u16string_view text;
     int x, y, width, height;  // dialog units
-    int resource = 0;         // kIcon: the icon's id
+    int resource = 0;         // kIcon: the icon's id; kNumber: the largest number
 };
 
 struct DialogTemplate {
@@ -53,8 +54,14 @@ constexpr int IDC_LARGE_STROKES = 1036;
 constexpr int IDC_FEEDBACK = 1037;
 constexpr int IDC_SHOW_CANVAS = 1030;
 constexpr int IDC_SHOW_TIPS = 1048;
-constexpr int IDC_LARGE_CHARACTERS_LABEL = 1050;
-constexpr int IDC_LARGE_CHARACTERS = 1051;  // "Kai", "Ming" (kLargeCharactersNameStrings)
+constexpr int IDC_SAY_READING = 1049;
+constexpr int IDC_HINT_LABEL = 1050;  // "Show a hint after", the number, "wrong strokes"
+constexpr int IDC_HINT_AFTER = 1051;
+constexpr int IDC_HINT_UNIT = 1052;
+// The largest number of wrong strokes the hint's setting takes (and reads).
+constexpr int kMostHintAfter = 9;
+constexpr int IDC_LARGE_CHARACTERS_LABEL = 1053;
+constexpr int IDC_LARGE_CHARACTERS = 1054;  // "Kai", "Ming" (kLargeCharactersNameStrings)
 
 // Tips (129).
 constexpr int IDC_TIP_TEXT = 1046;

@@ -83,9 +83,13 @@ enum class StringId : unsigned {
     kHelpMissing = 40201,    // %1 the help book, %2 the folders looked in
     kLessonsFolder = 40202,  // %1 the folder
 
+    // Hearing the reading.
+    kNoSound = 40203,        // the status line's note when espeak-ng could not play
+    kSpeechMissing = 40204,  // the greyed command's tooltip without espeak-ng
+
     // The styles of the large characters, shown in Preferences and stored in
     // the settings, in the order of LargeCharacters.
-    kKaiStyleName = 40203,
-    kMingStyleName = 40204,
-    kLargeCharactersMissing = 40206,  // %1 the family not installed
+    kKaiStyleName = 40205,
+    kMingStyleName = 40206,
+    kLargeCharactersMissing = 40207,  // %1 the family not installed
 };

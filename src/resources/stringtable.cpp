@@ -79,6 +79,10 @@ constexpr std::array kStrings = {
                 u"The help book %1 was not found. It is looked for in these folders, in this "
                 u"order:\n%2"},
     StringEntry{StringId::kLessonsFolder, u"The lessons are in %1"},
+    StringEntry{StringId::kNoSound, u"No sound device: the reading cannot be played"},
+    StringEntry{StringId::kSpeechMissing,
+                u"espeak-ng is not installed: install the package espeak-ng to hear the "
+                u"readings"},
     StringEntry{StringId::kKaiStyleName, u"Kai"},
     StringEntry{StringId::kMingStyleName, u"Ming"},
     StringEntry{StringId::kLargeCharactersMissing,

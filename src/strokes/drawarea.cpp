@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/devicecontext.h"
+#include "strokes/strokeformat.h"
 #include "window/windowfunctions.h"
 
 namespace {
@@ -15,6 +16,9 @@ constexpr int kStrokeWidth = 2;      // pixels, every pen of the surface
 constexpr int kStrokeReach = 2;      // pixels a stroke's ink reaches beyond its points
 constexpr int kFrameInset = 2;       // the sunken frame's two rings
 constexpr std::size_t kGrowBy = 64;  // strokes and points
+// The hint's cells: a pale grey that the pattern ground and the black,
+// blue, red and orange strokes all stand out from.
+constexpr COLORREF kHintColor = RGB(200, 200, 200);
 
 // Appends with room grown by exactly kGrowBy when full.
 template <typename T>
@@ -44,8 +48,44 @@ void CDrawArea::OnPaint(CDeviceContext& dc) {
     }
     UpdateStrokePicture();
     dc.SelectClipRgn(&clipRegion_);
+    if (hint_) {
+        const QBrush ink = CreateSolidBrush(kHintColor);
+        for (const QRect& cell : HintCells()) {
+            dc.FillRect(
+                {cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height()},
+                ink);
+        }
+    }
     dc.DrawImage(0, 0, strokePicture_);
     dc.SelectClipRgn(nullptr);
+}
+
+std::vector<QRect> CDrawArea::HintCells() const {
+    std::vector<QRect> cells;
+    if (!hint_ || hint_->characters <= 0) {
+        return cells;
+    }
+    const QRect inner = clipRegion_.boundingRect();
+    const int slotWidth = inner.width() / hint_->characters;
+    const int cell = std::min(slotWidth, inner.height()) / strokeformat::kLargeGrid;
+    if (cell <= 0) {
+        return cells;
+    }
+    const int grid = cell * strokeformat::kLargeGrid;
+    const int left = inner.left() + hint_->character * slotWidth + (slotWidth - grid) / 2;
+    const int top = inner.top() + (inner.height() - grid) / 2;
+    for (const CCell& c : hint_->cells) {
+        cells.emplace_back(left + c.x * cell, top + c.y * cell, cell, cell);
+    }
+    return cells;
+}
+
+void CDrawArea::SetHint(std::optional<StrokeOutline> hint) {
+    if (hint_ == hint) {
+        return;
+    }
+    hint_ = std::move(hint);
+    InvalidateRect(GetWindow(), nullptr, true);
 }
 
 void CDrawArea::UpdateStrokePicture() {

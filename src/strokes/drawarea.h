@@ -21,6 +21,13 @@
 // grown beyond its former size draws all of them. The picture holds exactly
 // the pixels the strokes' polylines cover, the same pixels as their live
 // segments drawn with a 2-pixel pen.
+//
+// A hint (SetHint) is an expected stroke's outline drawn faintly under the
+// strokes: the cells of the large stroke data's 24 x 24 grid in whole pixels,
+// the grid as large as fits a square slot of the inner area (one slot per
+// character of the card, side by side, centred), as the animation scales the
+// large data over a character. It stays until it is set again, whatever is
+// drawn, cleared or undone.
 
 #include <QBrush>
 #include <QImage>
@@ -37,6 +44,7 @@
 #include "platform/colors.h"
 #include "strokes/notifier.h"
 #include "strokes/stroke.h"
+#include "strokes/strokehint.h"
 #include "window/basewindow.h"
 
 class CDrawArea : public CBaseWindow, public CNotifier {
@@ -84,6 +92,13 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     // when there was none).
     void UndoStroke();
 
+    // The outline shown as a hint (see above); nullopt: none. Repaints the
+    // surface erased when it changes.
+    void SetHint(std::optional<StrokeOutline> hint);
+    const std::optional<StrokeOutline>& GetHint() const { return hint_; }
+    // The hint's cells in client pixels (empty without a hint).
+    std::vector<QRect> HintCells() const;
+
   protected:
     // For subclasses with a class name of their own.
     CDrawArea(QWidget* parent, const QBrush& background, const QString& className);
@@ -118,4 +133,5 @@ class CDrawArea : public CBaseWindow, public CNotifier {
     QImage strokePicture_;
     int pictureStrokes_ = 0;
     std::vector<QPoint> polyline_;  // scratch for drawing a stroke
+    std::optional<StrokeOutline> hint_;
 };

@@ -45,12 +45,12 @@ void CStatusArea::OnPaint(CDeviceContext& dc) {
     Rect scoreRect{unitX_, textTop, width, textBottom};
     dc.DrawTextW(ScoreText(), scoreRect, DT_LEFT | DT_TOP);
     Rect nameRect{0, textTop, width - unitX_, textBottom};
-    if (notice.isEmpty()) {
+    if (note.isEmpty()) {
         dc.DrawTextW(lessonName, nameRect, DT_RIGHT);
     } else {
         const QFontMetrics metrics(dc.GetFont());
         const int room = width - 3 * unitX_ - metrics.horizontalAdvance(ScoreText());
-        dc.DrawTextW(metrics.elidedText(notice, Qt::ElideRight, std::max(room, 0)), nameRect,
+        dc.DrawTextW(metrics.elidedText(note, Qt::ElideRight, std::max(room, 0)), nameRect,
                      DT_RIGHT);
     }
 

@@ -201,8 +201,8 @@ TEST(HostileLesson, OneCardOfFiftyMegabytesLoadsWhole) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     bytes = std::string();
 
-    // The alarm only guards against a hang: under the sanitizers on a loaded
-    // machine this load takes up to about 35 s.
+    // The alarm only guards against a hang: under the sanitizers this load
+    // takes about 35 s, and over two minutes on a machine with every core busy.
     const ChildRun run = RunInChild(
         [&path] {
             CLesson lesson(path);
@@ -217,7 +217,7 @@ TEST(HostileLesson, OneCardOfFiftyMegabytesLoadsWhole) {
                                card.meaning.size() == kMeaning;
             return whole ? 1L : 0L;
         },
-        120);
+        400);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.result, 1);
     Report("one 50 MB card", run, size);

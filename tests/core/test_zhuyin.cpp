@@ -1,9 +1,10 @@
 // Zhuyin from numbered pinyin: every kind of syllable, the tones, erhua and
-// whole readings.
+// whole readings; and back to pinyin, with where a line may break in it.
 
 #include <gtest/gtest.h>
 
 #include "common/codepage.h"
+#include "lesson/pinyin.h"
 #include "lesson/zhuyin.h"
 
 namespace {
@@ -155,6 +156,73 @@ TEST(Zhuyin, WholeReadings) {
         const ZhuyinReading z = PinyinToZhuyin(*Utf8ToUtf32(c.pinyin));
         EXPECT_EQ(Utf32ToUtf8(z.text), c.zhuyin) << c.pinyin;
         EXPECT_EQ(z.unconverted, c.unconverted) << c.pinyin;
+    }
+}
+
+std::string P(const std::string& reading) {
+    return Utf32ToUtf8(ZhuyinToPinyin(*Utf8ToUtf32(reading)));
+}
+
+TEST(Zhuyin, BackToPinyinForEverySyllableAndTone) {
+    for (const std::string_view syllable : PinyinSyllables()) {
+        for (int tone = 1; tone <= 5; ++tone) {
+            const std::u32string zhuyin = SyllableToZhuyin(syllable, tone);
+            ASSERT_FALSE(zhuyin.empty()) << syllable;
+            // Back and forth again: the same letters and mark (two syllables
+            // that write the same letters come back as the first of them).
+            const std::u32string pinyin = ZhuyinToPinyin(zhuyin);
+            EXPECT_EQ(PinyinToZhuyin(pinyin).text, zhuyin) << syllable << tone;
+            EXPECT_EQ(pinyin.back(), static_cast<char32_t>(U'0' + tone)) << syllable << tone;
+        }
+    }
+}
+
+TEST(Zhuyin, WholeReadingsBackToPinyin) {
+    const struct {
+        const char* zhuyin;
+        const char* pinyin;
+    } cases[] = {
+        {"ㄒㄩㄝˊ ˙ㄕㄥ", "xue2 sheng5"},
+        {"ㄒㄩㄝˊㄕㄥ", "xue2 sheng1"},
+        {"ㄓㄨㄥㄍㄨㄛˊ", "zhong1 guo2"},
+        {"ㄌㄩˋ", "lu:4"},
+        {"ㄐㄩˊ", "ju2"},
+        {"ㄧ ㄉㄧㄢˇ ㄦ", "yi1 dian3 r5"},  // as PinyinToZhuyin writes erhua
+        {"ㄧ ㄉㄧㄢˇㄦ", "yi1 dian3 r5"},
+        {"ㄏㄠˇ/ㄏㄠˋ", "hao3/hao4"},
+        {"ㄇㄚ˙", "ma5"},  // a dot after the last syllable
+        {"A ㄓˋ", "A zhi4"},
+        {"ㄓˋA", "zhi4 A"},
+        // No syllables: left as they stand.
+        {"ˊㄇㄚ", "ˊㄇㄚ"},
+        {"ㄇㄚˊˇ", "ㄇㄚˊˇ"},
+        {"˙˙ㄇㄚ", "˙˙ㄇㄚ"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(P(c.zhuyin), c.pinyin) << c.zhuyin;
+    }
+}
+
+TEST(Zhuyin, LinesBreakOnlyBetweenSyllables) {
+    const struct {
+        const char* text;
+        const char* breaks;  // '|' where a line may break before the character, '.' not
+    } cases[] = {
+        {"ㄒㄩㄝˊㄕㄥ", "|...|."},
+        {"ㄓㄨㄥㄍㄨㄛˊ", "|..|..."},
+        {"˙ㄇㄚㄇㄚ", "|..|."},
+        {"ㄏㄨㄚˋㄦ ㄇㄚ", "|....||."},
+        {"ab ㄇㄚˇ", "||||.."},
+        // No syllables: only the marks keep to their letters.
+        {"ㄇㄚˊˇ", "||.."},
+    };
+    for (const auto& c : cases) {
+        const std::vector<bool> breaks = ZhuyinLineBreaks(*Utf8ToUtf32(c.text));
+        std::string shown;
+        for (bool b : breaks) {
+            shown += b ? '|' : '.';
+        }
+        EXPECT_EQ(shown, c.breaks) << c.text;
     }
 }
 

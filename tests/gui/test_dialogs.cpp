@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "app/aboutdialog.h"
@@ -56,7 +57,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     Settings settings;
     CPreferencesDialog dialog(settings, true, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Preferences"));
-    EXPECT_EQ(dialog.size(), QSize(286, 190));
+    EXPECT_EQ(dialog.size(), QSize(310, 252));
     struct Case {
         int id;
         QString text;
@@ -76,8 +77,15 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_SHOW_TIPS, QStringLiteral("Show Tips"), {158, 128, 98, 20}},
         {IDC_LARGE_CHARACTERS_LABEL, QStringLiteral("Large characters"), {16, 110, 120, 16}},
         {IDC_LARGE_CHARACTERS, QString(), {44, 126, 82, 24}},
-        {IDOK, QStringLiteral("OK"), {52, 154, 84, 28}},
-        {IDCANCEL, QStringLiteral("Cancel"), {152, 154, 84, 28}},
+        // Below them, hearing the reading and the hint after misses.
+        {IDC_SAY_READING,
+         QStringLiteral("Say the reading when the answer shows"),
+         {16, 156, 286, 22}},
+        {IDC_HINT_LABEL, QStringLiteral("Show a hint after"), {16, 186, 124, 20}},
+        {IDC_HINT_AFTER, QString(), {140, 182, 52, 24}},
+        {IDC_HINT_UNIT, QStringLiteral("wrong strokes"), {198, 186, 100, 20}},
+        {IDOK, QStringLiteral("OK"), {64, 216, 84, 28}},
+        {IDCANCEL, QStringLiteral("Cancel"), {164, 216, 84, 28}},
     };
     for (const Case& c : cases) {
         QWidget* control = dialog.Control(c.id);
@@ -120,12 +128,19 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     EXPECT_FALSE(Box(dialog, IDC_HANZI)->isChecked());
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isVisible());
     EXPECT_TRUE(Box(dialog, IDC_SHOW_CANVAS)->isChecked());
+    EXPECT_FALSE(Box(dialog, IDC_SAY_READING)->isChecked());
+    auto* hint = dialog.ControlAs<QSpinBox>(IDC_HINT_AFTER);
+    EXPECT_EQ(hint->value(), 3);
+    EXPECT_EQ(hint->minimum(), 0);
+    EXPECT_EQ(hint->maximum(), 9);
 
     auto* styles = dialog.ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
     EXPECT_EQ(styles->currentText(), QStringLiteral("Kai"));
 
     modes->setCurrentIndex(3);
     styles->setCurrentIndex(1);
+    Box(dialog, IDC_SAY_READING)->setChecked(true);
+    hint->setValue(0);
     Box(dialog, IDC_MEANING)->setChecked(false);
     Box(dialog, IDC_HANZI)->setChecked(true);
     Box(dialog, IDC_SHOW_CANVAS)->setChecked(false);
@@ -140,6 +155,8 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     expected.showCanvas = false;
     expected.showTips = false;
     expected.largeCharacters = LargeCharacters::kMing;
+    expected.sayReading = 1;
+    expected.hintAfter = 0;
     EXPECT_EQ(settings, expected);
 
     // Ming shown as stored, and back to Kai.
@@ -234,7 +251,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     owner.setGeometry(100, 100, 600, 500);
     Settings settings;
     CPreferencesDialog dialog(settings, true, &owner);
-    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 286) / 2, 100 + (500 - 190) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 310) / 2, 100 + (500 - 252) / 2));
 
     // The notice every top-level window gets when the work area changes.
     owner.setGeometry(-500, -400, 400, 300);
@@ -242,7 +259,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
               1);
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
     dialog.CentreOverOwner(false);
-    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 286) / 2, -400 + (300 - 190) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 310) / 2, -400 + (300 - 252) / 2));
 
     // The owner's top-level window counts.
     QWidget child(&owner);

@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "common/encodingconverter.h"
 #include "display/euctextblitter.h"
 #include "display/euctextdlg.h"
 #include "display/eucwndscrollable.h"
 #include "fonts/hbftouchablefont.h"
 #include "gui/guitestsupport.h"
+#include "lesson/lessontype.h"
 #include "platform/metrics.h"
 #include "platform/screendevicecontext.h"
 #include "window/message.h"
@@ -147,7 +149,7 @@ TEST(FullTextWords, ARowOfCellsShowsEveryTwoByteCellAsItsGlyph) {
         cells.Add(cell);
     }
     CEUCTextBlitter blitter;
-    blitter.SplitCells(cells);
+    blitter.SplitCells(cells, kLessonTypeBig5);
     EXPECT_EQ(Describe(WordsOf(blitter)),
               Describe({T(u"a"), G(0xA7, 0x41), T(u" "), G(0xA4, 0xA4), T(u"bc")}));
 
@@ -157,7 +159,7 @@ TEST(FullTextWords, ARowOfCellsShowsEveryTwoByteCellAsItsGlyph) {
          {JpnChar::Double(0xA4, 0xA4), JpnChar::Single('\n'), JpnChar::Double(0xA4, 0xA5)}) {
         cells.Add(cell);
     }
-    blitter.SplitCells(cells);
+    blitter.SplitCells(cells, kLessonTypeBig5);
     EXPECT_EQ(Describe(WordsOf(blitter)), Describe({G(0xA4, 0xA4)}));
 }
 
@@ -478,4 +480,62 @@ TEST_F(ViewerTest, GlyphWordsAreDrawnWithTheFontAndTextWordsAsText) {
     EXPECT_FALSE(ink.isNull());
     EXPECT_TRUE(ToQRect(text).contains(ink));
     EXPECT_EQ(guitest::PixelAt(image, glyph.right + 5, glyph.top + 5), kWhite);
+}
+
+TEST_F(ViewerTest, ALongZhuyinReadingBreaksOnlyBetweenSyllables) {
+    // Syllables written together, with their tone marks, a neutral-tone dot
+    // and an erhua ending: ㄓㄨㄥ ㄍㄨㄛˊ ㄖㄣˊ ˙ㄇㄣ ㄒㄩㄝˊ ㄕㄥ ㄏㄨㄚˋㄦ, over and
+    // over, as Big5 cells.
+    const std::u32string syllables[] = {U"ㄓㄨㄥ",  U"ㄍㄨㄛˊ", U"ㄖㄣˊ",    U"˙ㄇㄣ",
+                                        U"ㄒㄩㄝˊ", U"ㄕㄥ",    U"ㄏㄨㄚˋㄦ"};
+    CEncodingConverter toBig5(kUtf32, EncodingNameFor(kLessonTypeBig5));
+    JpnCharList cells;
+    std::vector<bool> starts;  // of a syllable, by cell
+    for (int round = 0; round < 12; ++round) {
+        for (const std::u32string& syllable : syllables) {
+            for (std::size_t i = 0; i < syllable.size(); ++i) {
+                const std::optional<std::string> big5 = EncodeChar(toBig5, syllable[i]);
+                ASSERT_TRUE(big5 && big5->size() == 2);
+                cells.Add(JpnChar::Double(static_cast<std::uint8_t>((*big5)[0]),
+                                          static_cast<std::uint8_t>((*big5)[1])));
+                starts.push_back(i == 0);
+            }
+        }
+    }
+    const auto isToneMark = [](JpnChar c) { return c.first == 0xA3 && c.second >= 0xBC; };
+
+    CEUCTextDlg viewer;
+    viewer.SetFont(font_.Font());
+    viewer.SetBrush(&brush_);
+    viewer.SetRow(cells, kLessonTypeBig5);
+    QTimer::singleShot(0, [&] {
+        QDialog* dialog = viewer.Dialog();
+        ASSERT_NE(dialog, nullptr);
+        const CEUCTextBlitter& blitter = viewer.ScrollWindow()->TextWindow().Blitter();
+        const CPtrArray<TextWord>& words = blitter.Words();
+        ASSERT_EQ(words.GetCount(), cells.GetCount());
+        // Glyphs that fit a line: m + n * 24 <= width - m - 1.
+        const int width = viewer.ScrollWindow()->TextWindow().GetWindow()->width();
+        const int perLine = (width - 2 * blitter.Margin() - 1) / kGlyph;
+        constexpr int kLongestSyllable = 5;
+        int lines = 1;
+        int onLine = 1;
+        for (std::size_t i = 1; i < words.GetCount(); ++i) {
+            if (words[i].y == words[i - 1].y) {
+                ++onLine;
+                continue;
+            }
+            ++lines;
+            // Lines still fill up: short only by what the next syllable needs.
+            EXPECT_GT(onLine, perLine - kLongestSyllable) << "line " << lines - 1;
+            onLine = 1;
+            EXPECT_FALSE(isToneMark(blitter.WordGlyph(words[i]))) << "line " << lines;
+            EXPECT_TRUE(starts[i]) << "line " << lines << " starts inside a syllable";
+            EXPECT_EQ(words[i].x, words[0].x);
+        }
+        EXPECT_GE(lines, 10);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+    });
+    viewer.Run(&owner_);
 }

@@ -278,7 +278,7 @@ TEST_F(LargeGlyphTest, TheFullTextViewerOnARatioTwoScreenDrawsLargeGlyphs) {
     JpnCharList cells;
     cells.Add(kCell);
     const QImage image = DrawOnDevice(2, 100, 40, [&](CDeviceContext& dc) {
-        blitter.SplitCells(cells);
+        blitter.SplitCells(cells, kLessonTypeBig5);
         blitter.MeasureWords(dc);
         Rect rect{0, 0, 100, 40};
         blitter.LayoutWords(rect);
@@ -624,15 +624,15 @@ TEST_F(WideArrangementTest, TheStatusLineNamesAMissingFontUntilTheNextCard) {
         return Status::Error(ErrorKind::kNotFound, "no " + family);
     });
     drill.OpenLesson(Lesson("beginner.b5"));
-    EXPECT_EQ(drill.Status()->notice,
+    EXPECT_EQ(drill.Status()->note,
               QStringLiteral("AR PL UKai TW is not installed: large characters are enlarged"));
     drill.ShowAnswer();
-    EXPECT_FALSE(drill.Status()->notice.isEmpty());
+    EXPECT_FALSE(drill.Status()->note.isEmpty());
     drill.AnswerRight();
-    EXPECT_TRUE(drill.Status()->notice.isEmpty());
+    EXPECT_TRUE(drill.Status()->note.isEmpty());
     // Another lesson of the same family tells no more.
     drill.OpenLesson(Lesson("vocabulary.b5"));
-    EXPECT_TRUE(drill.Status()->notice.isEmpty());
+    EXPECT_TRUE(drill.Status()->note.isEmpty());
 }
 
 // The stored style chooses the family the rows draw with, and a change in

@@ -174,7 +174,8 @@ TEST_F(MainWindowTest, TitleIconAndTheMenuWithItsTextsAndCommands) {
               (QStringList{
                   "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
                   "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009",
-                  "&Options: &Restart=40004 - &Preferences...=40005",
+                  "&Options: &Restart=40004 &Say the reading=40013 "
+                  "Show the &next stroke=40014 - &Preferences...=40005",
                   "&Help: &Contents=40006 - &About...=40007",
               }));
     // Restart is offered only with a lesson.
@@ -224,7 +225,8 @@ TEST_F(MainWindowTest, ACommandAddedToTheTableIsInTheMenuAndReachesItsHandler) {
                   "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
                   "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 "
                   "Say the Rea&ding=40902",
-                  "&Options: &Restart=40004 &Say Hello=40900 - &Preferences...=40005 - "
+                  "&Options: &Restart=40004 &Say the reading=40013 "
+                  "Show the &next stroke=40014 &Say Hello=40900 - &Preferences...=40005 - "
                   "Practise &Only=40901",
                   "&Help: &Contents=40006 - &About...=40007",
               }));

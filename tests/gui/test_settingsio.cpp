@@ -114,6 +114,41 @@ TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     EXPECT_EQ(ReadSettings(), s);
 }
 
+TEST(ReadSettings, SayingTheReadingAndTheHintAfterMissesStandAfterTheTipNumber) {
+    {
+        FreshSettings fresh;
+        const Settings s = ReadSettings();
+        EXPECT_EQ(s.sayReading, 0);
+        EXPECT_EQ(s.hintAfter, 3);
+    }
+    const struct {
+        QString say;
+        QString hint;
+        int sayReading;
+        int hintAfter;
+    } cases[] = {
+        {QStringLiteral("1"), QStringLiteral("0"), 1, 0},
+        {QStringLiteral("2"), QStringLiteral("5"), 0, 5},    // a flag is set only by 1
+        {QStringLiteral("0"), QStringLiteral("400"), 0, 9},  // at most 9
+    };
+    for (const auto& c : cases) {
+        FreshSettings fresh;
+        fresh.SetRaw(QStringLiteral("sayReading"), c.say);
+        fresh.SetRaw(QStringLiteral("hintAfter"), c.hint);
+        const Settings s = ReadSettings();
+        EXPECT_EQ(s.sayReading, c.sayReading) << c.say.toStdString();
+        EXPECT_EQ(s.hintAfter, c.hintAfter) << c.hint.toStdString();
+    }
+    FreshSettings fresh;
+    Settings s;
+    s.sayReading = 1;
+    s.hintAfter = 7;
+    ASSERT_TRUE(WriteSettings(s));
+    EXPECT_EQ(fresh.Raw(QStringLiteral("sayReading")).toInt(), 1);
+    EXPECT_EQ(fresh.Raw(QStringLiteral("hintAfter")).toInt(), 7);
+    EXPECT_EQ(ReadSettings(), s);
+}
+
 TEST(WriteSettings, AnUnknownModeCodeWritesNoMode) {
     FreshSettings fresh;
     fresh.SetRaw(QStringLiteral("mode"), QStringLiteral("Review"));

@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -22,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
+#include "app/readingspeaker.h"
 #include "app/velmora.h"
 #include "common/searchpath.h"
 #include "display/comboeditdisplay.h"
@@ -117,6 +126,7 @@ class VelmoraTest : public ::testing::Test {
         services.showSaveFailure = [this](QWidget*, const QString& text) {
             messages_.push_back(text);
         };
+        services.speech = speech_;
         drill_ = std::make_unique<CVelmora>(&top_, &menuBar_, services);
         MoveWindow(drill_->GetWindow(), 0, 0, width, height, true);
         top_.show();
@@ -187,6 +197,10 @@ class VelmoraTest : public ::testing::Test {
     std::vector<Settings> written_;
     std::function<void(Settings&)> edit_;
     std::vector<QString> messages_;
+    // espeak-ng along PATH, writing what it says to a file: no test plays
+    // a sound.
+    SpeechEnvironment speech_{"", qEnvironmentVariable("PATH").toStdString(),
+                              dir_.File("said.wav")};
     std::unique_ptr<CVelmora> drill_;
 };
 
@@ -821,6 +835,266 @@ TEST_F(VelmoraTest, EachStateShowsItsButtonsRowsAndCanvasInBothArrangements) {
         EXPECT_EQ(drill.Status()->ScoreText(), QStringLiteral(" 40 /  40 = 100% ( 40)"));
         drill_.reset();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Hearing the reading (espeak-ng writes to a file here, see speech_)
+
+bool HaveEspeak() {
+    return FindSpeechProgram(SpeechEnvironment::FromProcess()).Ok();
+}
+
+TEST_F(VelmoraTest, SayTheReadingRunsEspeakWithTheCommandTheToolRuns) {
+    if (!HaveEspeak()) {
+        GTEST_SKIP() << "espeak-ng is not installed";
+    }
+    CVelmora& drill = Make();
+    ASSERT_TRUE(drill.Speaker().Available());
+    drill.SayReading();  // no card: nothing
+    EXPECT_TRUE(drill.Speaker().LastCommand().empty());
+
+    Open(Lesson("one.b5", kOneCard));
+    drill.SayReading();
+    const std::string program = *FindSpeechProgram(speech_);
+    EXPECT_EQ(drill.Speaker().LastCommand(),
+              SpeechCommandLine(program, {kMandarinVoice, "yi1"},
+                                {SpeechOutput::kWavFile, speech_.outputFile}));
+    ASSERT_TRUE(drill.Speaker().WaitForFinished(10000));
+    const std::string wav = ReadFile(speech_.outputFile);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_GT(wav.size(), 4000U);
+}
+
+TEST_F(VelmoraTest, ANewRequestStopsTheOneStillSpeakingAndNeverWaits) {
+    // A "speaker" that notes its process id and speaks for half a minute.
+    const std::string pids = dir_.File("pids");
+    const std::string slow =
+        dir_.Write("slow-espeak", "#!/bin/sh\necho $$ >>" + pids + "\nexec sleep 30\n");
+    ::chmod(slow.c_str(), 0755);
+    speech_ = {slow, "", ""};
+    CVelmora& drill = Make();
+    Open(Lesson("one.b5", kOneCard));
+    QElapsedTimer timer;
+    timer.start();
+    drill.SayReading();
+    ASSERT_TRUE(drill.Speaker().Speaking());
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] { return ReadFile(pids).size() > 1; }));
+    drill.SayReading();
+    EXPECT_LT(timer.elapsed(), 1000) << "the window waited for the speech";
+    EXPECT_TRUE(drill.Speaker().Speaking());
+    ASSERT_TRUE(guitest::ProcessEventsUntil([&] {
+        const std::string text = ReadFile(pids);
+        return std::count(text.begin(), text.end(), '\n') == 2;
+    }));
+    // The first one is stopped (and reaped), the second one speaks on.
+    std::istringstream lines(ReadFile(pids));
+    pid_t first = 0;
+    pid_t second = 0;
+    lines >> first >> second;
+    EXPECT_TRUE(guitest::ProcessEventsUntil([&] { return ::kill(first, 0) != 0; }));
+    EXPECT_EQ(::kill(second, 0), 0);
+    drill_.reset();  // stops it
+    EXPECT_TRUE(guitest::ProcessEventsUntil([&] { return ::kill(second, 0) != 0; }));
+}
+
+TEST_F(VelmoraTest, WithTheSettingTheReadingIsSaidWhenTheAnswerShows) {
+    if (!HaveEspeak()) {
+        GTEST_SKIP() << "espeak-ng is not installed";
+    }
+    for (const int sayReading : {0, 1}) {
+        SCOPED_TRACE(sayReading);
+        drill_.reset();
+        Settings settings;
+        settings.sayReading = sayReading;
+        CVelmora& drill = Make(settings);
+        Open(Lesson("two.b5", kTwoCards));
+        EXPECT_TRUE(drill.Speaker().LastCommand().empty()) << "not with the question";
+        PressDown();  // Show
+        EXPECT_EQ(drill.Speaker().LastCommand().empty(), sayReading == 0);
+        drill.Speaker().WaitForFinished(10000);
+    }
+}
+
+TEST_F(VelmoraTest, ATapBesideTheReadingsGlyphsSaysIt) {
+    if (!animationtest::GeneratedDataDir()) {
+        GTEST_SKIP() << "no generated fonts";
+    }
+    CVelmora& drill = Make({}, 800, 500);
+    Open(Lesson("one.b5", kOneCard));
+    QWidget* reading = drill.ReadingDisplay()->InnerDisplay()->GetWindow();
+    const QPoint beside(reading->width() - 10, reading->height() / 2);
+    guitest::SendMouse(reading, QEvent::MouseButtonPress, beside, Qt::LeftButton, Qt::LeftButton);
+    guitest::SendMouse(reading, QEvent::MouseButtonRelease, beside, Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(drill.Speaker().LastCommand().empty());
+    EXPECT_EQ(drill.Speaker().LastCommand().back(), "yi1");
+}
+
+TEST_F(VelmoraTest, WithoutEspeakNothingIsSaid) {
+    speech_ = {"", dir_.path(), ""};  // a PATH without espeak-ng
+    CVelmora& drill = Make();
+    Open(Lesson("one.b5", kOneCard));
+    EXPECT_FALSE(drill.Speaker().Available());
+    EXPECT_NE(drill.Speaker().Problem().find("install the package espeak-ng"), std::string::npos);
+    drill.SayReading();
+    EXPECT_TRUE(drill.Speaker().LastCommand().empty());
+    EXPECT_FALSE(drill.Speaker().Speaking());
+}
+
+TEST_F(VelmoraTest, SayTheReadingIsAMenuCommandGreyedWithoutEspeak) {
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        if (installed && !HaveEspeak()) {
+            GTEST_SKIP() << "espeak-ng is not installed";
+        }
+        drill_.reset();
+        speech_ = {"", installed ? qEnvironmentVariable("PATH").toStdString() : dir_.path(),
+                   dir_.File("said.wav")};
+        menuBar_.clear();
+        restartItem_ = nullptr;
+        CVelmora& drill = Make();
+        BuildMenuBar(&menuBar_, ProgramCommands(), drill.GetWindow());
+        drill_->RestartLesson();  // shows the commands' states
+        QAction* say = FindMenuCommand(&menuBar_, IDM_SAY_READING);
+        ASSERT_NE(say, nullptr);
+        EXPECT_EQ(say->text(), QStringLiteral("&Say the reading"));
+        EXPECT_EQ(say->shortcut(), QKeySequence(Qt::Key_F5));
+        EXPECT_EQ(say->isEnabled(), installed);
+        EXPECT_EQ(say->toolTip().contains(QStringLiteral("install the package espeak-ng")),
+                  !installed)
+            << say->toolTip().toStdString();
+        QAction* hint = FindMenuCommand(&menuBar_, IDM_SHOW_NEXT_STROKE);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->shortcut(), QKeySequence(Qt::Key_F6));
+        EXPECT_TRUE(hint->isEnabled());
+
+        Open(Lesson("one.b5", kOneCard));
+        say->trigger();
+        EXPECT_EQ(drill.Speaker().LastCommand().empty(), !installed);
+        drill.Speaker().WaitForFinished(10000);
+    }
+}
+
+TEST_F(VelmoraTest, WithoutSoundTheStatusLineSaysSoOnceAndTheTerminalNothing) {
+    // What espeak-ng does on a machine without a sound device: complain on
+    // its error stream.
+    const std::string mute = dir_.Write(
+        "mute-espeak", "#!/bin/sh\necho 'ALSA lib pcm.c: Unknown PCM default' >&2\nexit 0\n");
+    ::chmod(mute.c_str(), 0755);
+    speech_ = {mute, "", ""};
+    CVelmora& drill = Make();
+    Open(Lesson("two.b5", kTwoCards));
+    const QString name = drill.Status()->lessonName;
+
+    // This process's error stream, caught for the while.
+    std::fflush(stderr);
+    const int savedErr = ::dup(STDERR_FILENO);
+    const std::string caught = dir_.File("stderr");
+    const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, STDERR_FILENO);
+    drill.SayReading();
+    ASSERT_TRUE(drill.Speaker().WaitForFinished(5000));
+    QApplication::processEvents();
+    const QString note = drill.Status()->note;
+    drill.ShowAnswer();
+    drill.AnswerRight();  // the next card: the note has had its time
+    drill.SayReading();
+    ASSERT_TRUE(drill.Speaker().WaitForFinished(5000));
+    QApplication::processEvents();
+    std::fflush(stderr);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedErr);
+    ::close(file);
+
+    EXPECT_EQ(note, QStringLiteral("No sound device: the reading cannot be played"));
+    EXPECT_EQ(drill.Status()->note, QString()) << "said once only";
+    EXPECT_EQ(ReadFile(caught), "");
+    // The note stood where the lesson's name stands.
+    EXPECT_EQ(drill.Status()->lessonName, name);
+}
+
+// ---------------------------------------------------------------------------
+// The hint after misses
+
+// Pixels of the hint's pale grey on the canvas.
+int HintPixels(QWidget* surface) {
+    const QImage image = ScreenOf(surface);
+    return CountPixels(image, RGB(200, 200, 200), image.rect());
+}
+
+TEST_F(VelmoraTest, ThreeRedStrokesForOneStrokeShowItsOutlineUntilItIsDrawn) {
+    const std::string data = ExecutableDir() + "/../share/taldoru-cht";
+    if (!std::filesystem::exists(data + "/" +
+                                 strokeformat::IndexFileName(strokeformat::kLargeStrokeBaseName))) {
+        GTEST_SKIP() << "no generated stroke data in " << data;
+    }
+    for (const int hintAfter : {3, 0}) {
+        SCOPED_TRACE(hintAfter);
+        drill_.reset();
+        Settings settings;
+        settings.hintAfter = hintAfter;
+        CVelmora& drill = Make(settings);
+        Open(Lesson("one.b5", kOneCard));
+        CDrawAreaWithText& surface = drill.Canvas()->GetSurface();
+        QWidget* window = surface.GetWindow();
+        // 一 written right to left, red, three times (undone in between).
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) {
+                SendMessage(drill.Canvas()->GetWindow(), WM_COMMAND, IDC_UNDO, 0);
+            }
+            EXPECT_EQ(HintPixels(window), 0) << "before red stroke " << i + 1;
+            canvastest::Drag(window, Line({310, 60}, {-14, 0}, 20));
+            QApplication::processEvents();
+            ASSERT_EQ(surface.GetStrokeColor(0), kRed);
+        }
+        if (hintAfter == 0) {
+            EXPECT_EQ(HintPixels(window), 0);
+            EXPECT_FALSE(surface.GetHint().has_value());
+            EXPECT_FALSE(drill.Drill().HintShownForCard());
+            continue;
+        }
+        // The outline of 一's stroke, faint, across the middle of the canvas.
+        ASSERT_TRUE(surface.GetHint().has_value());
+        EXPECT_TRUE(drill.Drill().HintShownForCard());
+        const std::vector<QRect> cells = surface.HintCells();
+        ASSERT_FALSE(cells.empty());
+        EXPECT_GT(HintPixels(window), 200);
+        for (const QRect& cell : cells) {
+            EXPECT_EQ(PixelAt(ScreenOf(window), cell.center().x(), cell.center().y()),
+                      RGB(200, 200, 200));
+        }
+        guitest::SaveSnapshot(ScreenOf(drill.GetWindow()), QStringLiteral("drill-stroke-hint"));
+
+        // Undone and drawn again, left to right: black, and the hint is gone.
+        SendMessage(drill.Canvas()->GetWindow(), WM_COMMAND, IDC_UNDO, 0);
+        EXPECT_GT(HintPixels(window), 200) << "the hint stays until the stroke is drawn";
+        canvastest::Drag(window, Line({40, 60}, {14, 0}, 20));
+        QApplication::processEvents();
+        EXPECT_EQ(surface.GetStrokeColor(0), kBlack);
+        EXPECT_EQ(HintPixels(window), 0);
+        EXPECT_TRUE(drill.Drill().HintShownForCard());
+    }
+}
+
+TEST_F(VelmoraTest, ShowTheNextStrokeShowsItsOutlineAtOnce) {
+    const std::string data = ExecutableDir() + "/../share/taldoru-cht";
+    if (!std::filesystem::exists(data + "/" +
+                                 strokeformat::IndexFileName(strokeformat::kLargeStrokeBaseName))) {
+        GTEST_SKIP() << "no generated stroke data in " << data;
+    }
+    Settings settings;
+    settings.hintAfter = 0;
+    CVelmora& drill = Make(settings);
+    Open(Lesson("two.b5", kTwoCards));  // 一, then 二
+    QWidget* window = drill.Canvas()->GetSurface().GetWindow();
+    drill.ShowNextStroke();
+    QApplication::processEvents();
+    EXPECT_GT(HintPixels(window), 200);
+    // The next card has none.
+    drill.ShowAnswer();
+    drill.AnswerRight();
+    QApplication::processEvents();
+    EXPECT_EQ(HintPixels(window), 0);
+    EXPECT_FALSE(drill.Drill().HintShownForCard());
 }
 
 }  // namespace

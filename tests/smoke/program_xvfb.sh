@@ -4,9 +4,10 @@
 # HOME, settings and runtime folder, cards in file order. The first run
 # answers the first card right and the second wrong and is killed with
 # SIGKILL: the two answers must be in the progress file. The second run
-# answers the first card right again, draws a stroke on the canvas and ends
-# through File > Exit; then the progress file must hold all three answers and
-# the settings file the window's place.
+# answers the first card right again, draws a stroke on the canvas, says the
+# reading with F5 (espeak-ng writing it to TALDORU_SPEECH_FILE, when it is
+# installed) and ends through File > Exit; then the progress file must hold
+# all three answers and the settings file the window's place.
 #
 # Input goes through the X server as a learner's does (xdotool, XTEST), into
 # the unchanged binary. Where to click comes from `taldoru --layout` (the parts
@@ -166,7 +167,8 @@ wait "$pid" 2>/dev/null || true
 [ -s "$lesson.st" ] || fail "no progress file after the answers"
 [ "$(weights)" = "5 12" ] || fail "after a kill the first weights are $(weights), not 5 12"
 
-# The second run finds them and adds its own.
+# The second run finds them and adds its own; what it says goes to a file.
+export TALDORU_SPEECH_FILE=$work/said.wav
 start_program
 answer right
 
@@ -182,6 +184,15 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1 mousemove --sync 0 0
 wait_for 10 "ink of the stroke" pixel_is_not "$mid_x" "$y0" ffffff
+
+# Options > Say the reading, by its key.
+said=""
+if command -v espeak-ng >/dev/null 2>&1; then
+    xdotool key --clearmodifiers F5
+    is_wav() { [ "$(head -c 4 "$TALDORU_SPEECH_FILE" 2>/dev/null)" = RIFF ]; }
+    wait_for 10 "speech in $TALDORU_SPEECH_FILE after F5" is_wav
+    said="; F5 said the reading"
+fi
 
 # File > Exit from the keyboard.
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
@@ -199,4 +210,4 @@ wait "$pid" || status=$?
 for key in left top right bottom; do
     grep -q "^$key=" "$settings" || fail "the settings file has no $key"
 done
-echo "passed: answers kept through SIGKILL; Show, Right, a stroke and File > Exit; progress and settings written"
+echo "passed: answers kept through SIGKILL; Show, Right, a stroke$said and File > Exit; progress and settings written"
