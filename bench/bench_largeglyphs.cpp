@@ -73,7 +73,7 @@ std::unique_ptr<CLargeGlyphs> OpenKai(std::size_t cacheBytes) {
     }
     return faces.empty()
                ? nullptr
-               : std::make_unique<CLargeGlyphs>(std::move(faces), kLessonTypeBig5, cacheBytes);
+               : std::make_unique<CLargeGlyphs>(std::move(faces), LessonType::kBig5, cacheBytes);
 }
 
 // The reference: a fill of `width` x `height` pixels on a window's picture.

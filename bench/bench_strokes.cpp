@@ -116,7 +116,7 @@ void MarkOnDisk(benchmark::State& state) {
     path.push_back(f.dir);
     f.environment.searchPath = path;
     for (auto _ : state) {
-        MarkStrokeFlags(*f.lesson, kLessonTypeBig5, strokeformat::kLargeStrokeBaseName,
+        MarkStrokeFlags(*f.lesson, LessonType::kBig5, strokeformat::kLargeStrokeBaseName,
                         strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName);
         benchmark::DoNotOptimize(f.lesson->GetCard(0)->characterFlags[0]);
     }

@@ -21,16 +21,16 @@ using fuzzinput::Check;
 // One converter per lesson type, opened once: opening an iconv descriptor
 // loads and unloads its conversion module, which costs more than reading the
 // cards.
-CEncodingConverter& ConverterFor(int type) {
+CEncodingConverter& ConverterFor(LessonType type) {
     static CEncodingConverter converters[] = {
-        MakeCellConverter(kLessonTypeEuc),   MakeCellConverter(kLessonTypeJis),
-        MakeCellConverter(kLessonTypeBig5),  MakeCellConverter(kLessonTypeGb),
-        MakeCellConverter(kLessonTypeEucKr),
+        MakeCellConverter(LessonType::kEuc),   MakeCellConverter(LessonType::kJis),
+        MakeCellConverter(LessonType::kBig5),  MakeCellConverter(LessonType::kGb),
+        MakeCellConverter(LessonType::kEucKr),
     };
-    return converters[type - kLessonTypeEuc];
+    return converters[LessonTypeCode(type) - LessonTypeCode(LessonType::kEuc)];
 }
 
-void CheckCard(const CCard& card, int type) {
+void CheckCard(const CCard& card, LessonType type) {
     Check(card.valid && !card.characters.IsEmpty() && !card.reading.IsEmpty() &&
           card.characterFlags.GetCount() == card.characters.GetCount() &&
           card.readingFlags.GetCount() == card.reading.GetCount());
@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CFile file = CFile::OpenRead(input.Path());
     // Type 3006 is left out: it reads with the EUC decoder of 3001 and differs
     // only in its separator cell.
-    for (int type = kLessonTypeEuc; type <= kLessonTypeEucKr; ++type) {
+    for (const LessonType type : {LessonType::kEuc, LessonType::kJis, LessonType::kBig5,
+                                  LessonType::kGb, LessonType::kEucKr}) {
         const int before = lesson.GetCardCount();
         file.Seek(0);
         lesson.ReadCards(file, type);

@@ -51,7 +51,8 @@ bool IsNumberedPinyin(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const int type : {kLessonTypeBig5, kLessonTypeGb, kLessonTypeEuc, kLessonTypeEucKr}) {
+    for (const LessonType type :
+         {LessonType::kBig5, LessonType::kGb, LessonType::kEuc, LessonType::kEucKr}) {
         const std::optional<SpokenReading> spoken = SpokenReadingFor(bytes, type);
         if (!spoken) {
             continue;

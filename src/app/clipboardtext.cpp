@@ -8,21 +8,21 @@
 
 namespace {
 
-QString CellsText(const JpnCharList& cells, int lessonType) {
+QString CellsText(const JpnCharList& cells, LessonType lessonType) {
     const std::string utf8 = CellsToUtf8(cells, lessonType);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 }  // namespace
 
-std::optional<QString> HanziClipboardText(const CCard* card, int lessonType) {
+std::optional<QString> HanziClipboardText(const CCard* card, LessonType lessonType) {
     if (card == nullptr) {
         return std::nullopt;
     }
     return CellsText(card->characters, lessonType);
 }
 
-std::optional<QString> ReadingClipboardText(const CCard* card, int lessonType) {
+std::optional<QString> ReadingClipboardText(const CCard* card, LessonType lessonType) {
     if (card == nullptr) {
         return std::nullopt;
     }

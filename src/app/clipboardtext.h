@@ -5,12 +5,14 @@
 #include <QString>
 #include <optional>
 
+#include "lesson/lessontype.h"
+
 struct CCard;
 
 // The card's characters (Copy Hanzi) or reading (Copy Reading) decoded from
 // the encoding of lesson type `lessonType`; nullopt without a card.
-std::optional<QString> HanziClipboardText(const CCard* card, int lessonType);
-std::optional<QString> ReadingClipboardText(const CCard* card, int lessonType);
+std::optional<QString> HanziClipboardText(const CCard* card, LessonType lessonType);
+std::optional<QString> ReadingClipboardText(const CCard* card, LessonType lessonType);
 
 // Copy Meaning: the text the meaning display holds (the card's meaning once it
 // has been shown); nullopt without a card.

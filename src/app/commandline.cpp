@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/optionparser.h"
+
 namespace {
 
 bool IsOption(std::string_view argument) {
@@ -36,27 +38,23 @@ CommandLine UsageError() {
     return line;
 }
 
-// Walks the arguments after the mode's own ones: `option` takes each option
-// (returning false for one it does not know or whose value is missing), a
-// lesson is taken once. Options end at "--".
-template <class OptionHandler>
-bool ParseRest(int argc, const char* const* argv, int first, CommandLine& line,
-               OptionHandler option) {
-    bool optionsEnded = false;
-    for (int i = first; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && IsOption(argument)) {
-            if (!option(argument, i)) {
-                return false;
-            }
-        } else if (line.lesson.empty() && !argument.empty()) {
-            line.lesson = argument;
-        } else {
-            return false;
-        }
+// The options of every form: each at most once, only "--name" is one, and
+// "--" ends them.
+COptionParser FormOptions() {
+    COptionParser options;
+    options.Once().LongOptionsOnly().EndOfOptions();
+    return options;
+}
+
+// Parses argv[first...] with `options`; what is left is at most one lesson,
+// not empty. False for anything else.
+bool ParseRest(const COptionParser& options, int argc, const char* const* argv, int first,
+               CommandLine& line) {
+    const Result<std::vector<std::string>> rest = options.Parse(argc, argv, first);
+    if (!rest || rest->size() > 1 || (rest->size() == 1 && rest->front().empty())) {
+        return false;
     }
+    line.lesson = rest->empty() ? std::string() : rest->front();
     return true;
 }
 
@@ -68,14 +66,9 @@ CommandLine ParseLayout(int argc, const char* const* argv) {
         return UsageError();
     }
     line.layoutSize = *size;
-    const bool ok = ParseRest(argc, argv, 3, line, [&line](std::string_view option, int&) {
-        if (option == "--no-canvas" && !line.noCanvas) {
-            line.noCanvas = true;
-            return true;
-        }
-        return false;
-    });
-    return ok ? line : UsageError();
+    COptionParser options = FormOptions();
+    options.Flag("--no-canvas", &line.noCanvas);
+    return ParseRest(options, argc, argv, 3, line) ? line : UsageError();
 }
 
 CommandLine ParseScreenshot(int argc, const char* const* argv) {
@@ -85,37 +78,39 @@ CommandLine ParseScreenshot(int argc, const char* const* argv) {
         return UsageError();
     }
     line.screenshotFile = argv[2];
-    bool sized = false;
-    bool pressed = false;
-    bool noSplash = false;
-    const bool ok = ParseRest(argc, argv, 3, line, [&](std::string_view option, int& i) {
-        // Taken so that a start's options still work here; a picture has no splash.
-        if (option == "--no-splash" && !noSplash) {
-            noSplash = true;
-            return true;
+    bool noSplash = false;  // taken so that a start's options still work; a picture has no splash
+    std::optional<std::string> size;
+    std::optional<std::string> presses;
+    std::optional<std::string> seed;
+    COptionParser options = FormOptions();
+    options.Flag("--no-splash", &noSplash)
+        .Value("--size", &size)
+        .Value("--press", &presses)
+        .Value("--seed", &seed);
+    if (!ParseRest(options, argc, argv, 3, line) || line.lesson.empty()) {
+        return UsageError();
+    }
+    if (size) {
+        const std::optional<LayoutSize> parsed = ParseLayoutSize(*size);
+        if (!parsed) {
+            return UsageError();
         }
-        if (i + 1 >= argc) {
-            return false;
+        line.screenshotSize = *parsed;
+    }
+    if (presses) {
+        const std::optional<int> parsed = ParsePresses(*presses);
+        if (!parsed) {
+            return UsageError();
         }
-        if (option == "--size" && !sized) {
-            const std::optional<LayoutSize> size = ParseLayoutSize(argv[++i]);
-            sized = size.has_value();
-            line.screenshotSize = size.value_or(line.screenshotSize);
-            return sized;
+        line.presses = *parsed;
+    }
+    if (seed) {
+        line.seed = ParseSeed(*seed);
+        if (!line.seed) {
+            return UsageError();
         }
-        if (option == "--press" && !pressed) {
-            const std::optional<int> presses = ParsePresses(argv[++i]);
-            pressed = presses.has_value();
-            line.presses = presses.value_or(0);
-            return pressed;
-        }
-        if (option == "--seed" && !line.seed) {
-            line.seed = ParseSeed(argv[++i]);
-            return line.seed.has_value();
-        }
-        return false;
-    });
-    return ok && !line.lesson.empty() ? line : UsageError();
+    }
+    return line;
 }
 
 }  // namespace
@@ -140,18 +135,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return ParseScreenshot(argc, argv);
     }
     CommandLine line;
-    const bool ok = ParseRest(argc, argv, 1, line, [&line](std::string_view option, int&) {
-        if (option == "--no-splash" && line.splash) {
-            line.splash = false;
-            return true;
-        }
-        if (option == "--quit-when-painted" && !line.quitWhenPainted) {
-            line.quitWhenPainted = true;
-            return true;
-        }
-        return false;
-    });
-    return ok ? line : UsageError();
+    bool noSplash = false;
+    COptionParser options = FormOptions();
+    options.Flag("--no-splash", &noSplash).Flag("--quit-when-painted", &line.quitWhenPainted);
+    if (!ParseRest(options, argc, argv, 1, line)) {
+        return UsageError();
+    }
+    line.splash = !noSplash;
+    return line;
 }
 
 std::string UsageText() {

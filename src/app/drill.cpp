@@ -77,7 +77,7 @@ bool Contains(const std::vector<std::string>& paths, const std::string& path) {
 }  // namespace
 
 CDrill::CDrill(const Environment& environment)
-    : environment_(&environment), lessonType_(kLessonTypeNone) {}
+    : environment_(&environment), lessonType_(LessonType::kNone) {}
 
 CDrill::~CDrill() {
     if (lesson_) {
@@ -91,7 +91,7 @@ void CDrill::SetSettings(const DrillSettings& settings) {
 }
 
 void CDrill::ApplyPreferences(const DrillSettings& settings) {
-    const int oldMode = settings_.mode;
+    const DrillMode oldMode = settings_.mode;
     settings_ = settings;
     hintCounter_.SetThreshold(settings.hintAfter);
     if (settings.mode != oldMode) {
@@ -112,7 +112,7 @@ ProgressSaveResult CDrill::OpenLesson(const std::string& path) {
     BuildLesson({path});
     StartOpenedLesson(LessonNameFromPath(path));
     if (card_) {
-        RevealFields(0);
+        RevealFields(false);
     }
     return old ? SaveClosingLesson(*old) : ProgressSaveResult{};
 }
@@ -238,7 +238,7 @@ void CDrill::AdvanceCard() {
 
 void CDrill::DisplayCard() {
     if (card_) {
-        RevealFields(0);
+        RevealFields(false);
     } else {
         meaningShowing_ = false;
         readingShowing_ = false;
@@ -246,14 +246,14 @@ void CDrill::DisplayCard() {
     }
 }
 
-void CDrill::RevealFields(int all) {
+void CDrill::RevealFields(bool all) {
     readingShowing_ = all || settings_.showReading;
     hanziShowing_ = all || settings_.showHanzi;
     SetMeaningShowing(all || settings_.showMeaning);
     revealed_ = all;
 }
 
-void CDrill::SetMeaningShowing(int show) {
+void CDrill::SetMeaningShowing(bool show) {
     if (show && card_ && !card_->meaning.empty()) {
         meaningText_ = card_->meaning.substr(0, kMaxMeaningLength);
         meaningShowing_ = true;
@@ -268,7 +268,7 @@ void CDrill::ShowAnswer() {
     }
     readingShowing_ = true;
     hanziShowing_ = true;
-    SetMeaningShowing(1);
+    SetMeaningShowing(true);
     revealed_ = 1;
 }
 
@@ -322,23 +322,24 @@ void CDrill::RestartLesson() {
     AdvanceCard();
 }
 
-void CDrill::ApplyMode(int mode) {
+void CDrill::ApplyMode(DrillMode mode) {
     if (!lesson_) {
         return;
     }
     settings_.mode = mode;
-    lesson_->SetUseWheel(0);
+    lesson_->SetUseWheel(false);
     switch (mode) {
-        case kModeQuiz25:
+        case DrillMode::kQuiz25:
             lesson_->SelectRandom(25);
             break;
-        case kModeQuiz50:
+        case DrillMode::kQuiz50:
             lesson_->SelectRandom(50);
             break;
-        case kModeReview:
-            lesson_->SetUseWheel(1);
+        case DrillMode::kReview:
+            lesson_->SetUseWheel(true);
             lesson_->SelectAll();
             break;
+        case DrillMode::kNormal:
         default:
             lesson_->SelectAll();
             break;
@@ -421,7 +422,7 @@ int CDrill::CardIndex() const {
     return -1;
 }
 
-int CDrill::CardType() const {
+LessonType CDrill::CardType() const {
     const int i = CardIndex();
     return i < 0 ? lessonType_ : cardTypes_[static_cast<std::size_t>(i)];
 }

@@ -21,15 +21,19 @@
 
 #include "common/environment.h"
 #include "lesson/card.h"
+#include "lesson/lessontype.h"
 #include "lesson/lessonwithmemory.h"
 #include "strokes/grading.h"
 #include "strokes/strokehint.h"
 
-// Lesson modes; any other code drills like kModeNormal.
-constexpr int kModeNormal = 120;
-constexpr int kModeQuiz25 = 121;  // a random 25 cards
-constexpr int kModeQuiz50 = 122;  // a random 50 cards
-constexpr int kModeReview = 123;  // weighted draw without end
+// Lesson modes, by their codes; a code that is none of them drills like
+// kNormal.
+enum class DrillMode : int {
+    kNormal = 120,
+    kQuiz25 = 121,  // a random 25 cards
+    kQuiz50 = 122,  // a random 50 cards
+    kReview = 123,  // weighted draw without end
+};
 
 // The one key the drill answers to (the Windows virtual key of the down arrow).
 constexpr int kDrillKeyDown = 0x28;
@@ -42,13 +46,13 @@ constexpr std::size_t kMaxMeaningLength = 1023;
 
 // The user's choices that the drill follows.
 struct DrillSettings {
-    int mode = kModeNormal;
+    DrillMode mode = DrillMode::kNormal;
     // Which fields a new card shows before Show.
-    int showMeaning = 1;
-    int showReading = 1;
-    int showHanzi = 0;
+    bool showMeaning = true;
+    bool showReading = true;
+    bool showHanzi = false;
     // Cards of a pass come in random order (else in file order).
-    int randomOrder = 1;
+    bool randomOrder = true;
     // Red strokes in a row for one expected stroke that show its outline as
     // a hint; 0: never.
     int hintAfter = CStrokeHintCounter::kDefaultThreshold;
@@ -175,7 +179,7 @@ class CDrill {
     // Shows the current card as a question, or the Complete state without one.
     void DisplayCard();
     // Reveals all three fields (all = 1) or those the settings choose (all = 0).
-    void RevealFields(int all);
+    void RevealFields(bool all);
 
     // The Show button: the whole card, with Right and Wrong offered. Nothing
     // happens without a card.
@@ -193,7 +197,7 @@ class CDrill {
     void RestartLesson();
     // Starts the lesson in mode m (and keeps m as the mode); nothing happens
     // without a lesson.
-    void ApplyMode(int mode);
+    void ApplyMode(DrillMode mode);
 
     // A key pressed in the drill window. Only the down arrow acts, and only
     // with a lesson: Show, then Right, card after card, and Restart once the
@@ -226,10 +230,10 @@ class CDrill {
     int CardIndex() const;
     // The lesson type of the file the current card comes from (its encoding);
     // the type of the last file opened without a card.
-    int CardType() const;
+    ::LessonType CardType() const;
     // The type of the last lesson file opened, which chooses the fonts;
-    // kLessonTypeNone before any.
-    int LessonType() const { return lessonType_; }
+    // LessonType::kNone before any.
+    ::LessonType LessonType() const { return lessonType_; }
 
   private:
     // Builds the lesson from the files (progress beside each), taking them up
@@ -237,7 +241,7 @@ class CDrill {
     void BuildLesson(const std::vector<std::string>& paths);
     // The steps shared by both ways of opening, once the new lesson is built.
     void StartOpenedLesson(const std::string& lessonName);
-    void SetMeaningShowing(int show);
+    void SetMeaningShowing(bool show);
     // The outline of the stroke the counter hints, looked up when it changes.
     void UpdateStrokeHint();
     // No hint, nothing counted: a new card or none.
@@ -251,8 +255,8 @@ class CDrill {
     const Environment* environment_;
     DrillSettings settings_;
     std::unique_ptr<CLessonWithMemory> lesson_;
-    std::vector<int> cardTypes_;  // lesson type of each card's file
-    int lessonType_;
+    std::vector<::LessonType> cardTypes_;  // lesson type of each card's file
+    ::LessonType lessonType_;
     CCard* card_ = nullptr;
     int revealed_ = 0;
 

@@ -11,7 +11,7 @@ namespace {
 
 struct CheckBoxField {
     int id;
-    int Settings::*field;
+    bool Settings::*field;
 };
 
 // Every check box but "Show Canvas", which depends on the screen.
@@ -31,12 +31,14 @@ constexpr CheckBoxField kCheckBoxes[] = {
 CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWidget* owner)
     : CTemplateDialog(IDD_PREFERENCES, owner), settings_(settings), wideScreen_(wideScreen) {
     auto* modes = ControlAs<QComboBox>(IDC_MODE);
-    for (int code = kModeNormal; IsMode(code); ++code) {
-        modes->addItem(LoadString(ModeNameString(code)));
+    for (int index = 0; index < kModeCount; ++index) {
+        modes->addItem(LoadString(ModeNameString(ModeAt(index))));
     }
-    modes->setCurrentIndex(IsMode(settings_.mode) ? settings_.mode - kModeNormal : -1);
+    modes->setCurrentIndex(IsMode(settings_.mode) ? static_cast<int>(settings_.mode) -
+                                                        static_cast<int>(DrillMode::kNormal)
+                                                  : -1);
     for (const CheckBoxField& box : kCheckBoxes) {
-        ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field != 0);
+        ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field);
     }
     auto* styles = ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
     for (int style = 0; style < kLargeCharactersStyleCount; ++style) {
@@ -45,7 +47,7 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     styles->setCurrentIndex(static_cast<int>(settings_.largeCharacters));
     auto* canvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS);
     canvas->setVisible(wideScreen_);
-    canvas->setChecked(wideScreen_ && settings_.showCanvas != 0);
+    canvas->setChecked(wideScreen_ && settings_.showCanvas);
     ControlAs<QSpinBox>(IDC_HINT_AFTER)->setValue(settings_.hintAfter);
     CentreOverOwner(false);
 }
@@ -53,15 +55,15 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
 void CPreferencesDialog::OnCommand(int id) {
     if (id == IDOK) {
         for (const CheckBoxField& box : kCheckBoxes) {
-            settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked() ? 1 : 0;
+            settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked();
         }
         settings_.hintAfter = ControlAs<QSpinBox>(IDC_HINT_AFTER)->value();
         if (wideScreen_) {
-            settings_.showCanvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS)->isChecked() ? 1 : 0;
+            settings_.showCanvas = ControlAs<QCheckBox>(IDC_SHOW_CANVAS)->isChecked();
         }
         // The mode names sort in code order, so the entry's index gives the code.
         if (const int index = ControlAs<QComboBox>(IDC_MODE)->currentIndex(); index >= 0) {
-            settings_.mode = kModeNormal + index;
+            settings_.mode = ModeAt(index);
         }
         if (const int index = ControlAs<QComboBox>(IDC_LARGE_CHARACTERS)->currentIndex();
             index >= 0) {

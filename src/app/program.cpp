@@ -233,7 +233,7 @@ int RunLayout(const CommandLine& line) {
     VelmoraServices services = LookOnlyServices();
     services.readSettings = [&line] {
         Settings settings = ReadSettings();
-        settings.showCanvas = line.noCanvas ? 0 : 1;
+        settings.showCanvas = !line.noCanvas;
         return settings;
     };
     services.loadFonts = false;

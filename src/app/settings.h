@@ -4,7 +4,7 @@
 // DrillSettings part, so a Settings can be handed to CDrill as it is. Qt-free;
 // settingsio.h reads and writes them through the settings store.
 //
-// Flags are 0 or 1.
+// Flags are bools here and 0 or 1 where they are stored.
 
 #include <array>
 #include <cstddef>
@@ -29,13 +29,22 @@ constexpr std::size_t kModeTextMaxLength = 49;
 // The number of tips; tipNumber counts 0 .. kTipCount - 1 (stored as it is).
 constexpr std::uint32_t kTipCount = 7;
 
-constexpr bool IsMode(int code) {
-    return code >= kModeNormal && code < kModeNormal + kModeCount;
+// Whether `mode` is one of the four (a code read from elsewhere may be none).
+constexpr bool IsMode(DrillMode mode) {
+    const int code = static_cast<int>(mode);
+    return code >= static_cast<int>(DrillMode::kNormal) &&
+           code < static_cast<int>(DrillMode::kNormal) + kModeCount;
 }
 
-// The string id of a mode's display name; valid only for IsMode(code).
-constexpr StringId ModeNameString(int code) {
-    return kModeNameStrings[static_cast<std::size_t>(code - kModeNormal)];
+// The mode of a position among the four, from 0 (Normal).
+constexpr DrillMode ModeAt(int index) {
+    return static_cast<DrillMode>(static_cast<int>(DrillMode::kNormal) + index);
+}
+
+// The string id of a mode's display name; valid only for IsMode(mode).
+constexpr StringId ModeNameString(DrillMode mode) {
+    return kModeNameStrings[static_cast<std::size_t>(static_cast<int>(mode) -
+                                                     static_cast<int>(DrillMode::kNormal))];
 }
 
 // The names of the large characters' styles ("Kai", "Ming"), stored and
@@ -48,12 +57,12 @@ constexpr StringId LargeCharactersNameString(LargeCharacters style) {
 }
 
 struct Settings : DrillSettings {
-    int largeStrokes = 1;         // the animation uses the large stroke data
-    int feedback = 1;             // strokes drawn on the canvas are graded
-    int showCanvas = 1;           // the canvas is laid out (wide screens may drop it)
-    int showTips = 1;             // the tips open at start
+    bool largeStrokes = true;     // the animation uses the large stroke data
+    bool feedback = true;         // strokes drawn on the canvas are graded
+    bool showCanvas = true;       // the canvas is laid out (wide screens may drop it)
+    bool showTips = true;         // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
-    int sayReading = 0;           // the reading is said when the answer shows
+    bool sayReading = false;      // the reading is said when the answer shows
     // The style the large characters are drawn in ("Large characters").
     LargeCharacters largeCharacters = LargeCharacters::kKai;
 
@@ -63,7 +72,7 @@ struct Settings : DrillSettings {
 // A flag of the settings and the name it is stored under.
 struct SettingsFlag {
     const char* name;
-    int Settings::*field;
+    bool Settings::*field;
 };
 
 // Every flag, in the order they are read and written: "meaning", "reading",

@@ -21,16 +21,16 @@ ScreenRect ToScreenRect(const QRect& r) {
 
 }  // namespace
 
-int ModeFromText(const QString& text) {
+DrillMode ModeFromText(const QString& text) {
     if (static_cast<std::size_t>(text.size()) > kModeTextMaxLength) {
-        return kModeNormal;
+        return DrillMode::kNormal;
     }
-    for (int code = kModeNormal; IsMode(code); ++code) {
-        if (text == LoadString(ModeNameString(code))) {
-            return code;
+    for (int index = 0; index < kModeCount; ++index) {
+        if (text == LoadString(ModeNameString(ModeAt(index)))) {
+            return ModeAt(index);
         }
     }
-    return kModeNormal;
+    return DrillMode::kNormal;
 }
 
 Settings ReadSettings(const CSettingsStore& store) {
@@ -40,14 +40,14 @@ Settings ReadSettings(const CSettingsStore& store) {
     }
     for (const SettingsFlag& flag : kSettingsFlags) {
         if (const auto value = store.ReadFlag(Name(flag.name))) {
-            settings.*flag.field = *value ? 1 : 0;
+            settings.*flag.field = *value;
         }
     }
     if (const auto tip = store.ReadDword(Name(kTipNumberValueName))) {
         settings.tipNumber = *tip;
     }
     if (const auto say = store.ReadFlag(Name(kSayReadingValueName))) {
-        settings.sayReading = *say ? 1 : 0;
+        settings.sayReading = *say;
     }
     if (const auto hint = store.ReadDword(Name(kHintAfterValueName))) {
         settings.hintAfter = static_cast<int>(std::min<std::uint32_t>(*hint, kMostHintAfter));
@@ -74,10 +74,10 @@ Status WriteSettings(CSettingsStore& store, const Settings& settings) {
         store.WriteString(Name(kModeValueName), LoadString(ModeNameString(settings.mode)));
     }
     for (const SettingsFlag& flag : kSettingsFlags) {
-        store.WriteFlag(Name(flag.name), settings.*flag.field != 0);
+        store.WriteFlag(Name(flag.name), settings.*flag.field);
     }
     store.WriteDword(Name(kTipNumberValueName), settings.tipNumber);
-    store.WriteFlag(Name(kSayReadingValueName), settings.sayReading != 0);
+    store.WriteFlag(Name(kSayReadingValueName), settings.sayReading);
     store.WriteDword(Name(kHintAfterValueName),
                      static_cast<std::uint32_t>(std::clamp(settings.hintAfter, 0, kMostHintAfter)));
     store.WriteString(Name(kLargeCharactersValueName),

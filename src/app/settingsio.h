@@ -29,7 +29,7 @@ Status WriteSettings(const Settings& settings);
 
 // The mode code of a stored "mode" text (Normal for any text that is not a
 // mode name).
-int ModeFromText(const QString& text);
+DrillMode ModeFromText(const QString& text);
 
 // The saved placement of the main window; each missing value takes its
 // default from the work area's size (DefaultPlacement).

@@ -74,7 +74,7 @@ void CTipsDialog::done(int result) {
     if (!closed_) {
         closed_ = true;
         if (ControlAs<QCheckBox>(IDC_NO_TIPS)->isChecked()) {
-            settings_.showTips = 0;
+            settings_.showTips = false;
         }
         settings_.tipNumber = (settings_.tipNumber + 1) % kTipCount;
     }

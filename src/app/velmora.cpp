@@ -229,7 +229,7 @@ void CVelmora::DisplayCard() {
     ShowView();
 }
 
-void CVelmora::RevealFields(int all) {
+void CVelmora::RevealFields(bool all) {
     drill_.RevealFields(all);
     ShowView();
 }
@@ -260,7 +260,7 @@ void CVelmora::RestartLesson() {
     GiveFocus();
 }
 
-void CVelmora::ApplyMode(int mode) {
+void CVelmora::ApplyMode(DrillMode mode) {
     drill_.ApplyMode(mode);
     settings_.mode = drill_.Settings().mode;
     ShowView();
@@ -343,7 +343,7 @@ void CVelmora::SayReading() {
     if (card == nullptr || !speaker_->Available()) {
         return;
     }
-    const int type = drill_.CardType();
+    const LessonType type = drill_.CardType();
     if (const std::optional<SpokenReading> spoken =
             SpokenReadingFor(CellsToUtf8(card->reading, type), type)) {
         speaker_->Say(*spoken);
@@ -387,8 +387,7 @@ DrillLayoutMetrics CVelmora::LayoutMetrics() const {
 void CVelmora::OnSize(int left, int top, int right, int bottom) {
     Env().OutputDiagnostic("CVelmora::OnSize\n");
     CBaseWindow::OnSize(left, top, right, bottom);
-    layout_ =
-        ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas != 0);
+    layout_ = ComputeDrillLayout(right - left, bottom - top, LayoutMetrics(), settings_.showCanvas);
     ShowWindow(canvas_->GetWindow(), layout_.canvasShown ? SW_SHOW : SW_HIDE);
     CFlaggedJpnDisplay* hanzi = hanziDisplay_->InnerDisplay();
     hanzi->SetMarkHeight(layout_.markHeight);
@@ -428,14 +427,13 @@ void CVelmora::OnHelp() {
 }
 
 void CVelmora::MouseDown(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
-    ChooseStrokePen(canvas_->GetSurface(), drill_.Card(), drill_.CardType(),
-                    settings_.feedback != 0);
+    ChooseStrokePen(canvas_->GetSurface(), drill_.Card(), drill_.CardType(), settings_.feedback);
 }
 
 void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int /*y*/) {
     CDrawArea& surface = canvas_->GetSurface();
     if (const std::optional<StrokeGrade> grade =
-            GradeLastStroke(surface, drill_.Card(), drill_.CardType(), settings_.feedback != 0)) {
+            GradeLastStroke(surface, drill_.Card(), drill_.CardType(), settings_.feedback)) {
         drill_.StrokeGraded(surface.GetStrokeCount() - 1, *grade);
         ShowStrokeHint();
     }
@@ -465,7 +463,7 @@ void CVelmora::ShowView() {
             status_->note.clear();
         }
         if (view.card != nullptr) {
-            const int lessonType = drill_.CardType();
+            const LessonType lessonType = drill_.CardType();
             hanziDisplay_->InnerDisplay()->SetLessonType(lessonType);
             readingDisplay_->InnerDisplay()->SetLessonType(lessonType);
             hanziDisplay_->SetRow(view.card->characters, view.card->characterFlags);
@@ -531,8 +529,8 @@ void CVelmora::ChooseFontsForLesson() {
 }
 
 void CVelmora::GiveLargeStrokes() {
-    hanziDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes != 0);
-    readingDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes != 0);
+    hanziDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes);
+    readingDisplay_->InnerDisplay()->SetLargeStrokes(settings_.largeStrokes);
 }
 
 void CVelmora::GiveFocus() {

@@ -118,12 +118,12 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // The drill's operations, each shown at once.
     void AdvanceCard();
     void DisplayCard();
-    void RevealFields(int all);
+    void RevealFields(bool all);
     void ShowAnswer();
     void AnswerRight();
     void AnswerWrong();
     void RestartLesson();
-    void ApplyMode(int mode);
+    void ApplyMode(DrillMode mode);
 
     // The commands that open dialogs or move data out.
     void OpenWithDialog();

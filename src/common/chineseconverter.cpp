@@ -9,7 +9,7 @@
 namespace {
 
 const char* ConfigFor(ChineseScript target) {
-    return target == ChineseScript::Traditional ? "s2twp.json" : "tw2s.json";
+    return target == ChineseScript::kTraditional ? "s2twp.json" : "tw2s.json";
 }
 
 }  // namespace

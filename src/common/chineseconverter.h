@@ -12,7 +12,7 @@
 
 #include "common/status.h"
 
-enum class ChineseScript { Traditional, Simplified };
+enum class ChineseScript { kTraditional, kSimplified };
 
 class CChineseConverter {
   public:

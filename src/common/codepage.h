@@ -24,3 +24,12 @@ std::optional<std::u32string> Utf8ToUtf32(std::string_view text);
 
 // UTF-32 -> UTF-8; a value that is no character becomes U+FFFD.
 std::string Utf32ToUtf8(std::u32string_view text);
+
+// UTF-8's byte-order mark, which some editors and apps put at the head of a
+// text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// `text` without a leading byte-order mark.
+constexpr std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.starts_with(kUtf8ByteOrderMark) ? text.substr(kUtf8ByteOrderMark.size()) : text;
+}

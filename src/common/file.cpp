@@ -175,3 +175,27 @@ void CFile::Close() {
     buffer_.shrink_to_fit();
     DropBuffer();
 }
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+    CFile file = CFile::OpenRead(path);
+    if (!file.IsOpen()) {
+        struct stat st {};
+        const bool missing =
+            ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+        return Status::Error(missing ? ErrorKind::kNotFound : ErrorKind::kUnreadable,
+                             "cannot open " + path);
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = file.Read(buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, got);
+    }
+    if (file.ReadFailed()) {
+        return Status::Error(ErrorKind::kUnreadable, "cannot read " + path);
+    }
+    return bytes;
+}

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
+
 class CFile {
   public:
     CFile() = default;
@@ -73,3 +75,8 @@ class CFile {
     std::size_t bufferLength_ = 0;  // valid bytes in buffer_
     bool readFailed_ = false;
 };
+
+// The whole of the regular file at `path` (the one whole-file reader). An
+// error "cannot open PATH" (kNotFound when there is no such file, else
+// kUnreadable) or "cannot read PATH" (kUnreadable) when it cannot be had.
+Result<std::string> ReadWholeFile(const std::string& path);

@@ -43,7 +43,7 @@ bool EndsReading(std::uint8_t byte) {
 }
 
 // One character per cell (U+FFFD for a cell that is no one character).
-std::u32string CellCharacters(const JpnCharList& cells, int lessonType) {
+std::u32string CellCharacters(const JpnCharList& cells, LessonType lessonType) {
     CEncodingConverter converter = MakeCellConverter(lessonType);
     std::u32string text;
     for (const JpnChar& cell : cells) {
@@ -108,7 +108,7 @@ void CEUCTextBlitter::SplitWords(std::string_view text) {
     SplitBytes(text);
 }
 
-void CEUCTextBlitter::SplitCells(const JpnCharList& cells, int lessonType) {
+void CEUCTextBlitter::SplitCells(const JpnCharList& cells, LessonType lessonType) {
     Clear();
     const std::vector<bool> breaks = ZhuyinLineBreaks(CellCharacters(cells, lessonType));
     std::string run;  // one-byte cells since the last glyph

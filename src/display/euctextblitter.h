@@ -24,6 +24,7 @@
 
 #include "common/ptrarray.h"
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 #include "platform/wintypes.h"
 
 class CDeviceContext;
@@ -72,7 +73,7 @@ class CEUCTextBlitter {
     void SplitWords(std::string_view text);
     // Cuts a row of cells of a lesson of type `lessonType` into words,
     // replacing any former ones; the type tells Zhuyin apart.
-    void SplitCells(const JpnCharList& cells, int lessonType);
+    void SplitCells(const JpnCharList& cells, LessonType lessonType);
     // Measures text words with DT_CALCRECT on `dc` (its current font) and glyph
     // words by the font's glyph size; also the space that separates lines.
     void MeasureWords(CDeviceContext& dc);

@@ -149,7 +149,7 @@ void CEUCTextDlg::SetText(std::string_view text) {
     row_ = JpnCharList();
 }
 
-void CEUCTextDlg::SetRow(const JpnCharList& cells, int lessonType) {
+void CEUCTextDlg::SetRow(const JpnCharList& cells, LessonType lessonType) {
     text_.clear();
     row_ = cells;
     rowType_ = lessonType;

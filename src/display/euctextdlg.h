@@ -50,7 +50,7 @@ class CEUCTextDlg {
     // Shows a row of lesson characters of a lesson of type `lessonType`
     // instead: every two-byte cell as its glyph, whatever the lesson's
     // encoding.
-    void SetRow(const JpnCharList& cells, int lessonType = kLessonTypeBig5);
+    void SetRow(const JpnCharList& cells, LessonType lessonType = LessonType::kBig5);
     // Borrowed; must outlive Run. Null: the viewer stays empty.
     virtual void SetFont(CHBFTouchableFont* font);
     // Borrowed; must outlive Run. Null: white.
@@ -88,7 +88,7 @@ class CEUCTextDlg {
     const QBrush* brush_ = nullptr;
     std::string text_;
     JpnCharList row_;
-    int rowType_ = kLessonTypeBig5;
+    LessonType rowType_ = LessonType::kBig5;
     std::unique_ptr<CEUCWndScrollable> scrollWindow_;
     QPointer<QDialog> dialog_;
     bool closing_ = false;

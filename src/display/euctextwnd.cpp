@@ -20,7 +20,7 @@ void CEUCTextWnd::SetText(std::string_view text) {
     blitter_.Clear();
 }
 
-void CEUCTextWnd::SetRow(const JpnCharList& cells, int lessonType) {
+void CEUCTextWnd::SetRow(const JpnCharList& cells, LessonType lessonType) {
     text_.clear();
     row_ = cells;
     lessonType_ = lessonType;

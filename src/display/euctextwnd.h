@@ -27,7 +27,7 @@ class CEUCTextWnd : public CBaseWindow {
     const std::string& Text() const { return text_; }
     // Keeps a copy of a row of cells of a lesson of type `lessonType` instead
     // of a text.
-    void SetRow(const JpnCharList& cells, int lessonType = kLessonTypeBig5);
+    void SetRow(const JpnCharList& cells, LessonType lessonType = LessonType::kBig5);
     const JpnCharList& Row() const { return row_; }
     // Cuts what it keeps into words (display/euctextblitter.h).
     void SplitWords();
@@ -38,6 +38,6 @@ class CEUCTextWnd : public CBaseWindow {
   private:
     std::string text_;
     JpnCharList row_;
-    int lessonType_ = kLessonTypeBig5;
+    LessonType lessonType_ = LessonType::kBig5;
     CEUCTextBlitter blitter_;
 };

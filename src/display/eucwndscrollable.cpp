@@ -54,7 +54,7 @@ void CEUCWndScrollable::SetText(std::string_view text, bool repaint) {
     LayOutText(repaint);
 }
 
-void CEUCWndScrollable::SetRow(const JpnCharList& cells, bool repaint, int lessonType) {
+void CEUCWndScrollable::SetRow(const JpnCharList& cells, bool repaint, LessonType lessonType) {
     textWindow_.SetRow(cells, lessonType);
     LayOutText(repaint);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "display/euctextwnd.h"
+#include "lesson/lessontype.h"
 #include "window/basewindow.h"
 
 class CHBFTouchableFont;
@@ -43,7 +44,7 @@ class CEUCWndScrollable : public CBaseWindow {
     void SetText(std::string_view text, bool repaint);
     // The same for a row of lesson characters of a lesson of type
     // `lessonType`.
-    void SetRow(const JpnCharList& cells, bool repaint, int lessonType = kLessonTypeBig5);
+    void SetRow(const JpnCharList& cells, bool repaint, LessonType lessonType = LessonType::kBig5);
     // Borrowed; without a font nothing is laid out.
     void SetGlyphFont(CHBFTouchableFont* font);
     // Creates the window (a null brush: white) and the text window in it.

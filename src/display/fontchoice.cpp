@@ -25,7 +25,7 @@ void PostQuit() {
 
 }  // namespace
 
-FontFiles FontFilesFor(int lessonType) {
+FontFiles FontFilesFor(LessonType lessonType) {
     const auto file = [lessonType](fonttable::FontRole role) {
         const fonttable::Font* font = fonttable::FontFor(EncodingNameFor(lessonType), role);
         return font != nullptr ? QString::fromStdString(fonttable::FontFileName(*font)) : QString();
@@ -33,7 +33,7 @@ FontFiles FontFilesFor(int lessonType) {
     return {file(fonttable::FontRole::kLarge), file(fonttable::FontRole::kSmall)};
 }
 
-bool GiveLargeGlyphs(CHBFTouchableFont& font, int lessonType, LargeCharacters style,
+bool GiveLargeGlyphs(CHBFTouchableFont& font, LessonType lessonType, LargeCharacters style,
                      const OutlineFontLookup& lookup) {
     Result<std::unique_ptr<CLargeGlyphs>> glyphs = CLargeGlyphs::Open(lessonType, style, lookup);
     if (glyphs) {
@@ -77,7 +77,7 @@ CFontChoice::CFontChoice(Loader loader, Quit quit, OutlineFontLookup lookup)
     : loader_(std::move(loader)),
       quit_(std::move(quit)),
       lookup_(std::move(lookup)),
-      fontType_(kLessonTypeNone) {
+      fontType_(LessonType::kNone) {
     if (!loader_) {
         loader_ = [](const QString& fileName) { return LoadTouchableFont(fileName); };
     }
@@ -90,7 +90,7 @@ CFontChoice::~CFontChoice() {
     owned_.Destroy();
 }
 
-bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const HandOut& handOut) {
+bool CFontChoice::ChooseFonts(LessonType lessonType, QWidget* owner, const HandOut& handOut) {
     if (lessonType == fontType_) {
         return true;
     }
@@ -150,7 +150,7 @@ void CFontChoice::GiveLargeGlyphs() {
     }
 }
 
-bool CFontChoice::ChooseFonts(int lessonType, QWidget* owner, const CardRows& rows) {
+bool CFontChoice::ChooseFonts(LessonType lessonType, QWidget* owner, const CardRows& rows) {
     return ChooseFonts(lessonType, owner,
                        [&rows](CHBFTouchableFont* large, CHBFTouchableFont* small) {
                            HandOutFonts(large, small, rows);

@@ -28,6 +28,7 @@
 
 #include "fonts/outlinefamilies.h"
 #include "fonts/outlinefontfinder.h"
+#include "lesson/lessontype.h"
 
 class CComboEditDisplay;
 class CComboJpnDisplay;
@@ -47,7 +48,7 @@ struct FontFiles {
     QString large;
     QString small;
 };
-FontFiles FontFilesFor(int lessonType);
+FontFiles FontFilesFor(LessonType lessonType);
 
 // The reading row's font: the large one when the row's client area is taller
 // than its glyphs plus the row's margins (6 pixels), else the small one.
@@ -59,7 +60,7 @@ CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* la
 // choice gives them to the fonts it loads: when none of the style's families
 // is installed, large glyphs without faces (the bitmap enlarged smoothly), and
 // false.
-bool GiveLargeGlyphs(CHBFTouchableFont& font, int lessonType, LargeCharacters style,
+bool GiveLargeGlyphs(CHBFTouchableFont& font, LessonType lessonType, LargeCharacters style,
                      const OutlineFontLookup& lookup = {});
 
 // The hanzi row gets the large font, the reading row the font ReadingFontFor
@@ -91,9 +92,9 @@ class CFontChoice {
     // already. Returns false when neither font could be opened: the warning
     // (owned by `owner`) was shown, the quit called and the former fonts and
     // type kept.
-    bool ChooseFonts(int lessonType, QWidget* owner, const HandOut& handOut);
+    bool ChooseFonts(LessonType lessonType, QWidget* owner, const HandOut& handOut);
     // The same, handing the fonts to the card rows (HandOutFonts).
-    bool ChooseFonts(int lessonType, QWidget* owner, const CardRows& rows);
+    bool ChooseFonts(LessonType lessonType, QWidget* owner, const CardRows& rows);
 
     // The style of the large glyphs; the fonts loaded take it at once. Kai
     // until set.
@@ -105,7 +106,7 @@ class CFontChoice {
     void SetNotice(Notice notice) { notice_ = std::move(notice); }
 
     // The lesson type whose fonts are loaded; 3000 before the first.
-    int FontType() const { return fontType_; }
+    LessonType FontType() const { return fontType_; }
     // Null before the first lesson. Both may be the same font.
     CHBFTouchableFont* LargeFont() const { return largeFont_; }
     CHBFTouchableFont* SmallFont() const { return smallFont_; }
@@ -127,7 +128,7 @@ class CFontChoice {
     Notice notice_;
     LargeCharacters style_ = LargeCharacters::kKai;
     std::set<std::string> noticed_;  // the families named by a notice
-    int fontType_;
+    LessonType fontType_;
     Fonts owned_;
     CHBFTouchableFont* largeFont_ = nullptr;
     CHBFTouchableFont* smallFont_ = nullptr;

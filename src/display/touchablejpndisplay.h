@@ -32,10 +32,10 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     // The "lgStrokes" setting: true plays in the popup.
     void SetLargeStrokes(bool largeStrokes) { largeStrokes_ = largeStrokes; }
     bool GetLargeStrokes() const { return largeStrokes_; }
-    // The lesson type of the cells shown (kLessonTypeBig5 ...): how a
+    // The lesson type of the cells shown (LessonType::kBig5 ...): how a
     // character finds its stroke data. Big5 until set.
-    void SetLessonType(int lessonType) { lessonType_ = lessonType; }
-    int GetLessonType() const { return lessonType_; }
+    void SetLessonType(LessonType lessonType) { lessonType_ = lessonType; }
+    LessonType GetLessonType() const { return lessonType_; }
     const StrokeFileNames& GetStrokeFiles() const { return files_; }
     // Called instead on a tap that finds no two-byte character (between or
     // beside the glyphs, or on a one-byte cell); unset: such a tap does
@@ -71,7 +71,7 @@ class CTouchableJpnDisplay : public CJpnDisplay {
     std::uint32_t pressTime_ = 0;
     bool pressed_ = false;
     bool largeStrokes_ = true;
-    int lessonType_ = kLessonTypeBig5;
+    LessonType lessonType_ = LessonType::kBig5;
     StrokeFileNames files_;
     std::function<void()> tapWithoutCharacter_;
 };

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "common/hexdigit.h"
+#include "fonts/hbfformat.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ class LineReader {
 
   private:
     static bool IsComment(std::string_view line) {
-        constexpr std::string_view kComment = "COMMENT";
+        constexpr std::string_view kComment = hbfformat::kComment;
         return line.substr(0, kComment.size()) == kComment &&
                (line.size() == kComment.size() || line[kComment.size()] == ' ' ||
                 line[kComment.size()] == '\t');
@@ -404,10 +405,11 @@ bool AddCodeRange(HbfFontDef& font, CodeRangeIndex& index, std::string_view line
     Scanner scan(line);
     std::int64_t start = 0, finish = 0, offset = 0;
     std::string name;
-    const bool scanned = scan.Literal("HBF_CODE_RANGE") && scan.Int(start) && scan.Literal("-") &&
-                         scan.Int(finish) && scan.Word(name) && scan.Int(offset);
+    const bool scanned = scan.Literal(hbfformat::kCodeRange) && scan.Int(start) &&
+                         scan.Literal(hbfformat::kRangeDash) && scan.Int(finish) &&
+                         scan.Word(name) && scan.Int(offset);
     if (!scanned) {
-        Diag("syntax error in HBF_CODE_RANGE");
+        Diag("syntax error in %s", hbfformat::kCodeRange);
         return false;
     }
     CodeRange range;
@@ -474,9 +476,9 @@ bool AddCodeRange(HbfFontDef& font, CodeRangeIndex& index, std::string_view line
 bool AddByteTwoRange(HbfFontDef& font, std::string_view line) {
     Scanner scan(line);
     std::int64_t first = 0, last = 0;
-    if (!(scan.Literal("HBF_BYTE_2_RANGE") && scan.Int(first) && scan.Literal("-") &&
-          scan.Int(last))) {
-        Diag("HBF_BYTE_2_RANGE expected");
+    if (!(scan.Literal(hbfformat::kByte2Range) && scan.Int(first) &&
+          scan.Literal(hbfformat::kRangeDash) && scan.Int(last))) {
+        Diag("%s expected", hbfformat::kByte2Range);
         return false;
     }
     const ByteTwoRange range{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)};
@@ -516,7 +518,8 @@ bool Parse(HbfFontDef& font, LineReader& in) {
         return true;
     };
     std::string line;
-    for (const char* keyword : {"HBF_START_FONT", "HBF_CODE_SCHEME", "FONT", "SIZE"}) {
+    for (const char* keyword :
+         {hbfformat::kStartFont, hbfformat::kCodeScheme, hbfformat::kFont, hbfformat::kSize}) {
         if (!in.Next(line)) {
             return false;
         }
@@ -526,34 +529,34 @@ bool Parse(HbfFontDef& font, LineReader& in) {
         }
         AddProperty(font, line);
     }
-    if (!in.Next(line) || !ReadBox(line, "HBF_BITMAP_BOUNDING_BOX", font.bitmapBox)) {
+    if (!in.Next(line) || !ReadBox(line, hbfformat::kBitmapBoundingBox, font.bitmapBox)) {
         return false;
     }
     // Glyphs are drawn with width / 8 bytes per row.
     if (font.bitmapBox.width % 8 != 0) {
-        Diag("illegal HBF_BITMAP_BOUNDING_BOX width %d: not a multiple of 8",
+        Diag("illegal %s width %d: not a multiple of 8", hbfformat::kBitmapBoundingBox,
              static_cast<int>(font.bitmapBox.width));
         return false;
     }
-    if (!in.Next(line) || !ReadBox(line, "FONTBOUNDINGBOX", font.fontBox)) {
+    if (!in.Next(line) || !ReadBox(line, hbfformat::kFontBoundingBox, font.fontBox)) {
         return false;
     }
     if (!in.Next(line)) {
         return false;
     }
-    if (KeywordMatch(line, "STARTPROPERTIES")) {
-        if (!ReadBlock(in, "ENDPROPERTIES", addProperty) || !in.Next(line)) {
+    if (KeywordMatch(line, hbfformat::kStartProperties)) {
+        if (!ReadBlock(in, hbfformat::kEndProperties, addProperty) || !in.Next(line)) {
             return false;
         }
     }
-    if (KeywordMatch(line, "CHARS") && !in.Next(line)) {
+    if (KeywordMatch(line, hbfformat::kChars) && !in.Next(line)) {
         return false;
     }
-    if (KeywordMatch(line, "HBF_START_BYTE_2_RANGES")) {
+    if (KeywordMatch(line, hbfformat::kStartByte2Ranges)) {
         const auto addRange = [&font](std::string_view text) {
             return AddByteTwoRange(font, text);
         };
-        if (!ReadBlock(in, "HBF_END_BYTE_2_RANGES", addRange) || !in.Next(line)) {
+        if (!ReadBlock(in, hbfformat::kEndByte2Ranges, addRange) || !in.Next(line)) {
             return false;
         }
     } else {
@@ -563,22 +566,22 @@ bool Parse(HbfFontDef& font, LineReader& in) {
     for (const ByteTwoRange& r : font.byteTwoRanges) {
         font.byteTwoCount += r.last - r.first + 1;
     }
-    if (!KeywordMatch(line, "HBF_START_CODE_RANGES")) {
-        Diag("HBF_START_CODE_RANGES expected");
+    if (!KeywordMatch(line, hbfformat::kStartCodeRanges)) {
+        Diag("%s expected", hbfformat::kStartCodeRanges);
         return false;
     }
     CodeRangeIndex index;
     const auto addCodeRange = [&font, &index](std::string_view text) {
         return AddCodeRange(font, index, text);
     };
-    if (!ReadBlock(in, "HBF_END_CODE_RANGES", addCodeRange)) {
+    if (!ReadBlock(in, hbfformat::kEndCodeRanges, addCodeRange)) {
         return false;
     }
     font.codeRanges.reserve(index.ranges.size());
     for (const auto& [start, range] : index.ranges) {
         font.codeRanges.push_back(range);
     }
-    return ReadBlock(in, "HBF_END_FONT", addProperty);
+    return ReadBlock(in, hbfformat::kEndFont, addProperty);
 }
 
 // The bytes of one glyph, one at a time, fetched in chunks: a small glyph costs

@@ -4,7 +4,7 @@
 #include "lesson/lessontext.h"
 #include "platform/colors.h"
 
-CLargeGlyphs::CLargeGlyphs(std::vector<std::unique_ptr<COutlineFont>> faces, int lessonType,
+CLargeGlyphs::CLargeGlyphs(std::vector<std::unique_ptr<COutlineFont>> faces, LessonType lessonType,
                            std::size_t cacheBytes)
     : faces_(std::move(faces)),
       lessonType_(lessonType),
@@ -14,7 +14,8 @@ CLargeGlyphs::CLargeGlyphs(std::vector<std::unique_ptr<COutlineFont>> faces, int
 
 CLargeGlyphs::~CLargeGlyphs() = default;
 
-Result<std::unique_ptr<CLargeGlyphs>> CLargeGlyphs::Open(int lessonType, LargeCharacters style,
+Result<std::unique_ptr<CLargeGlyphs>> CLargeGlyphs::Open(LessonType lessonType,
+                                                         LargeCharacters style,
                                                          const OutlineFontLookup& lookup) {
     std::vector<std::unique_ptr<COutlineFont>> faces;
     std::string families;

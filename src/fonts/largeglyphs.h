@@ -25,6 +25,7 @@
 #include "fonts/outlinefont.h"
 #include "fonts/outlinefontfinder.h"
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 
 class CLargeGlyphs {
   public:
@@ -34,12 +35,12 @@ class CLargeGlyphs {
     // `faces` in order of preference (none: no glyphs); cells are decoded by the
     // encoding of `lessonType`. The ink takes the system's window-text colour,
     // as the bitmap glyphs do.
-    CLargeGlyphs(std::vector<std::unique_ptr<COutlineFont>> faces, int lessonType,
+    CLargeGlyphs(std::vector<std::unique_ptr<COutlineFont>> faces, LessonType lessonType,
                  std::size_t cacheBytes = kCacheBytes);
     // The large glyphs of lesson type `lessonType` in `style`: every family of
     // OutlineFamiliesFor that `lookup` (default: FindOutlineFont) finds and
     // FreeType opens. kNotFound, naming the families, when none is.
-    static Result<std::unique_ptr<CLargeGlyphs>> Open(int lessonType, LargeCharacters style,
+    static Result<std::unique_ptr<CLargeGlyphs>> Open(LessonType lessonType, LargeCharacters style,
                                                       const OutlineFontLookup& lookup = {});
     ~CLargeGlyphs();
     CLargeGlyphs(const CLargeGlyphs&) = delete;
@@ -73,7 +74,7 @@ class CLargeGlyphs {
     };
 
     std::vector<std::unique_ptr<COutlineFont>> faces_;
-    int lessonType_;
+    LessonType lessonType_;
     CEncodingConverter toUtf32_;
     QRgb ink_;
     CLruCache<Key, QImage, KeyHash> cache_;

@@ -3,7 +3,7 @@
 #include "common/fonttable.h"
 #include "lesson/lessontype.h"
 
-std::vector<std::string> OutlineFamiliesFor(int lessonType, LargeCharacters style) {
+std::vector<std::string> OutlineFamiliesFor(LessonType lessonType, LargeCharacters style) {
     const fonttable::Font* font =
         fonttable::FontFor(EncodingNameFor(lessonType), fonttable::FontRole::kLarge);
     if (font == nullptr) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "lesson/lessontype.h"
+
 enum class LargeCharacters {
     kKai,   // handwriting (regular script); the default
     kMing,  // print
@@ -22,4 +24,4 @@ enum class LargeCharacters {
 // The families for lesson type `lessonType` in `style`, in order of
 // preference: a character comes from the first installed family that has it.
 // None for a type without a large font.
-std::vector<std::string> OutlineFamiliesFor(int lessonType, LargeCharacters style);
+std::vector<std::string> OutlineFamiliesFor(LessonType lessonType, LargeCharacters style);

@@ -35,15 +35,15 @@ int JpnInputStream::NextBlock() {
     return block_[blockPos_++];
 }
 
-std::unique_ptr<JpnInputStream> MakeInputStream(CFile& file, int type) {
+std::unique_ptr<JpnInputStream> MakeInputStream(CFile& file, LessonType type) {
     switch (type) {
-        case kLessonTypeJis:
+        case LessonType::kJis:
             return std::make_unique<JISInputStream>(file);
-        case kLessonTypeBig5:
+        case LessonType::kBig5:
             return std::make_unique<BIG5InputStream>(file);
-        case kLessonTypeGb:
+        case LessonType::kGb:
             return std::make_unique<GBInputStream>(file);
-        case kLessonTypeEucKr:
+        case LessonType::kEucKr:
             return std::make_unique<EUCKInputStream>(file);
         default:
             return std::make_unique<EUCInputStream>(file);

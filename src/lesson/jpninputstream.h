@@ -13,6 +13,7 @@
 
 #include "common/file.h"
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 
 // One decoded character: one byte (single-byte) or two, with the stream's
 // double-byte flag at the moment it was returned.
@@ -106,4 +107,4 @@ class JpnInputStream {
 
 // The decoder of a lesson type: 3002 JIS, 3003 Big5, 3004 GB2312, 3005 EUC-KR,
 // every other code EUC. The stream borrows `file`.
-std::unique_ptr<JpnInputStream> MakeInputStream(CFile& file, int type);
+std::unique_ptr<JpnInputStream> MakeInputStream(CFile& file, LessonType type);

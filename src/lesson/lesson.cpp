@@ -31,8 +31,8 @@ void CLesson::LoadOpenFile(CFile file, const std::string& path) {
 }
 
 void CLesson::ReadAndClose(CFile& file, const std::string& path) {
-    const int type = GetLessonType(path);
-    if (file.IsOpen() && type != kLessonTypeUnicode) {
+    const LessonType type = GetLessonType(path);
+    if (file.IsOpen() && type != LessonType::kUnicode) {
         ReadCards(file, type);
     }
     lastFileRead_ = file.IsOpen() && !file.ReadFailed();
@@ -63,7 +63,7 @@ void CLesson::SelectRandom(int k) {
     selectionSize_ = static_cast<int>(pending_.GetCount());
 }
 
-CCard* CLesson::NextCard(int randomOrder) {
+CCard* CLesson::NextCard(bool randomOrder) {
     if (!pending_.IsEmpty()) {
         const std::size_t i =
             randomOrder ? static_cast<std::size_t>(RandomIndex(pending_.GetCount())) : 0;
@@ -136,9 +136,9 @@ int CLesson::GetSelectionSize() const {
     return selectionSize_;
 }
 
-void CLesson::SetUseWheel(int /*flag*/) {}
+void CLesson::SetUseWheel(bool /*flag*/) {}
 
-void CLesson::SetRecordAnswers(int /*flag*/) {}
+void CLesson::SetRecordAnswers(bool /*flag*/) {}
 
 void CLesson::ResetWeights() {}
 
@@ -157,7 +157,7 @@ void CLesson::Reset() {
     wrongCount_ = 0;
 }
 
-void CLesson::ReadCards(CFile& file, int type) {
+void CLesson::ReadCards(CFile& file, LessonType type) {
     std::unique_ptr<JpnInputStream> stream = CreateStream(file, type);
     ParseCards(*stream, ReadingSeparatorFor(type));
 }
@@ -177,6 +177,6 @@ void CLesson::LoadFileAnyType(const std::string& path) {
     }
 }
 
-std::unique_ptr<JpnInputStream> CLesson::CreateStream(CFile& file, int type) {
+std::unique_ptr<JpnInputStream> CLesson::CreateStream(CFile& file, LessonType type) {
     return MakeInputStream(file, type);
 }

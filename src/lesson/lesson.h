@@ -18,6 +18,7 @@
 #include "common/ptrarray.h"
 #include "lesson/card.h"
 #include "lesson/jpninputstream.h"
+#include "lesson/lessontype.h"
 
 class CLesson {
   public:
@@ -39,7 +40,7 @@ class CLesson {
     virtual void SelectRandom(int k);
     // The next card of the drill, or nullptr when it is complete. The card stays
     // owned by the lesson.
-    virtual CCard* NextCard(int randomOrder);
+    virtual CCard* NextCard(bool randomOrder);
     virtual void Restart();
     virtual void SelectAll();
     virtual void MarkRight(CCard* card);
@@ -50,17 +51,17 @@ class CLesson {
     virtual float GetScore() const;
     virtual int GetCardCount() const;
     virtual int GetSelectionSize() const;
-    virtual void SetUseWheel(int flag);
-    virtual void SetRecordAnswers(int flag);
+    virtual void SetUseWheel(bool flag);
+    virtual void SetRecordAnswers(bool flag);
     virtual void ResetWeights();
     virtual void SaveProgress();
     // Entry `index` of pending; index must lie within pending.
     virtual CCard* GetPendingCard(int index) const;
     virtual void Reset();
-    virtual void ReadCards(CFile& file, int type);
+    virtual void ReadCards(CFile& file, LessonType type);
     virtual void ParseCards(JpnInputStream& stream, JpnChar separator);
     virtual void LoadFileAnyType(const std::string& path);
-    virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, int type);
+    virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, LessonType type);
 
     // Entry i of allCards (file order), for tools and tests.
     CCard* GetCard(int index) const { return allCards_[static_cast<std::size_t>(index)].get(); }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char32_t kJoin = lessonformat::kSeparator;
 constexpr char kCommentMark = '#';
 
@@ -217,9 +216,7 @@ Result<ImportResult> ImportLesson(std::string_view text, CLessonWriter& writer,
         return Status::Error(ErrorKind::kUnsupported, "the text is UTF-16; save it as UTF-8");
     }
     ImportResult result;
-    if (text.starts_with(kByteOrderMark)) {
-        text.remove_prefix(sizeof kByteOrderMark - 1);
-    }
+    text = WithoutByteOrderMark(text);
     CCsvReader reader(text, options.delimiter);
     CsvRecord record;
     bool atHead = true;
@@ -262,7 +259,7 @@ Result<ImportResult> ImportLesson(std::string_view text, CLessonWriter& writer,
     return result;
 }
 
-CardFields CardToFields(const CCard& card, int type) {
+CardFields CardToFields(const CCard& card, LessonType type) {
     CardFields fields;
     fields.characters = CellsToUtf8(card.characters, type);
     // Runs of cells between separators, each decoded in one go.

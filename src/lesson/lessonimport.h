@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/status.h"
+#include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
 
 class CChineseConverter;
@@ -79,4 +80,4 @@ struct CardFields {
     std::string reading;
     std::string meaning;
 };
-CardFields CardToFields(const CCard& card, int type);
+CardFields CardToFields(const CCard& card, LessonType type);

@@ -195,7 +195,7 @@ void CLessonMaker::Add(std::string_view given, long line) {
         return;
     }
     const std::vector<DictionaryEntry> entries =
-        EntriesForWord(dictionary_, word, writer_.Type() == kLessonTypeGb);
+        EntriesForWord(dictionary_, word, writer_.Type() == LessonType::kGb);
     if (entries.empty()) {
         LeaveOut(line, shown, "the dictionary has no entry for it");
         return;
@@ -214,7 +214,7 @@ void CLessonMaker::Add(std::string_view given, long line) {
             reading += U'/';
         }
         const std::u32string pinyin = Utf8ToUtf32(r).value_or(std::u32string());
-        if (options_.reading == ReadingForm::Zhuyin) {
+        if (options_.reading == ReadingForm::kZhuyin) {
             ZhuyinReading z = PinyinToZhuyin(pinyin);
             for (const std::string& piece : z.unconverted) {
                 warnings.push_back("\"" + piece + "\" has no Zhuyin form and stays as it is");

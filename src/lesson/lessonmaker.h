@@ -26,10 +26,10 @@
 
 class CChineseConverter;
 
-enum class ReadingForm { Pinyin, Zhuyin };
+enum class ReadingForm { kPinyin, kZhuyin };
 
 struct MakeOptions {
-    ReadingForm reading = ReadingForm::Pinyin;
+    ReadingForm reading = ReadingForm::kPinyin;
     const CChineseConverter* converter = nullptr;  // borrowed; none: words as given
 };
 

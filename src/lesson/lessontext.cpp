@@ -13,12 +13,16 @@ bool Is7Bit(std::uint8_t b) {
     return b >= 0x21 && b <= 0x7E;
 }
 
-// The bytes a two-byte cell of lesson type `type` decodes as: JIS cells are
+bool IsEucJp(LessonType type) {
+    return std::strcmp(EncodingNameFor(type), "EUC-JP") == 0;
+}
+
+// The bytes a two-byte cell decodes as: JIS cells (`eucJp`, IsEucJp) are
 // 7-bit pairs of EUC-JP codes.
-std::string CellBytes(const JpnChar& cell, int type) {
+std::string CellBytes(const JpnChar& cell, bool eucJp) {
     std::uint8_t b1 = cell.first;
     std::uint8_t b2 = cell.second;
-    if (std::strcmp(EncodingNameFor(type), "EUC-JP") == 0 && Is7Bit(b1) && Is7Bit(b2)) {
+    if (eucJp && Is7Bit(b1) && Is7Bit(b2)) {
         b1 = static_cast<std::uint8_t>(b1 + 0x80);
         b2 = static_cast<std::uint8_t>(b2 + 0x80);
     }
@@ -27,16 +31,17 @@ std::string CellBytes(const JpnChar& cell, int type) {
 
 }  // namespace
 
-CEncodingConverter MakeCellConverter(int type) {
+CEncodingConverter MakeCellConverter(LessonType type) {
     return CEncodingConverter(EncodingNameFor(type), "UTF-8");
 }
 
-std::string CellsToUtf8(const JpnCharList& cells, int type) {
+std::string CellsToUtf8(const JpnCharList& cells, LessonType type) {
     CEncodingConverter converter = MakeCellConverter(type);
     return CellsToUtf8(cells, type, converter);
 }
 
-std::string CellsToUtf8(const JpnCharList& cells, int type, CEncodingConverter& converter) {
+std::string CellsToUtf8(const JpnCharList& cells, LessonType type, CEncodingConverter& converter) {
+    const bool eucJp = IsEucJp(type);
     std::string out;
     for (const JpnChar& cell : cells) {
         if (cell.IsSingleByte()) {
@@ -47,21 +52,21 @@ std::string CellsToUtf8(const JpnCharList& cells, int type, CEncodingConverter& 
             }
             continue;
         }
-        if (!converter.Append(CellBytes(cell, type), out)) {
+        if (!converter.Append(CellBytes(cell, eucJp), out)) {
             out += kReplacement;
         }
     }
     return out;
 }
 
-CEncodingConverter MakeCodePointConverter(int type) {
+CEncodingConverter MakeCodePointConverter(LessonType type) {
     return CEncodingConverter(EncodingNameFor(type), kUtf32);
 }
 
-std::optional<char32_t> CellToCodePoint(const JpnChar& cell, int type,
+std::optional<char32_t> CellToCodePoint(const JpnChar& cell, LessonType type,
                                         CEncodingConverter& toUtf32) {
     if (cell.IsSingleByte()) {
         return std::nullopt;
     }
-    return DecodeChar(toUtf32, CellBytes(cell, type));
+    return DecodeChar(toUtf32, CellBytes(cell, IsEucJp(type)));
 }

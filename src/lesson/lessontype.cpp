@@ -1,5 +1,6 @@
 #include "lesson/lessontype.h"
 
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -7,25 +8,25 @@ namespace {
 // One row a type: the extensions that select it, its double-byte encoding and
 // its name for people. Unknown types read as the first row.
 struct LessonTypeInfo {
-    int type;
+    LessonType type;
     std::string_view extensions[2];  // from the '.' on, lower case; unused ones empty
     const char* encoding;
     const char* displayName;
 };
 
 constexpr LessonTypeInfo kLessonTypes[] = {
-    {kLessonTypeEuc, {".kf", ".kg"}, "EUC-JP", "EUC-JP"},
+    {LessonType::kEuc, {".kf", ".kg"}, "EUC-JP", "EUC-JP"},
     // JIS cells are 7-bit pairs, decoded as EUC-JP after adding 0x80 to both.
-    {kLessonTypeJis, {".jis"}, "EUC-JP", "JIS"},
-    {kLessonTypeBig5, {".b5"}, "BIG5", "Big5"},
-    {kLessonTypeGb, {".gb"}, "GB2312", "GB2312"},
-    {kLessonTypeEucKr, {".euk"}, "EUC-KR", "EUC-KR"},
-    {kLessonTypeSjis, {".sjs"}, "EUC-JP", "EUC-JP, from the .sjs extension"},
+    {LessonType::kJis, {".jis"}, "EUC-JP", "JIS"},
+    {LessonType::kBig5, {".b5"}, "BIG5", "Big5"},
+    {LessonType::kGb, {".gb"}, "GB2312", "GB2312"},
+    {LessonType::kEucKr, {".euk"}, "EUC-KR", "EUC-KR"},
+    {LessonType::kSjis, {".sjs"}, "EUC-JP", "EUC-JP, from the .sjs extension"},
     // Not read; anything that asks falls back to the EUC decoder's encoding.
-    {kLessonTypeUnicode, {".uc", ".uni"}, "EUC-JP", "Unicode, not read"},
+    {LessonType::kUnicode, {".uc", ".uni"}, "EUC-JP", "Unicode, not read"},
 };
 
-const LessonTypeInfo& InfoFor(int type) {
+const LessonTypeInfo& InfoFor(LessonType type) {
     for (const LessonTypeInfo& info : kLessonTypes) {
         if (info.type == type) {
             return info;
@@ -36,10 +37,10 @@ const LessonTypeInfo& InfoFor(int type) {
 
 }  // namespace
 
-int GetLessonType(const std::string& path) {
+LessonType GetLessonType(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos) {
-        return kLessonTypeEuc;
+        return LessonType::kEuc;
     }
     std::string ext = path.substr(dot);
     for (char& c : ext) {
@@ -54,18 +55,22 @@ int GetLessonType(const std::string& path) {
             }
         }
     }
-    return kLessonTypeEuc;
+    return LessonType::kEuc;
 }
 
-JpnChar ReadingSeparatorFor(int type) {
+JpnChar ReadingSeparatorFor(LessonType type) {
     // EUC-JP lessons get the full-width semicolon (JIS X 0208 row 1, cell 8).
-    return type == kLessonTypeEuc ? JpnChar::Double(0x21, 0x28) : JpnChar::Single(';');
+    return type == LessonType::kEuc ? JpnChar::Double(0x21, 0x28) : JpnChar::Single(';');
 }
 
-const char* EncodingNameFor(int type) {
+const char* EncodingNameFor(LessonType type) {
     return InfoFor(type).encoding;
 }
 
-const char* LessonTypeName(int type) {
+const char* LessonTypeName(LessonType type) {
     return InfoFor(type).displayName;
+}
+
+std::ostream& operator<<(std::ostream& out, LessonType type) {
+    return out << LessonTypeCode(type);
 }

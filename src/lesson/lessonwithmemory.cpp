@@ -59,7 +59,7 @@ void CLessonWithMemory::AddProgress(const std::string& progressPath, int n) {
     wheel_->AppendWeights(*added);
 }
 
-CCard* CLessonWithMemory::NextCard(int randomOrder) {
+CCard* CLessonWithMemory::NextCard(bool randomOrder) {
     if (useWheel_ && GetCardCount() >= 2) {
         for (int spin = 1; spin <= kMaxSpins + 1; ++spin) {
             const int i = wheel_->Spin();
@@ -91,11 +91,11 @@ void CLessonWithMemory::MarkWrong(CCard* card) {
     }
 }
 
-void CLessonWithMemory::SetUseWheel(int flag) {
+void CLessonWithMemory::SetUseWheel(bool flag) {
     useWheel_ = flag;
 }
 
-void CLessonWithMemory::SetRecordAnswers(int flag) {
+void CLessonWithMemory::SetRecordAnswers(bool flag) {
     recordAnswers_ = flag;
 }
 

@@ -43,11 +43,11 @@ class CLessonWithMemory : public CLesson {
     void AddFile(const std::string& lessonPath, const std::string& progressPath) override;
     void AddOpenFile(CFile file, const std::string& lessonPath,
                      const std::string& progressPath) override;
-    CCard* NextCard(int randomOrder) override;
+    CCard* NextCard(bool randomOrder) override;
     void MarkRight(CCard* card) override;
     void MarkWrong(CCard* card) override;
-    void SetUseWheel(int flag) override;
-    void SetRecordAnswers(int flag) override;
+    void SetUseWheel(bool flag) override;
+    void SetRecordAnswers(bool flag) override;
     void ResetWeights() override;
     // Writes one progress file per lesson file that was read; a file that
     // cannot be written keeps its old content and the others are still written.
@@ -77,7 +77,7 @@ class CLessonWithMemory : public CLesson {
 
     std::unique_ptr<CRouletteWheel> wheel_;
     CPtrArray<std::unique_ptr<CWheelElement>> progressFiles_;
-    int useWheel_ = 0;
-    int recordAnswers_ = 1;
+    bool useWheel_ = false;
+    bool recordAnswers_ = true;
     CCard* lastCard_ = nullptr;
 };

@@ -24,8 +24,8 @@ constexpr char32_t kFirstPrintable = 0x20;
 constexpr char32_t kLastPrintable = 0x7E;
 
 // The encoding's name in a report.
-std::string EncodingWord(int type) {
-    return type == kLessonTypeSjis ? "EUC-JP" : LessonTypeName(type);
+std::string EncodingWord(LessonType type) {
+    return type == LessonType::kSjis ? "EUC-JP" : LessonTypeName(type);
 }
 
 bool IsPrintableAscii(char32_t ch) {
@@ -52,10 +52,11 @@ bool ExpectedCard::Matches(const CCard& card) const {
            SameCells(reading, card.reading) && meaning == card.meaning;
 }
 
-CLessonWriter::CLessonWriter(int type) : type_(type), fromUtf32_(kUtf32, EncodingNameFor(type)) {}
+CLessonWriter::CLessonWriter(LessonType type)
+    : type_(type), fromUtf32_(kUtf32, EncodingNameFor(type)) {}
 
 bool CLessonWriter::CanWrite() const {
-    return type_ != kLessonTypeUnicode && fromUtf32_.IsOpen();
+    return type_ != LessonType::kUnicode && fromUtf32_.IsOpen();
 }
 
 Result<JpnChar> CLessonWriter::DoubleByteCell(char32_t ch) {
@@ -68,7 +69,7 @@ Result<JpnChar> CLessonWriter::DoubleByteCell(char32_t ch) {
     const auto b2 = static_cast<std::uint8_t>(bytes->size() > 1 ? (*bytes)[1] : 0);
     // Lead bytes below 0xA1 are ASCII and the EUC-JP single shifts (half-width
     // katakana), which no decoder hands out as a double-byte character.
-    const bool jis = type_ == kLessonTypeJis;
+    const bool jis = type_ == LessonType::kJis;
     if (bytes->size() != 2 || b1 < 0xA1 || b1 == 0xFF || (jis && (b2 < 0xA1 || b2 == 0xFF))) {
         return Status::Error(
             ErrorKind::kInvalid,
@@ -82,7 +83,7 @@ Result<JpnChar> CLessonWriter::DoubleByteCell(char32_t ch) {
 }
 
 void CLessonWriter::AppendCells(const std::vector<JpnChar>& cells, std::string& out) const {
-    const bool jis = type_ == kLessonTypeJis;
+    const bool jis = type_ == LessonType::kJis;
     bool twoByte = false;
     for (const JpnChar& cell : cells) {
         if (jis && twoByte == cell.IsSingleByte()) {
@@ -162,7 +163,7 @@ Result<EncodedCard> CLessonWriter::Encode(std::u32string_view characters,
     card.bytes += static_cast<char>(kOpenBracket);
     AppendCells(readingCells, card.bytes);
     card.bytes += static_cast<char>(kCloseBracket);
-    card.bytes += type_ == kLessonTypeJis ? "  " : lessonformat::kLineEnd;
+    card.bytes += type_ == LessonType::kJis ? "  " : lessonformat::kLineEnd;
     card.bytes += meaning;
     card.bytes += lessonformat::kLineEnd;
     return card;
@@ -214,7 +215,7 @@ std::string CodePointText(char32_t ch) {
     return code;
 }
 
-Result<std::optional<std::size_t>> FirstMismatch(const std::string& path, int type,
+Result<std::optional<std::size_t>> FirstMismatch(const std::string& path, LessonType type,
                                                  const std::vector<ExpectedCard>& cards) {
     CFile file = CFile::OpenRead(path);
     if (!file.IsOpen()) {

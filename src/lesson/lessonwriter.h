@@ -20,6 +20,7 @@
 #include "common/status.h"
 #include "lesson/card.h"
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 
 // A card as the reader must give it back.
 struct ExpectedCard {
@@ -38,12 +39,12 @@ struct EncodedCard {
 
 class CLessonWriter {
   public:
-    explicit CLessonWriter(int type);
+    explicit CLessonWriter(LessonType type);
 
     // False for types whose lessons are not read (".uc", ".uni") and when iconv
     // lacks the type's encoding.
     bool CanWrite() const;
-    int Type() const { return type_; }
+    LessonType Type() const { return type_; }
 
     // The card's bytes and what it reads back as; a kInvalid error whose
     // message is the reason (in words, naming the field) when a field cannot
@@ -58,7 +59,7 @@ class CLessonWriter {
     // Appends the cells as file bytes (JIS: with the shift sequences).
     void AppendCells(const std::vector<JpnChar>& cells, std::string& out) const;
 
-    int type_;
+    LessonType type_;
     CEncodingConverter fromUtf32_;
 };
 
@@ -76,5 +77,5 @@ std::string CodePointText(char32_t ch);
 // (the count of `cards` when more follows them), or none when it holds exactly
 // these and nothing after them. A kUnreadable error "cannot open PATH" when it
 // cannot be opened.
-Result<std::optional<std::size_t>> FirstMismatch(const std::string& path, int type,
+Result<std::optional<std::size_t>> FirstMismatch(const std::string& path, LessonType type,
                                                  const std::vector<ExpectedCard>& cards);

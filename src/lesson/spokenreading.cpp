@@ -252,23 +252,23 @@ std::string MandarinSpokenText(std::u32string_view reading) {
     return {};
 }
 
-std::optional<SpokenReading> SpokenReadingFor(std::string_view reading, int lessonType) {
+std::optional<SpokenReading> SpokenReadingFor(std::string_view reading, LessonType lessonType) {
     const std::optional<std::u32string> text = Utf8ToUtf32(reading);
     if (!text) {
         return std::nullopt;
     }
     SpokenReading spoken;
     switch (lessonType) {
-        case kLessonTypeBig5:
-        case kLessonTypeGb:
+        case LessonType::kBig5:
+        case LessonType::kGb:
             spoken = {kMandarinVoice, MandarinSpokenText(*text)};
             break;
-        case kLessonTypeEuc:
-        case kLessonTypeJis:
-        case kLessonTypeSjis:
+        case LessonType::kEuc:
+        case LessonType::kJis:
+        case LessonType::kSjis:
             spoken = {kJapaneseVoice, ScriptText(*text, IsKana)};
             break;
-        case kLessonTypeEucKr:
+        case LessonType::kEucKr:
             spoken = {kKoreanVoice, ScriptText(*text, IsHangul)};
             break;
         default:

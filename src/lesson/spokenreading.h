@@ -29,6 +29,8 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/lessontype.h"
+
 // espeak-ng's voices.
 inline constexpr const char* kMandarinVoice = "cmn-latn-pinyin";
 inline constexpr const char* kJapaneseVoice = "ja";
@@ -43,7 +45,7 @@ struct SpokenReading {
 // What is said for `reading` (UTF-8, as CellsToUtf8 gives a card's reading) of
 // a lesson of type `lessonType`; nullopt when nothing of it can be said.
 // Invalid UTF-8 says nothing.
-std::optional<SpokenReading> SpokenReadingFor(std::string_view reading, int lessonType);
+std::optional<SpokenReading> SpokenReadingFor(std::string_view reading, LessonType lessonType);
 
 // The Mandarin text of a reading (see above); empty when nothing is left.
 std::string MandarinSpokenText(std::u32string_view reading);

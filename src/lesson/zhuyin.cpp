@@ -68,7 +68,7 @@ std::u32string Letters(const std::string& s) {
         return out;  // the "empty rhyme": the initial alone
     }
     if (initial.empty() && !final.empty() && final[0] == 'y') {
-        if (final.starts_with("yu")) {
+        if (final.starts_with("yu") || final.starts_with("yv")) {  // "yu:" arrives as "yv"
             final.replace(0, 2, "v");
         } else if (final.starts_with("yi")) {
             final = final.substr(1);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -17,10 +18,14 @@ std::function<void()>& Handler() {
 }
 
 extern "C" void OnTerminationSignal(int signal) {
+    // The interrupted code may be about to read errno; a failed write must not
+    // change it.
+    const int savedErrno = errno;
     const char byte = static_cast<char>(signal);
     // Nothing more can be done in a signal handler if the socket is full:
     // a request is waiting already.
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
+    errno = savedErrno;
 }
 
 bool Install() {

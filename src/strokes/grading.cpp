@@ -8,13 +8,13 @@
 
 const char* StrokeGradeName(StrokeGrade grade) {
     switch (grade) {
-        case Correct:
+        case StrokeGrade::kCorrect:
             return "Correct";
-        case Unsure:
+        case StrokeGrade::kUnsure:
             return "Unsure";
-        case Incorrect:
+        case StrokeGrade::kIncorrect:
             return "Incorrect";
-        case Reversed:
+        case StrokeGrade::kReversed:
             return "Reversed";
     }
     return "Incorrect";
@@ -62,75 +62,77 @@ StrokeGrade CompareDirections(int expected, int actual) {
         case 0:
         case 1:
         case 15:
-            return Correct;
+            return StrokeGrade::kCorrect;
         case 2:
         case 14:
-            return Unsure;
+            return StrokeGrade::kUnsure;
         case 6:
         case 7:
         case 8:
         case 9:
         case 10:
-            return Reversed;
+            return StrokeGrade::kReversed;
         default:
-            return Incorrect;
+            return StrokeGrade::kIncorrect;
     }
 }
 
 StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry) {
     if (stroke.empty()) {
-        return Incorrect;
+        return StrokeGrade::kIncorrect;
     }
     const StrokePoint& first = stroke.front();
     const StrokePoint& middle = stroke[stroke.size() / 2];
     const StrokePoint& last = stroke.back();
-    const int g1 = CompareDirections(entry[strokeformat::kFeedbackWhole],
-                                     DirectionCode(first.x, first.y, last.x, last.y));
-    const int g2 = CompareDirections(entry[strokeformat::kFeedbackSecondHalf],
-                                     DirectionCode(middle.x, middle.y, last.x, last.y));
-    const int g3 = CompareDirections(entry[strokeformat::kFeedbackFirstHalf],
-                                     DirectionCode(first.x, first.y, middle.x, middle.y));
+    // The grade is the whole mean of the three grades' numbers.
+    const auto grade = [](StrokeGrade g) { return static_cast<int>(g); };
+    const int g1 = grade(CompareDirections(entry[strokeformat::kFeedbackWhole],
+                                           DirectionCode(first.x, first.y, last.x, last.y)));
+    const int g2 = grade(CompareDirections(entry[strokeformat::kFeedbackSecondHalf],
+                                           DirectionCode(middle.x, middle.y, last.x, last.y)));
+    const int g3 = grade(CompareDirections(entry[strokeformat::kFeedbackFirstHalf],
+                                           DirectionCode(first.x, first.y, middle.x, middle.y)));
     return static_cast<StrokeGrade>((g1 + g2 + g3) / 3);
 }
 
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
-                            int lessonType, const std::string& indexName,
+                            LessonType lessonType, const std::string& indexName,
                             const std::string& dataName, const SearchPath& path) {
     if (k < 0) {
-        return Incorrect;
+        return StrokeGrade::kIncorrect;
     }
     int n = k;
     for (const JpnChar& c : characters) {
         const std::optional<std::uint32_t> key = StrokeKeyFor(c, lessonType);
         const auto offset = key ? FindIndexRecord(indexName, *key, path) : std::nullopt;
         if (!offset) {
-            return Correct;  // no feedback data for this character
+            return StrokeGrade::kCorrect;  // no feedback data for this character
         }
         Result<CFile> opened = OpenDataFile(dataName, path);
         if (!opened || !opened->Seek(*offset)) {
-            return Correct;
+            return StrokeGrade::kCorrect;
         }
         CFile& data = *opened;
         const auto count = ReadFeedbackCount(data);
         if (!count) {
-            return Correct;  // record cut short: treated as no feedback data
+            return StrokeGrade::kCorrect;  // record cut short: treated as no feedback data
         }
         if (n < *count) {
             FeedbackEntry entry{};
             for (int i = 0; i <= n; ++i) {
                 if (!ReadFeedbackEntry(data, entry)) {
-                    return Correct;
+                    return StrokeGrade::kCorrect;
                 }
             }
             return GradeStroke(stroke, entry);
         }
         n -= *count;
     }
-    return Incorrect;
+    return StrokeGrade::kIncorrect;
 }
 
 bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
-                           const CByteArray& characterFlags, int lessonType,
+                           const CByteArray& characterFlags, LessonType lessonType,
                            const std::string& indexName, const std::string& dataName,
                            const SearchPath& path) {
     int n = strokeCount;

@@ -9,10 +9,11 @@
 
 #include "common/ptrarray.h"
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 #include "strokes/feedbackrecord.h"
 #include "strokes/stroke.h"
 
-enum StrokeGrade { Correct = 0, Unsure = 1, Incorrect = 2, Reversed = 3 };
+enum class StrokeGrade { kCorrect = 0, kUnsure = 1, kIncorrect = 2, kReversed = 3 };
 
 // Text of a grade: "Correct", "Unsure", "Incorrect" or "Reversed".
 const char* StrokeGradeName(StrokeGrade grade);
@@ -52,7 +53,7 @@ StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry);
 // short) ends the walk with Correct; a k beyond the strokes of all characters
 // is Incorrect. The names are bare file names looked up along `path`.
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
-                            int lessonType, const std::string& indexName,
+                            LessonType lessonType, const std::string& indexName,
                             const std::string& dataName, const SearchPath& path);
 
 // Whether the stroke just begun on the canvas is drawn in the feedback pen
@@ -65,6 +66,6 @@ StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& char
 // on past them. Past the last character: the feedback pen. The feedback
 // setting and the card-less canvas are the caller's to decide.
 bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,
-                           const CByteArray& characterFlags, int lessonType,
+                           const CByteArray& characterFlags, LessonType lessonType,
                            const std::string& indexName, const std::string& dataName,
                            const SearchPath& path);

@@ -22,18 +22,18 @@ const QPen& FeedbackPen() {
 
 COLORREF GradeColor(StrokeGrade grade) {
     switch (grade) {
-        case Unsure:
+        case StrokeGrade::kUnsure:
             return RGB(0, 0, 255);
-        case Incorrect:
-        case Reversed:
+        case StrokeGrade::kIncorrect:
+        case StrokeGrade::kReversed:
             return RGB(255, 0, 0);
-        case Correct:
+        case StrokeGrade::kCorrect:
             break;
     }
     return RGB(0, 0, 0);
 }
 
-void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool feedback) {
+void ChooseStrokePen(CDrawArea& canvas, const CCard* card, LessonType lessonType, bool feedback) {
     const QPen& feedbackPen = FeedbackPen();
     if (!feedback) {
         canvas.SetCurrentPen(canvas.GetDefaultPen());
@@ -50,8 +50,8 @@ void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool 
     canvas.SetCurrentPen(graded ? feedbackPen : canvas.GetDefaultPen());
 }
 
-std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card, int lessonType,
-                                           bool feedback) {
+std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card,
+                                           LessonType lessonType, bool feedback) {
     if (card == nullptr || !feedback) {
         return std::nullopt;
     }

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "lesson/card.h"
+#include "lesson/lessontype.h"
 #include "platform/colors.h"
 #include "strokes/grading.h"
 
@@ -35,10 +36,10 @@ COLORREF GradeColor(StrokeGrade grade);
 // feedback off, or when a character before the stroke's place lacks feedback
 // data (its characterFlags bit kFlagFeedbackData is clear); otherwise, and
 // without a card, the feedback pen.
-void ChooseStrokePen(CDrawArea& canvas, const CCard* card, int lessonType, bool feedback);
+void ChooseStrokePen(CDrawArea& canvas, const CCard* card, LessonType lessonType, bool feedback);
 
 // Grades the canvas's last stroke against the card's feedback data and gives
 // it the grade's colour (the canvas repaints). Nothing without a card, with
 // feedback off or without strokes. Returns the grade given, if any.
-std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card, int lessonType,
-                                           bool feedback);
+std::optional<StrokeGrade> GradeLastStroke(CDrawArea& canvas, const CCard* card,
+                                           LessonType lessonType, bool feedback);

@@ -21,7 +21,7 @@ IndexNames IndexNamesFor(const std::string& largeBase, const std::string& normal
 }
 
 // Flags of every character of the card; without a type (nullopt) all are 0.
-void MarkCard(CCard& card, std::optional<int> lessonType, const IndexNames& names,
+void MarkCard(CCard& card, std::optional<LessonType> lessonType, const IndexNames& names,
               const SearchPath& path) {
     const std::size_t n = card.characters.GetCount();
     if (card.characterFlags.GetCount() < n) {
@@ -46,13 +46,13 @@ void MarkCard(CCard& card, std::optional<int> lessonType, const IndexNames& name
 
 }  // namespace
 
-void MarkCardStrokeFlags(CCard& card, int lessonType, const std::string& largeBase,
+void MarkCardStrokeFlags(CCard& card, LessonType lessonType, const std::string& largeBase,
                          const std::string& normalBase, const std::string& feedbackBase,
                          const SearchPath& path) {
     MarkCard(card, lessonType, IndexNamesFor(largeBase, normalBase, feedbackBase), path);
 }
 
-void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
+void MarkStrokeFlags(CLesson& lesson, const std::vector<LessonType>& cardTypes,
                      const std::string& largeBase, const std::string& normalBase,
                      const std::string& feedbackBase) {
     const IndexNames names = IndexNamesFor(largeBase, normalBase, feedbackBase);
@@ -61,15 +61,17 @@ void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
     for (int i = 0; i < count; ++i) {
         if (CCard* card = lesson.GetCard(i)) {
             const auto at = static_cast<std::size_t>(i);
-            MarkCard(*card,
-                     at < cardTypes.size() ? std::optional<int>(cardTypes[at]) : std::nullopt,
-                     names, path);
+            MarkCard(
+                *card,
+                at < cardTypes.size() ? std::optional<LessonType>(cardTypes[at]) : std::nullopt,
+                names, path);
         }
     }
 }
 
-void MarkStrokeFlags(CLesson& lesson, int lessonType, const std::string& largeBase,
+void MarkStrokeFlags(CLesson& lesson, LessonType lessonType, const std::string& largeBase,
                      const std::string& normalBase, const std::string& feedbackBase) {
-    const std::vector<int> cardTypes(static_cast<std::size_t>(lesson.GetCardCount()), lessonType);
+    const std::vector<LessonType> cardTypes(static_cast<std::size_t>(lesson.GetCardCount()),
+                                            lessonType);
     MarkStrokeFlags(lesson, cardTypes, largeBase, normalBase, feedbackBase);
 }

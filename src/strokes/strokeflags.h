@@ -12,6 +12,7 @@
 #include "common/searchpath.h"
 #include "lesson/card.h"
 #include "lesson/lesson.h"
+#include "lesson/lessontype.h"
 
 // Sets the flags of every card of the lesson, in card order, looking the
 // characters up along the search path of the lesson's Env(); cardTypes[i] is
@@ -20,16 +21,16 @@
 // as having no data. The names are base names ("lgstrokescht", "strokescht",
 // "feedbkcht"); ".ind" is appended. Call right after loading, before the first
 // card is drawn.
-void MarkStrokeFlags(CLesson& lesson, const std::vector<int>& cardTypes,
+void MarkStrokeFlags(CLesson& lesson, const std::vector<LessonType>& cardTypes,
                      const std::string& largeBase, const std::string& normalBase,
                      const std::string& feedbackBase);
 
 // The same for a lesson whose cards all share one lesson type.
-void MarkStrokeFlags(CLesson& lesson, int lessonType, const std::string& largeBase,
+void MarkStrokeFlags(CLesson& lesson, LessonType lessonType, const std::string& largeBase,
                      const std::string& normalBase, const std::string& feedbackBase);
 
 // The same for one card of a lesson of type lessonType: characterFlags gets
 // one byte per character, each computed afresh.
-void MarkCardStrokeFlags(CCard& card, int lessonType, const std::string& largeBase,
+void MarkCardStrokeFlags(CCard& card, LessonType lessonType, const std::string& largeBase,
                          const std::string& normalBase, const std::string& feedbackBase,
                          const SearchPath& path);

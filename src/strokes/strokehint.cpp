@@ -15,7 +15,7 @@ void CStrokeHintCounter::StrokeGraded(int k, StrokeGrade grade) {
     if (hinted_ && k >= *hinted_) {
         hinted_.reset();  // a stroke was drawn for it, or the learner went on
     }
-    if (grade != Incorrect && grade != Reversed) {
+    if (grade != StrokeGrade::kIncorrect && grade != StrokeGrade::kReversed) {
         run_ = 0;
         return;
     }
@@ -33,8 +33,9 @@ void CStrokeHintCounter::HintNow(int k) {
     }
 }
 
-std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& characters, int lessonType,
-                                               const StrokeHintData& data, const SearchPath& path) {
+std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& characters,
+                                               LessonType lessonType, const StrokeHintData& data,
+                                               const SearchPath& path) {
     if (k < 0) {
         return std::nullopt;
     }

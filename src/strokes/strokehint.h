@@ -17,6 +17,7 @@
 
 #include "common/searchpath.h"
 #include "lesson/jpnchar.h"
+#include "lesson/lessontype.h"
 #include "strokes/cell.h"
 #include "strokes/grading.h"
 
@@ -74,5 +75,6 @@ struct StrokeHintData {
 // in order. nullopt when k lies past the last stroke, a character before it
 // has no feedback data, or its character has no large stroke data for that
 // stroke. The files are found along `path`.
-std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& characters, int lessonType,
-                                               const StrokeHintData& data, const SearchPath& path);
+std::optional<StrokeOutline> FindStrokeOutline(int k, const JpnCharList& characters,
+                                               LessonType lessonType, const StrokeHintData& data,
+                                               const SearchPath& path);

@@ -18,7 +18,7 @@ bool Is7Bit(std::uint8_t b) {
 // Unicode, and one from Unicode to Big5.
 class CStrokeKeyConverters {
   public:
-    CStrokeKeyConverters() : toBig5_(kUtf32, EncodingNameFor(kLessonTypeBig5)) {}
+    CStrokeKeyConverters() : toBig5_(kUtf32, EncodingNameFor(LessonType::kBig5)) {}
 
     std::optional<std::uint32_t> KeyFor(const JpnChar& c, const char* encoding) {
         std::uint8_t b1 = c.first;
@@ -56,8 +56,8 @@ class CStrokeKeyConverters {
 
 }  // namespace
 
-std::optional<std::uint32_t> StrokeKeyFor(const JpnChar& c, int lessonType) {
-    if (lessonType == kLessonTypeBig5) {
+std::optional<std::uint32_t> StrokeKeyFor(const JpnChar& c, LessonType lessonType) {
+    if (lessonType == LessonType::kBig5) {
         return CharKey(c);
     }
     if (c.IsSingleByte()) {
@@ -67,7 +67,7 @@ std::optional<std::uint32_t> StrokeKeyFor(const JpnChar& c, int lessonType) {
     return converters.KeyFor(c, EncodingNameFor(lessonType));
 }
 
-std::optional<std::string> StrokeKeyTextFor(const JpnChar& c, int lessonType) {
+std::optional<std::string> StrokeKeyTextFor(const JpnChar& c, LessonType lessonType) {
     const std::optional<std::uint32_t> key = StrokeKeyFor(c, lessonType);
     if (!key) {
         return std::nullopt;

@@ -15,7 +15,7 @@
 
 TEST(Settings, DefaultsAreThoseOfAFreshStart) {
     const Settings s;
-    EXPECT_EQ(s.mode, kModeNormal);
+    EXPECT_EQ(s.mode, DrillMode::kNormal);
     EXPECT_TRUE(s.showMeaning);
     EXPECT_TRUE(s.showReading);
     EXPECT_FALSE(s.showHanzi);
@@ -48,14 +48,14 @@ TEST(Settings, FlagsAreStoredUnderTheirNamesInOrder) {
 }
 
 TEST(Settings, ModeCodesAndTheirNameStrings) {
-    EXPECT_FALSE(IsMode(119));
-    EXPECT_TRUE(IsMode(kModeNormal));
-    EXPECT_TRUE(IsMode(kModeReview));
-    EXPECT_FALSE(IsMode(124));
-    EXPECT_EQ(ModeNameString(kModeNormal), StringId::kNormalModeName);
-    EXPECT_EQ(ModeNameString(kModeQuiz25), StringId::kQuiz25ModeName);
-    EXPECT_EQ(ModeNameString(kModeQuiz50), StringId::kQuiz50ModeName);
-    EXPECT_EQ(ModeNameString(kModeReview), StringId::kReviewModeName);
+    EXPECT_FALSE(IsMode(static_cast<DrillMode>(119)));
+    EXPECT_TRUE(IsMode(DrillMode::kNormal));
+    EXPECT_TRUE(IsMode(DrillMode::kReview));
+    EXPECT_FALSE(IsMode(static_cast<DrillMode>(124)));
+    EXPECT_EQ(ModeNameString(DrillMode::kNormal), StringId::kNormalModeName);
+    EXPECT_EQ(ModeNameString(DrillMode::kQuiz25), StringId::kQuiz25ModeName);
+    EXPECT_EQ(ModeNameString(DrillMode::kQuiz50), StringId::kQuiz50ModeName);
+    EXPECT_EQ(ModeNameString(DrillMode::kReview), StringId::kReviewModeName);
 }
 
 TEST(Placement, DefaultIsCentredByTheWorkAreaSize) {

@@ -139,28 +139,28 @@ TEST(LessonType, ComesFromTheLastDotOfThePath) {
         {"lesson.b5.bak", 3001}, {"lesson.b55", 3001}, {"/x/y.gb", 3004},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetLessonType(c.path), c.type) << c.path;
+        EXPECT_EQ(LessonTypeCode(GetLessonType(c.path)), c.type) << c.path;
     }
 }
 
 TEST(LessonType, NamesTheEncodingOfEachType) {
     const struct {
-        int type;
+        LessonType type;
         const char* encoding;
         const char* name;
     } cases[] = {
-        {kLessonTypeEuc, "EUC-JP", "EUC-JP"},
-        {kLessonTypeJis, "EUC-JP", "JIS"},
-        {kLessonTypeBig5, "BIG5", "Big5"},
-        {kLessonTypeGb, "GB2312", "GB2312"},
-        {kLessonTypeEucKr, "EUC-KR", "EUC-KR"},
-        {kLessonTypeSjis, "EUC-JP", "EUC-JP, from the .sjs extension"},
-        {kLessonTypeUnicode, "EUC-JP", "Unicode, not read"},
-        {kLessonTypeNone, "EUC-JP", "EUC-JP"},  // unknown types read as EUC
+        {LessonType::kEuc, "EUC-JP", "EUC-JP"},
+        {LessonType::kJis, "EUC-JP", "JIS"},
+        {LessonType::kBig5, "BIG5", "Big5"},
+        {LessonType::kGb, "GB2312", "GB2312"},
+        {LessonType::kEucKr, "EUC-KR", "EUC-KR"},
+        {LessonType::kSjis, "EUC-JP", "EUC-JP, from the .sjs extension"},
+        {LessonType::kUnicode, "EUC-JP", "Unicode, not read"},
+        {LessonType::kNone, "EUC-JP", "EUC-JP"},  // unknown types read as EUC
     };
     for (const auto& c : cases) {
-        EXPECT_STREQ(EncodingNameFor(c.type), c.encoding) << c.type;
-        EXPECT_STREQ(LessonTypeName(c.type), c.name) << c.type;
+        EXPECT_STREQ(EncodingNameFor(c.type), c.encoding) << LessonTypeCode(c.type);
+        EXPECT_STREQ(LessonTypeName(c.type), c.name) << LessonTypeCode(c.type);
     }
 }
 
@@ -213,7 +213,7 @@ TEST(ReadCardReport, NamesTheFirstIncompleteField) {
     for (const auto& c : cases) {
         TempDir dir;
         CFile file = CFile::OpenRead(dir.Write("a.b5", c.bytes));
-        std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, kLessonTypeBig5);
+        std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, LessonType::kBig5);
         CardReadReport report;
         std::unique_ptr<CCard> card = ReadCard(*stream, JpnChar::Single(';'), &report);
         EXPECT_EQ(report.incomplete, c.field) << c.bytes;
@@ -228,39 +228,39 @@ TEST(LessonText, DecodesCellsByTheLessonEncoding) {
     big5.Add(JpnChar::Double(0xa4, 0x5d));  // a trail byte ']'
     big5.Add(JpnChar::Single('a'));
     big5.Add(JpnChar::Single(0xb0));  // a lead byte that lost its trail byte
-    EXPECT_EQ(CellsToUtf8(big5, kLessonTypeBig5), "一也a\uFFFD");
+    EXPECT_EQ(CellsToUtf8(big5, LessonType::kBig5), "一也a\uFFFD");
 
     JpnCharList jis;
     jis.Add(JpnChar::Double(0x30, 0x21));  // 亜 in JIS X 0208
     jis.Add(JpnChar::Double(0x21, 0x28));  // the EUC reading separator ；
-    EXPECT_EQ(CellsToUtf8(jis, kLessonTypeJis), "亜；");
-    EXPECT_EQ(CellsToUtf8(jis, kLessonTypeEuc), "亜；");
+    EXPECT_EQ(CellsToUtf8(jis, LessonType::kJis), "亜；");
+    EXPECT_EQ(CellsToUtf8(jis, LessonType::kEuc), "亜；");
 
     JpnCharList gb;
     gb.Add(JpnChar::Double(0xd6, 0xd0));
     gb.Add(JpnChar::Double(0xa1, 0x40));  // not GB2312
-    EXPECT_EQ(CellsToUtf8(gb, kLessonTypeGb), "中\uFFFD");
+    EXPECT_EQ(CellsToUtf8(gb, LessonType::kGb), "中\uFFFD");
 
     JpnCharList kr;
     kr.Add(JpnChar::Double(0xc7, 0xd1));
-    EXPECT_EQ(CellsToUtf8(kr, kLessonTypeEucKr), "한");
+    EXPECT_EQ(CellsToUtf8(kr, LessonType::kEucKr), "한");
 }
 
 TEST(LessonText, DecodesOneCellToItsCodePoint) {
     struct Case {
-        int type;
+        LessonType type;
         JpnChar cell;
         std::optional<char32_t> expected;
     };
     const Case cases[] = {
-        {kLessonTypeBig5, JpnChar::Double(0xa4, 0x40), U'一'},
-        {kLessonTypeBig5, JpnChar::Double(0xb0, 0xea), U'國'},
-        {kLessonTypeGb, JpnChar::Double(0xd6, 0xd0), U'中'},
-        {kLessonTypeGb, JpnChar::Double(0xa1, 0x40), std::nullopt},  // not GB2312
-        {kLessonTypeEucKr, JpnChar::Double(0xc7, 0xd1), U'한'},
-        {kLessonTypeJis, JpnChar::Double(0x30, 0x21), U'亜'},  // 7-bit JIS
-        {kLessonTypeEuc, JpnChar::Double(0xb0, 0xa1), U'亜'},
-        {kLessonTypeBig5, JpnChar::Single('a'), std::nullopt},
+        {LessonType::kBig5, JpnChar::Double(0xa4, 0x40), U'一'},
+        {LessonType::kBig5, JpnChar::Double(0xb0, 0xea), U'國'},
+        {LessonType::kGb, JpnChar::Double(0xd6, 0xd0), U'中'},
+        {LessonType::kGb, JpnChar::Double(0xa1, 0x40), std::nullopt},  // not GB2312
+        {LessonType::kEucKr, JpnChar::Double(0xc7, 0xd1), U'한'},
+        {LessonType::kJis, JpnChar::Double(0x30, 0x21), U'亜'},  // 7-bit JIS
+        {LessonType::kEuc, JpnChar::Double(0xb0, 0xa1), U'亜'},
+        {LessonType::kBig5, JpnChar::Single('a'), std::nullopt},
     };
     for (const Case& c : cases) {
         CEncodingConverter converter = MakeCodePointConverter(c.type);
@@ -273,7 +273,7 @@ TEST(SampleLesson, BeginnerBig5LessonReadsToTheEnd) {
     CLesson lesson(std::string(testpaths::SourceDir()) + "/cards/beginner.b5");
     EXPECT_GE(lesson.GetCardCount(), 30);
     const CCard& first = *lesson.GetCard(0);
-    EXPECT_EQ(CellsToUtf8(first.characters, kLessonTypeBig5), "一");
+    EXPECT_EQ(CellsToUtf8(first.characters, LessonType::kBig5), "一");
     EXPECT_EQ(CardText(first), "a440|0079 0069 0031|one");
 }
 

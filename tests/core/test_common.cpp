@@ -14,6 +14,7 @@
 #include "common/encodingconverter.h"
 #include "common/environment.h"
 #include "common/file.h"
+#include "common/optionparser.h"
 #include "common/ptrarray.h"
 #include "common/random.h"
 #include "common/searchpath.h"
@@ -163,6 +164,33 @@ TEST(File, ReadsBytesSeeksAndStepsBack) {
     EXPECT_FALSE(CFile::OpenRead("").IsOpen());
 }
 
+TEST(File, ReadsAWholeFileOrSaysWhyNot) {
+    TempDir dir;
+    const std::string content(200000, 'x');  // more than one read
+    EXPECT_EQ(*ReadWholeFile(dir.Write("big", content)), content);
+    EXPECT_EQ(*ReadWholeFile(dir.Write("empty", "")), "");
+    const struct {
+        std::string path;
+        ErrorKind kind;
+    } failures[] = {
+        {dir.File("missing"), ErrorKind::kNotFound},
+        {dir.File("missing/below"), ErrorKind::kNotFound},
+        {dir.path(), ErrorKind::kUnreadable},  // a directory
+    };
+    for (const auto& f : failures) {
+        const Result<std::string> read = ReadWholeFile(f.path);
+        EXPECT_EQ(read.Kind(), f.kind) << f.path;
+        EXPECT_EQ(read.Message(), "cannot open " + f.path);
+    }
+}
+
+TEST(Codepage, DropsOnlyALeadingByteOrderMark) {
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFtext\xEF\xBB\xBF"), "text\xEF\xBB\xBF");
+    EXPECT_EQ(WithoutByteOrderMark("text"), "text");
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+    EXPECT_EQ(WithoutByteOrderMark(""), "");
+}
+
 TEST(Codepage, ConvertsWindows1252BothWays) {
     const std::string bytes = "a\x80\x81\x9F\xE9";
     const std::u16string text = Cp1252ToUtf16(bytes);
@@ -278,6 +306,73 @@ TEST(SearchPath, FirstDirectoryWithTheFileWins) {
               a.path() + "/font.hbf");
     EXPECT_FALSE(OpenAlongSearchPath("", path));
     EXPECT_FALSE(OpenAlongSearchPath("absent", path));
+}
+
+// Every tool's options: declared one a line, parsed wherever they stand.
+TEST(OptionParser, TakesFlagsAndValuesWhereverTheyStand) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string rest;  // the other arguments, joined by '|'; or the error
+        bool json;
+        std::optional<std::string> mode;
+    };
+    const Case cases[] = {
+        {{"a", "--json", "b"}, "a|b", true, std::nullopt},
+        {{"--mode", "review", "a"}, "a", false, "review"},
+        {{"--mode=quiz25", "--mode", "normal"}, "", false, "normal"},  // the last one counts
+        {{"--mode", "--json"}, "", false, "--json"},  // a value is the next argument
+        {{"--mode="}, "", false, ""},
+        {{"-", "--json"}, "-", true, std::nullopt},  // a lone '-' is standard input
+        {{"a", "--mode"}, "error: --mode needs normal or review", false, std::nullopt},
+        {{"--order"}, "error: --order needs a value", false, std::nullopt},
+        {{"a", "--frob", "b"}, "error: unknown option --frob", false, std::nullopt},
+        {{"-x"}, "error: unknown option -x", false, std::nullopt},
+        {{"--json=yes"}, "error: unknown option --json=yes", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        bool json = false;
+        std::optional<std::string> mode;
+        std::optional<std::string> order;
+        COptionParser options;
+        options.Flag("--json", &json)
+            .Value("--mode", &mode, "--mode needs normal or review")
+            .Value("--order", &order);
+        const Result<std::vector<std::string>> rest = options.Parse(c.args);
+        std::string got;
+        if (rest) {
+            for (const std::string& a : *rest) {
+                got += (got.empty() ? "" : "|") + a;
+            }
+        } else {
+            EXPECT_EQ(rest.Kind(), ErrorKind::kInvalid);
+            got = "error: " + rest.Message();
+        }
+        EXPECT_EQ(got, c.rest) << c.args.front();
+        if (rest) {
+            EXPECT_EQ(json, c.json) << c.args.front();
+            EXPECT_EQ(mode, c.mode) << c.args.front();
+        }
+    }
+}
+
+TEST(OptionParser, KeepsUnknownOptionsEndsAtDoubleDashAndTakesEachOnce) {
+    bool flag = false;
+    COptionParser keep;
+    keep.Flag("--flag", &flag).KeepUnknown();
+    EXPECT_EQ(*keep.Parse({"-5,3", "--other", "--flag"}),
+              (std::vector<std::string>{"-5,3", "--other"}));
+    EXPECT_TRUE(flag);
+
+    std::optional<std::string> size;
+    COptionParser program;
+    program.Value("--size", &size).Once().LongOptionsOnly().EndOfOptions();
+    const char* const argv[] = {"taldoru", "-x.b5", "--size", "1x1", "--", "--size"};
+    EXPECT_EQ(*program.Parse(6, argv), (std::vector<std::string>{"-x.b5", "--size"}));
+    EXPECT_EQ(size, "1x1");
+    const auto twice = program.Parse({"--size", "1x1", "--size=2x2"});
+    EXPECT_FALSE(twice);
+    EXPECT_EQ(twice.Message(), "--size given twice");
+    EXPECT_EQ(program.Parse({"--wide"}).Message(), "unknown option --wide");
 }
 
 TEST(Status, CarriesSuccessOrAKindAndAMessage) {

@@ -30,7 +30,7 @@ std::string Token(const std::optional<DecodedChar>& c) {
 
 // Decodes every byte of `bytes` and checks that one more call after the end
 // gives no character.
-std::string DecodeAll(int type, const std::string& bytes) {
+std::string DecodeAll(LessonType type, const std::string& bytes) {
     TempDir dir;
     CFile file = CFile::OpenRead(dir.Write("input", bytes));
     std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
@@ -49,13 +49,13 @@ std::string DecodeAll(int type, const std::string& bytes) {
 }
 
 struct DecodeCase {
-    int type;
+    LessonType type;
     std::string bytes;
     std::string expected;
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) {
-    *os << "type " << c.type << " bytes";
+    *os << "type " << LessonTypeCode(c.type) << " bytes";
     for (unsigned char b : c.bytes) {
         char buffer[4];
         std::snprintf(buffer, sizeof buffer, " %02x", b);
@@ -70,11 +70,11 @@ TEST_P(Decoding, GivesTheSpecifiedCharacters) {
     EXPECT_EQ(DecodeAll(c.type, c.bytes), c.expected);
 }
 
-constexpr int kEuc = kLessonTypeEuc;
-constexpr int kGb = kLessonTypeGb;
-constexpr int kKr = kLessonTypeEucKr;
-constexpr int kB5 = kLessonTypeBig5;
-constexpr int kJis = kLessonTypeJis;
+constexpr LessonType kEuc = LessonType::kEuc;
+constexpr LessonType kGb = LessonType::kGb;
+constexpr LessonType kKr = LessonType::kEucKr;
+constexpr LessonType kB5 = LessonType::kBig5;
+constexpr LessonType kJis = LessonType::kJis;
 
 // Byte classes at their edges, per decoder.
 INSTANTIATE_TEST_SUITE_P(
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{kEuc, "\xb0", "-"}, DecodeCase{kEuc, "\x8e", "-"},
         DecodeCase{kB5, "\x41\xa4", "41 -"},
         // Types 3001, 3006 and 3007 all use the EUC decoder.
-        DecodeCase{kLessonTypeSjis, "\x8f\xb0\xa1", "8f b0a1"},
-        DecodeCase{kLessonTypeUnicode, "\x8e\x41", "41"}));
+        DecodeCase{LessonType::kSjis, "\x8f\xb0\xa1", "8f b0a1"},
+        DecodeCase{LessonType::kUnicode, "\x8e\x41", "41"}));
 
 const std::string kEsc = "\x1b";
 
@@ -177,7 +177,7 @@ TEST(Decoders, NoCharacterLeavesTheFlagAlone) {
 // After a double-byte character, stepping back 2 bytes reads it again, flag 1.
 TEST(Decoders, StepBackRereadsTheLastDoubleByteCharacter) {
     const struct {
-        int type;
+        LessonType type;
         std::string bytes;
         std::string pair;
     } cases[] = {

@@ -108,15 +108,15 @@ TEST_F(DrillTest, BeforeALessonOnlyAGreyRestartAndTheWelcome) {
               "no-lesson Restart- | - - - | 0 0 0 | no card | no menu | welcome "
               "| deal 0");
     EXPECT_EQ(drill.Settings(), DrillSettings{});
-    EXPECT_EQ(drill.LessonType(), kLessonTypeNone);
+    EXPECT_EQ(drill.LessonType(), LessonType::kNone);
     // Nothing acts without a lesson; the status line reads "Done".
     EXPECT_EQ(drill.OnKeyDown(kDrillKeyDown), DrillAction::kNone);
     drill.ShowAnswer();
     drill.AnswerRight();
     drill.AnswerWrong();
     drill.RestartLesson();
-    drill.ApplyMode(kModeQuiz25);
-    EXPECT_EQ(drill.Settings().mode, kModeNormal);
+    drill.ApplyMode(DrillMode::kQuiz25);
+    EXPECT_EQ(drill.Settings().mode, DrillMode::kNormal);
     EXPECT_EQ(Summary(drill),
               "no-lesson Restart- | - - - | 0 0 0 | no card | no menu | welcome "
               "| deal 0");
@@ -213,26 +213,26 @@ TEST_F(DrillTest, AChangedModeRestartsTheLessonOtherChangesDoNot) {
     EXPECT_EQ(Summary(drill), "answer Right Wrong | m r h | 0 1 30 | card 1 | menu | deal 2");
 
     // Quiz 25: a new selection of 25, counters back to 0, a new question.
-    settings.mode = kModeQuiz25;
+    settings.mode = DrillMode::kQuiz25;
     settings.randomOrder = 0;
     drill.ApplyPreferences(settings);
-    EXPECT_EQ(drill.Settings().mode, kModeQuiz25);
+    EXPECT_EQ(drill.Settings().mode, DrillMode::kQuiz25);
     EXPECT_EQ(Summary(drill), "question Show ~Restart | m r h | 0 0 25 | card " +
                                   std::to_string(drill.CardIndex()) + " | menu | deal 3");
 
     // Review and Normal draw from all cards again.
-    for (const int mode : {kModeReview, kModeNormal}) {
+    for (const DrillMode mode : {DrillMode::kReview, DrillMode::kNormal}) {
         settings.mode = mode;
         drill.ApplyPreferences(settings);
-        EXPECT_EQ(drill.View().total, 30) << mode;
-        EXPECT_EQ(drill.State(), DrillState::kQuestion) << mode;
+        EXPECT_EQ(drill.View().total, 30) << static_cast<int>(mode);
+        EXPECT_EQ(drill.State(), DrillState::kQuestion) << static_cast<int>(mode);
     }
     EXPECT_EQ(drill.CardIndex(), 0);
 
     // Without a lesson the mode is only kept, and the next lesson starts in it.
     CDrill idle;
     DrillSettings quiz = FileOrder();
-    quiz.mode = kModeQuiz25;
+    quiz.mode = DrillMode::kQuiz25;
     idle.ApplyPreferences(quiz);
     EXPECT_EQ(idle.State(), DrillState::kNoLesson);
     idle.OpenLesson(path);
@@ -381,8 +381,8 @@ TEST_F(DrillTest, SeveralFilesMakeOneMultiLesson) {
     drill.OpenLessons({a, b});
     EXPECT_EQ(Summary(drill), "question Show ~Restart | m r - | 0 0 3 | card 0 | menu | deal 1");
     EXPECT_EQ(drill.View().lessonName, "Multi");
-    EXPECT_EQ(drill.LessonType(), kLessonTypeGb);  // the last file chooses the fonts
-    std::vector<int> types;
+    EXPECT_EQ(drill.LessonType(), LessonType::kGb);  // the last file chooses the fonts
+    std::vector<LessonType> types;
     while (drill.Card()) {
         types.push_back(drill.CardType());
         drill.AnswerWrong();
@@ -390,7 +390,8 @@ TEST_F(DrillTest, SeveralFilesMakeOneMultiLesson) {
             break;
         }
     }
-    EXPECT_EQ(types, (std::vector<int>{kLessonTypeBig5, kLessonTypeBig5, kLessonTypeGb}));
+    EXPECT_EQ(types,
+              (std::vector<LessonType>{LessonType::kBig5, LessonType::kBig5, LessonType::kGb}));
     EXPECT_TRUE(drill.CloseLesson());
     EXPECT_EQ(ReadBytes(a + ".st"), Progress(6, 24, 1, 2, {12, 12}));
     EXPECT_EQ(ReadBytes(b + ".st"), Progress(6, 12, 1, 1, {12}));
@@ -398,7 +399,7 @@ TEST_F(DrillTest, SeveralFilesMakeOneMultiLesson) {
     // The files are taken up to the first empty name; an empty first changes nothing.
     drill.OpenLessons({a, "", b});
     EXPECT_EQ(drill.View().total, 2);
-    EXPECT_EQ(drill.LessonType(), kLessonTypeBig5);
+    EXPECT_EQ(drill.LessonType(), LessonType::kBig5);
     drill.OpenLessons({""});
     drill.OpenLesson("");
     EXPECT_EQ(drill.View().total, 2);

@@ -100,9 +100,13 @@ TEST(DirectionCode, CompassOnScreenAndShortSegments) {
 }
 
 TEST(CompareDirections, TableByDifference) {
-    const StrokeGrade byD[16] = {Correct,   Correct,   Unsure,   Incorrect, Incorrect, Incorrect,
-                                 Reversed,  Reversed,  Reversed, Reversed,  Reversed,  Incorrect,
-                                 Incorrect, Incorrect, Unsure,   Correct};
+    const StrokeGrade byD[16] = {
+        StrokeGrade::kCorrect,   StrokeGrade::kCorrect,   StrokeGrade::kUnsure,
+        StrokeGrade::kIncorrect, StrokeGrade::kIncorrect, StrokeGrade::kIncorrect,
+        StrokeGrade::kReversed,  StrokeGrade::kReversed,  StrokeGrade::kReversed,
+        StrokeGrade::kReversed,  StrokeGrade::kReversed,  StrokeGrade::kIncorrect,
+        StrokeGrade::kIncorrect, StrokeGrade::kIncorrect, StrokeGrade::kUnsure,
+        StrokeGrade::kCorrect};
     for (int expected = 0; expected < 16; ++expected) {
         for (int d = 0; d < 16; ++d) {
             const int actual = ((expected - d) % 16 + 16) % 16;
@@ -110,8 +114,8 @@ TEST(CompareDirections, TableByDifference) {
         }
     }
     // Stored codes are bytes; only their value modulo 16 counts.
-    EXPECT_EQ(CompareDirections(20, 4), Correct);
-    EXPECT_EQ(CompareDirections(255, 0), Correct);
+    EXPECT_EQ(CompareDirections(20, 4), StrokeGrade::kCorrect);
+    EXPECT_EQ(CompareDirections(255, 0), StrokeGrade::kCorrect);
 }
 
 TEST(GradeStroke, ComparesEachSegmentWithItsByteAndAveragesDown) {
@@ -123,23 +127,29 @@ TEST(GradeStroke, ComparesEachSegmentWithItsByteAndAveragesDown) {
         StrokeGrade grade;
     };
     const Case cases[] = {
-        {"left to right, expected right", right, {4, 4, 4, 0}, Correct},
-        {"right to left, expected right", Line(-10, 0), {4, 4, 4, 0}, Reversed},
-        {"down-right, expected right", Line(10, 10), {4, 4, 4, 0}, Unsure},
-        {"down, expected right", Line(0, 10), {4, 4, 4, 0}, Incorrect},
-        {"g = 0, 0, 2", right, {8, 4, 4, 0}, Correct},
-        {"g = 0, 2, 2", right, {8, 8, 4, 0}, Unsure},
-        {"g = 2, 2, 3", right, {12, 8, 8, 0}, Incorrect},
-        {"g = 3, 3, 3", right, {12, 12, 12, 0}, Reversed},
+        {"left to right, expected right", right, {4, 4, 4, 0}, StrokeGrade::kCorrect},
+        {"right to left, expected right", Line(-10, 0), {4, 4, 4, 0}, StrokeGrade::kReversed},
+        {"down-right, expected right", Line(10, 10), {4, 4, 4, 0}, StrokeGrade::kUnsure},
+        {"down, expected right", Line(0, 10), {4, 4, 4, 0}, StrokeGrade::kIncorrect},
+        {"g = 0, 0, 2", right, {8, 4, 4, 0}, StrokeGrade::kCorrect},
+        {"g = 0, 2, 2", right, {8, 8, 4, 0}, StrokeGrade::kUnsure},
+        {"g = 2, 2, 3", right, {12, 8, 8, 0}, StrokeGrade::kIncorrect},
+        {"g = 3, 3, 3", right, {12, 12, 12, 0}, StrokeGrade::kReversed},
         // Right then down: first half 4, second half 8, whole 6.
-        {"bytes 0, 1, 2 in place", {{0, 0}, {20, 0}, {20, 20}}, {4, 8, 6, 0}, Correct},
-        {"halves swapped", {{0, 0}, {20, 0}, {20, 20}}, {8, 4, 6, 0}, Unsure},
+        {"bytes 0, 1, 2 in place",
+         {{0, 0}, {20, 0}, {20, 20}},
+         {4, 8, 6, 0},
+         StrokeGrade::kCorrect},
+        {"halves swapped", {{0, 0}, {20, 0}, {20, 20}}, {8, 4, 6, 0}, StrokeGrade::kUnsure},
         // m = 4: the middle point is p[2].
-        {"middle is p[m/2]", {{0, 0}, {0, 20}, {20, 0}, {20, 20}}, {4, 8, 6, 0}, Correct},
-        {"one point, expected right", {{7, 7}}, {4, 4, 4, 0}, Correct},
-        {"one point, expected down-right", {{7, 7}}, {6, 6, 6, 0}, Correct},
-        {"one point, expected down", {{7, 7}}, {8, 8, 8, 0}, Incorrect},
-        {"no point", {}, {4, 4, 4, 0}, Incorrect},
+        {"middle is p[m/2]",
+         {{0, 0}, {0, 20}, {20, 0}, {20, 20}},
+         {4, 8, 6, 0},
+         StrokeGrade::kCorrect},
+        {"one point, expected right", {{7, 7}}, {4, 4, 4, 0}, StrokeGrade::kCorrect},
+        {"one point, expected down-right", {{7, 7}}, {6, 6, 6, 0}, StrokeGrade::kCorrect},
+        {"one point, expected down", {{7, 7}}, {8, 8, 8, 0}, StrokeGrade::kIncorrect},
+        {"no point", {}, {4, 4, 4, 0}, StrokeGrade::kIncorrect},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GradeStroke(c.stroke, c.entry), c.grade) << c.what;
@@ -183,14 +193,19 @@ TEST_F(GradeCardStrokeTest, AssignsStrokesToCharactersInCardOrder) {
         StrokeGrade grade;
     };
     const Case cases[] = {
-        {0, &right, Correct},   {2, &right, Correct},
-        {2, &left, Reversed},   {3, &down, Correct},  // entry 0 of the second character
-        {3, &right, Incorrect}, {4, &left, Correct},
-        {6, &left, Correct},    {7, &left, Incorrect},  // past the last character
-        {7, &right, Incorrect}, {-1, &right, Incorrect},
+        {0, &right, StrokeGrade::kCorrect},
+        {2, &right, StrokeGrade::kCorrect},
+        {2, &left, StrokeGrade::kReversed},
+        {3, &down, StrokeGrade::kCorrect},  // entry 0 of the second character
+        {3, &right, StrokeGrade::kIncorrect},
+        {4, &left, StrokeGrade::kCorrect},
+        {6, &left, StrokeGrade::kCorrect},
+        {7, &left, StrokeGrade::kIncorrect},  // past the last character
+        {7, &right, StrokeGrade::kIncorrect},
+        {-1, &right, StrokeGrade::kIncorrect},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GradeCardStroke(*c.stroke, c.k, card, kLessonTypeBig5, kIndex, kData, path_),
+        EXPECT_EQ(GradeCardStroke(*c.stroke, c.k, card, LessonType::kBig5, kIndex, kData, path_),
                   c.grade)
             << c.k;
     }
@@ -200,58 +215,58 @@ TEST_F(GradeCardStrokeTest, MissingDataEndsTheWalkWithCorrect) {
     const Stroke left = Line(-10, 0);
     // A character without feedback data, first or after a graded one.
     EXPECT_EQ(
-        GradeCardStroke(left, 0, Chars({0xB000, 0xA440}), kLessonTypeBig5, kIndex, kData, path_),
-        Correct);
+        GradeCardStroke(left, 0, Chars({0xB000, 0xA440}), LessonType::kBig5, kIndex, kData, path_),
+        StrokeGrade::kCorrect);
     EXPECT_EQ(
-        GradeCardStroke(left, 3, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData, path_),
-        Correct);
+        GradeCardStroke(left, 3, Chars({0xA440, 0xB000}), LessonType::kBig5, kIndex, kData, path_),
+        StrokeGrade::kCorrect);
     EXPECT_EQ(
-        GradeCardStroke(left, 0, Chars({0xA440, 0xB000}), kLessonTypeBig5, kIndex, kData, path_),
-        Reversed);
+        GradeCardStroke(left, 0, Chars({0xA440, 0xB000}), LessonType::kBig5, kIndex, kData, path_),
+        StrokeGrade::kReversed);
     // A record cut short: its complete entries grade, the missing ones count as
     // no data.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA442}), kLessonTypeBig5, kIndex, kData, path_),
-              Reversed);
-    EXPECT_EQ(GradeCardStroke(left, 2, Chars({0xA442}), kLessonTypeBig5, kIndex, kData, path_),
-              Correct);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({0xA442}), LessonType::kBig5, kIndex, kData, path_),
+              StrokeGrade::kReversed);
+    EXPECT_EQ(GradeCardStroke(left, 2, Chars({0xA442}), LessonType::kBig5, kIndex, kData, path_),
+              StrokeGrade::kCorrect);
     // Missing files.
     EXPECT_EQ(
-        GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, kIndex, "absent.dat", path_),
-        Correct);
+        GradeCardStroke(left, 0, Chars({0xA440}), LessonType::kBig5, kIndex, "absent.dat", path_),
+        StrokeGrade::kCorrect);
     EXPECT_EQ(
-        GradeCardStroke(left, 0, Chars({0xA440}), kLessonTypeBig5, "absent.ind", kData, path_),
-        Correct);
+        GradeCardStroke(left, 0, Chars({0xA440}), LessonType::kBig5, "absent.ind", kData, path_),
+        StrokeGrade::kCorrect);
     // An empty card: every stroke is past the last character.
-    EXPECT_EQ(GradeCardStroke(left, 0, Chars({}), kLessonTypeBig5, kIndex, kData, path_),
-              Incorrect);
+    EXPECT_EQ(GradeCardStroke(left, 0, Chars({}), LessonType::kBig5, kIndex, kData, path_),
+              StrokeGrade::kIncorrect);
 }
 
 TEST_F(GradeCardStrokeTest, CharactersOfOtherEncodingsAreGradedByTheirBig5Form) {
     const Stroke down = Line(0, 10);
     struct Case {
         std::uint32_t code;
-        int type;
+        LessonType type;
         StrokeGrade grade;
     };
     const Case cases[] = {
-        {0xD6D0, kLessonTypeGb, Correct},     // GB 中: the entry of Big5 a4a4
-        {0xD6D0, kLessonTypeBig5, Reversed},  // Big5 d6d0 itself
-        {0x4366, kLessonTypeJis, Correct},    // JIS 中
-        {0xC3C7, kLessonTypeGb, Correct},     // GB 们: no Big5 form, no feedback
-        {0xC3C7, kLessonTypeBig5, Reversed},
+        {0xD6D0, LessonType::kGb, StrokeGrade::kCorrect},     // GB 中: the entry of Big5 a4a4
+        {0xD6D0, LessonType::kBig5, StrokeGrade::kReversed},  // Big5 d6d0 itself
+        {0x4366, LessonType::kJis, StrokeGrade::kCorrect},    // JIS 中
+        {0xC3C7, LessonType::kGb, StrokeGrade::kCorrect},     // GB 们: no Big5 form, no feedback
+        {0xC3C7, LessonType::kBig5, StrokeGrade::kReversed},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GradeCardStroke(down, 0, Chars({c.code}), c.type, cjkIndex_, cjkData_, path_),
                   c.grade)
-            << std::hex << c.code << " type " << std::dec << c.type;
+            << std::hex << c.code << " type " << std::dec << LessonTypeCode(c.type);
     }
     // After GB 中's one stroke the walk goes on to the next character.
-    EXPECT_EQ(GradeCardStroke(down, 1, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_,
-                              path_),
-              Correct);
-    EXPECT_EQ(GradeCardStroke(down, 2, Chars({0xD6D0, 0xD6D0}), kLessonTypeGb, cjkIndex_, cjkData_,
-                              path_),
-              Incorrect);
+    EXPECT_EQ(GradeCardStroke(down, 1, Chars({0xD6D0, 0xD6D0}), LessonType::kGb, cjkIndex_,
+                              cjkData_, path_),
+              StrokeGrade::kCorrect);
+    EXPECT_EQ(GradeCardStroke(down, 2, Chars({0xD6D0, 0xD6D0}), LessonType::kGb, cjkIndex_,
+                              cjkData_, path_),
+              StrokeGrade::kIncorrect);
 }
 
 TEST_F(GradeCardStrokeTest, FeedbackPenFollowsTheFlagOfTheCharacterTheStrokeFallsIn) {
@@ -259,25 +274,25 @@ TEST_F(GradeCardStrokeTest, FeedbackPenFollowsTheFlagOfTheCharacterTheStrokeFall
         const char* what;
         std::initializer_list<std::uint32_t> chars;
         std::vector<std::uint8_t> flags;
-        int type;
+        LessonType type;
         int strokeCount;  // the new stroke included
         bool feedbackPen;
     };
     const Case cases[] = {
-        {"within the first", {0xA440, 0xA441}, {2, 2}, kLessonTypeBig5, 3, true},
-        {"within the second", {0xA440, 0xA441}, {2, 2}, kLessonTypeBig5, 7, true},
-        {"past the last", {0xA440, 0xA441}, {2, 2}, kLessonTypeBig5, 8, true},
-        {"second without data", {0xA440, 0xA441}, {2, 0}, kLessonTypeBig5, 3, true},
-        {"second without data", {0xA440, 0xA441}, {2, 0}, kLessonTypeBig5, 4, false},
-        {"first without data", {0xA440, 0xA441}, {0, 2}, kLessonTypeBig5, 1, false},
-        {"no flag byte", {0xA440, 0xA441}, {2}, kLessonTypeBig5, 4, false},
+        {"within the first", {0xA440, 0xA441}, {2, 2}, LessonType::kBig5, 3, true},
+        {"within the second", {0xA440, 0xA441}, {2, 2}, LessonType::kBig5, 7, true},
+        {"past the last", {0xA440, 0xA441}, {2, 2}, LessonType::kBig5, 8, true},
+        {"second without data", {0xA440, 0xA441}, {2, 0}, LessonType::kBig5, 3, true},
+        {"second without data", {0xA440, 0xA441}, {2, 0}, LessonType::kBig5, 4, false},
+        {"first without data", {0xA440, 0xA441}, {0, 2}, LessonType::kBig5, 1, false},
+        {"no flag byte", {0xA440, 0xA441}, {2}, LessonType::kBig5, 4, false},
         // Flagged but not in the index: skipped, the count unchanged.
-        {"skipped", {0xB000, 0xA440, 0xA441}, {2, 2, 0}, kLessonTypeBig5, 3, true},
-        {"skipped", {0xB000, 0xA440, 0xA441}, {2, 2, 0}, kLessonTypeBig5, 4, false},
+        {"skipped", {0xB000, 0xA440, 0xA441}, {2, 2, 0}, LessonType::kBig5, 3, true},
+        {"skipped", {0xB000, 0xA440, 0xA441}, {2, 2, 0}, LessonType::kBig5, 4, false},
         // GB 中 has one stroke (Big5 a4a4), not the two of Big5 d6d0.
-        {"GB", {0xD6D0, 0xC3C7}, {2, 0}, kLessonTypeGb, 1, true},
-        {"GB", {0xD6D0, 0xC3C7}, {2, 0}, kLessonTypeGb, 2, false},
-        {"empty card", {}, {}, kLessonTypeBig5, 1, true},
+        {"GB", {0xD6D0, 0xC3C7}, {2, 0}, LessonType::kGb, 1, true},
+        {"GB", {0xD6D0, 0xC3C7}, {2, 0}, LessonType::kGb, 2, false},
+        {"empty card", {}, {}, LessonType::kBig5, 1, true},
     };
     for (const Case& c : cases) {
         CByteArray flags;

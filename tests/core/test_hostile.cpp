@@ -451,7 +451,7 @@ TEST(HostileStrokeData, IndexOffsetsPastTheDataFileFindNoRecord) {
         characters.Add(JpnChar{static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)});
         Stroke stroke;
         EXPECT_EQ(
-            GradeCardStroke(stroke, 0, characters, kLessonTypeBig5, "set.ind", "set.dat", path),
-            Correct);
+            GradeCardStroke(stroke, 0, characters, LessonType::kBig5, "set.ind", "set.dat", path),
+            StrokeGrade::kCorrect);
     }
 }

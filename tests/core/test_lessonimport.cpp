@@ -185,7 +185,7 @@ TEST(LessonWriter, CardsReadBackAsEncoded) {
     const char* meanings[] = {"one", "a/b", "/lead", "trail/", "x//y", "[brackets] and ]"};
     for (const auto& l : lessons) {
         TempDir dir;
-        const int type = GetLessonType(l.name);
+        const LessonType type = GetLessonType(l.name);
         CLessonWriter writer(type);
         ASSERT_TRUE(writer.CanWrite()) << l.name;
         std::string bytes;
@@ -213,12 +213,12 @@ TEST(LessonWriter, CardsReadBackAsEncoded) {
         EXPECT_EQ(*FirstMismatch(path, type, changed), 5u) << l.name;
     }
     EXPECT_FALSE(CLessonWriter(GetLessonType("a.uni")).CanWrite());
-    EXPECT_EQ(FirstMismatch("/nonexistent/a.b5", kLessonTypeBig5, {}).Kind(),
+    EXPECT_EQ(FirstMismatch("/nonexistent/a.b5", LessonType::kBig5, {}).Kind(),
               ErrorKind::kUnreadable);
 }
 
 TEST(LessonWriter, NamesWhatCannotBeWritten) {
-    CLessonWriter big5(kLessonTypeBig5);
+    CLessonWriter big5(LessonType::kBig5);
     const struct {
         const char* characters;
         const char* reading;
@@ -244,7 +244,7 @@ TEST(LessonWriter, NamesWhatCannotBeWritten) {
         EXPECT_EQ(card.Message(), c.problem);
     }
     // Half-width katakana have an EUC-JP code, but not a double-byte one.
-    const auto katakana = CLessonWriter(kLessonTypeEuc).Encode(U"\uFF71", U"a", "m");
+    const auto katakana = CLessonWriter(LessonType::kEuc).Encode(U"\uFF71", U"a", "m");
     EXPECT_FALSE(katakana);
     EXPECT_EQ(katakana.Message(),
               "the characters hold 'ｱ' (U+FF71), which is not a double-byte character "
@@ -254,7 +254,7 @@ TEST(LessonWriter, NamesWhatCannotBeWritten) {
 // A card the reader would not give back is taken out after all: its warning
 // gives way to the reason, in line order.
 TEST(LessonImport, LeavesOutACardAfterAll) {
-    CLessonWriter writer(kLessonTypeBig5);
+    CLessonWriter writer(LessonType::kBig5);
     ImportResult result = *ImportLesson("一\tyi1\tone\n這\tzhe4\tcafé\n字\tzi4\n山\tshan1\tx\n",
                                         writer, ImportOptions{});
     ASSERT_EQ(result.cards.size(), 3u);

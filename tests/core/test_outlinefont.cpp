@@ -69,7 +69,8 @@ std::string WriteConfig(const std::filesystem::path& dir, const std::string& fon
 // Every family the program draws large characters from is installed on the
 // machines it is built on (scripts/apt-packages.txt) and found by its name.
 TEST(OutlineFontFinder, FindsEveryFamilyTheLessonTypesUse) {
-    for (const int type : {kLessonTypeBig5, kLessonTypeGb, kLessonTypeEucKr, kLessonTypeEuc}) {
+    for (const LessonType type :
+         {LessonType::kBig5, LessonType::kGb, LessonType::kEucKr, LessonType::kEuc}) {
         for (const LargeCharacters style : {LargeCharacters::kKai, LargeCharacters::kMing}) {
             for (const std::string& family : OutlineFamiliesFor(type, style)) {
                 Result<OutlineFontFile> file = FindOutlineFont(family);
@@ -171,20 +172,22 @@ TEST(OutlineFont, RendersNothingForWhatItCannotDraw) {
 
 TEST(OutlineFamilies, KaiIsHandwritingAndMingPrintForChineseOnly) {
     using enum LargeCharacters;
-    EXPECT_EQ(OutlineFamiliesFor(kLessonTypeBig5, kKai),
+    EXPECT_EQ(OutlineFamiliesFor(LessonType::kBig5, kKai),
               (std::vector<std::string>{"TW-Kai", "AR PL UKai TW"}));
-    EXPECT_EQ(OutlineFamiliesFor(kLessonTypeBig5, kMing),
+    EXPECT_EQ(OutlineFamiliesFor(LessonType::kBig5, kMing),
               (std::vector<std::string>{"AR PL UMing TW"}));
-    EXPECT_EQ(OutlineFamiliesFor(kLessonTypeGb, kKai), (std::vector<std::string>{"AR PL UKai CN"}));
-    EXPECT_EQ(OutlineFamiliesFor(kLessonTypeGb, kMing),
+    EXPECT_EQ(OutlineFamiliesFor(LessonType::kGb, kKai),
+              (std::vector<std::string>{"AR PL UKai CN"}));
+    EXPECT_EQ(OutlineFamiliesFor(LessonType::kGb, kMing),
               (std::vector<std::string>{"AR PL UMing CN"}));
-    for (const int type : {kLessonTypeEuc, kLessonTypeJis, kLessonTypeSjis, kLessonTypeUnicode}) {
+    for (const LessonType type :
+         {LessonType::kEuc, LessonType::kJis, LessonType::kSjis, LessonType::kUnicode}) {
         EXPECT_EQ(OutlineFamiliesFor(type, kKai), (std::vector<std::string>{"IPAMincho"}));
         EXPECT_EQ(OutlineFamiliesFor(type, kMing), OutlineFamiliesFor(type, kKai));
     }
-    EXPECT_EQ(OutlineFamiliesFor(kLessonTypeEucKr, kKai),
+    EXPECT_EQ(OutlineFamiliesFor(LessonType::kEucKr, kKai),
               (std::vector<std::string>{"Baekmuk Gulim"}));
-    EXPECT_EQ(OutlineFamiliesFor(kLessonTypeEucKr, kMing),
+    EXPECT_EQ(OutlineFamiliesFor(LessonType::kEucKr, kMing),
               (std::vector<std::string>{"Baekmuk Gulim"}));
 }
 
@@ -198,7 +201,8 @@ TEST(OutlineFamilies, EachIsAnOutlineFontOfTheTableThatTheSetUpInstalls) {
         installed.insert(line);
     }
     std::set<std::string> used;
-    for (const int type : {kLessonTypeBig5, kLessonTypeGb, kLessonTypeEucKr, kLessonTypeEuc}) {
+    for (const LessonType type :
+         {LessonType::kBig5, LessonType::kGb, LessonType::kEucKr, LessonType::kEuc}) {
         for (const LargeCharacters style : {LargeCharacters::kKai, LargeCharacters::kMing}) {
             for (const std::string& family : OutlineFamiliesFor(type, style)) {
                 used.insert(family);

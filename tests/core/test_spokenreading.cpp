@@ -107,28 +107,28 @@ TEST(SpokenReading, MandarinReadingsAsTheVoiceReadsThem) {
 TEST(SpokenReading, VoiceByLessonType) {
     const struct {
         const char* reading;
-        int type;
+        LessonType type;
         std::optional<SpokenReading> said;
     } cases[] = {
-        {"xue2 sheng1", kLessonTypeBig5, SpokenReading{kMandarinVoice, "xue2 sheng1"}},
-        {"xué shēng", kLessonTypeGb, SpokenReading{kMandarinVoice, "xue2 sheng1"}},
-        {"にほん/にっぽん", kLessonTypeEuc, SpokenReading{kJapaneseVoice, "にほん"}},
-        {"にほん；にっぽん", kLessonTypeJis, SpokenReading{kJapaneseVoice, "にほん"}},
-        {"コーヒー", kLessonTypeSjis, SpokenReading{kJapaneseVoice, "コーヒー"}},
-        {"ほん・だな (note)", kLessonTypeEuc, SpokenReading{kJapaneseVoice, "ほん だな"}},
-        {"안녕하세요", kLessonTypeEucKr, SpokenReading{kKoreanVoice, "안녕하세요"}},
-        {"한국 어", kLessonTypeEucKr, SpokenReading{kKoreanVoice, "한국 어"}},
+        {"xue2 sheng1", LessonType::kBig5, SpokenReading{kMandarinVoice, "xue2 sheng1"}},
+        {"xué shēng", LessonType::kGb, SpokenReading{kMandarinVoice, "xue2 sheng1"}},
+        {"にほん/にっぽん", LessonType::kEuc, SpokenReading{kJapaneseVoice, "にほん"}},
+        {"にほん；にっぽん", LessonType::kJis, SpokenReading{kJapaneseVoice, "にほん"}},
+        {"コーヒー", LessonType::kSjis, SpokenReading{kJapaneseVoice, "コーヒー"}},
+        {"ほん・だな (note)", LessonType::kEuc, SpokenReading{kJapaneseVoice, "ほん だな"}},
+        {"안녕하세요", LessonType::kEucKr, SpokenReading{kKoreanVoice, "안녕하세요"}},
+        {"한국 어", LessonType::kEucKr, SpokenReading{kKoreanVoice, "한국 어"}},
         // Readings that are not kana or hangul say nothing.
-        {"日本", kLessonTypeEuc, std::nullopt},
-        {"nihon", kLessonTypeJis, std::nullopt},
-        {"にほん2", kLessonTypeEuc, std::nullopt},
-        {"annyeonghaseyo", kLessonTypeEucKr, std::nullopt},
-        {"ma1", kLessonTypeEucKr, std::nullopt},
+        {"日本", LessonType::kEuc, std::nullopt},
+        {"nihon", LessonType::kJis, std::nullopt},
+        {"にほん2", LessonType::kEuc, std::nullopt},
+        {"annyeonghaseyo", LessonType::kEucKr, std::nullopt},
+        {"ma1", LessonType::kEucKr, std::nullopt},
         // Nothing to say, no type, no valid UTF-8.
-        {"hello", kLessonTypeBig5, std::nullopt},
-        {"ma1", kLessonTypeNone, std::nullopt},
-        {"ma1", kLessonTypeUnicode, std::nullopt},
-        {"ma1 \xFF", kLessonTypeBig5, std::nullopt},
+        {"hello", LessonType::kBig5, std::nullopt},
+        {"ma1", LessonType::kNone, std::nullopt},
+        {"ma1", LessonType::kUnicode, std::nullopt},
+        {"ma1 \xFF", LessonType::kBig5, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SpokenReadingFor(c.reading, c.type), c.said) << c.reading << " " << c.type;

@@ -319,14 +319,14 @@ TEST(MarkStrokeFlags, SetsBitZeroForEitherStrokeIndexAndBitOneForFeedback) {
         card.characters.Add(JpnChar::Double(0xA4, second));
         card.characterFlags.Add(0xFF);  // recomputed, not merged
     }
-    MarkCardStrokeFlags(card, kLessonTypeBig5, "lgstrokescht", "strokescht", "feedbkcht",
+    MarkCardStrokeFlags(card, LessonType::kBig5, "lgstrokescht", "strokescht", "feedbkcht",
                         {dir.path()});
     EXPECT_EQ(card.characterFlags.Items(), (std::vector<std::uint8_t>{1, 1, 2, 3, 0}));
 
     // A missing index leaves its bit clear everywhere; flags grow to the cells.
     CCard fresh;
     fresh.characters.Add(JpnChar::Double(0xA4, 0x43));
-    MarkCardStrokeFlags(fresh, kLessonTypeBig5, "lgstrokescht", "strokescht", "nothere",
+    MarkCardStrokeFlags(fresh, LessonType::kBig5, "lgstrokescht", "strokescht", "nothere",
                         {dir.path()});
     EXPECT_EQ(fresh.characterFlags.Items(), (std::vector<std::uint8_t>{1}));
 }
@@ -342,7 +342,7 @@ TEST(MarkStrokeFlags, FlagsEveryCardOfALoadedLesson) {
     environment.searchPath = {dir.path()};
     CLesson l(path, environment);
     ASSERT_EQ(l.GetCardCount(), 2);
-    MarkStrokeFlags(l, kLessonTypeBig5, "lgstrokescht", "strokescht", "feedbkcht");
+    MarkStrokeFlags(l, LessonType::kBig5, "lgstrokescht", "strokescht", "feedbkcht");
     EXPECT_EQ(l.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(l.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{2, 0}));
 }

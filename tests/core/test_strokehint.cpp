@@ -34,32 +34,44 @@ TEST(StrokeHintCounter, RedStrokesInARowForOneStrokeShowItUntilOneIsDrawnForIt) 
     } cases[] = {
         {"three reds at one place",
          3,
-         {{0, Incorrect, {}}, {0, Reversed, {}}, {0, Incorrect, 0}, {0, Correct, {}}}},
+         {{0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kReversed, {}},
+          {0, StrokeGrade::kIncorrect, 0},
+          {0, StrokeGrade::kCorrect, {}}}},
         {"a red one at the hint's place starts a new row",
          2,
-         {{1, Incorrect, {}}, {1, Incorrect, 1}, {1, Incorrect, {}}, {1, Incorrect, 1}}},
+         {{1, StrokeGrade::kIncorrect, {}},
+          {1, StrokeGrade::kIncorrect, 1},
+          {1, StrokeGrade::kIncorrect, {}},
+          {1, StrokeGrade::kIncorrect, 1}}},
         {"a blue or black stroke breaks the row",
          3,
-         {{0, Incorrect, {}},
-          {0, Unsure, {}},
-          {0, Incorrect, {}},
-          {0, Incorrect, {}},
-          {0, Correct, {}},
-          {0, Incorrect, {}}}},
+         {{0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kUnsure, {}},
+          {0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kCorrect, {}},
+          {0, StrokeGrade::kIncorrect, {}}}},
         {"reds at other places break it",
          2,
-         {{0, Incorrect, {}}, {1, Incorrect, {}}, {0, Incorrect, {}}, {0, Incorrect, 0}}},
+         {{0, StrokeGrade::kIncorrect, {}},
+          {1, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kIncorrect, 0}}},
         {"the hint stays over strokes before it and goes with a later one",
          2,
-         {{2, Incorrect, {}},
-          {2, Incorrect, 2},
-          {0, Correct, 2},
-          {1, Incorrect, 2},
-          {3, Correct, {}}}},
+         {{2, StrokeGrade::kIncorrect, {}},
+          {2, StrokeGrade::kIncorrect, 2},
+          {0, StrokeGrade::kCorrect, 2},
+          {1, StrokeGrade::kIncorrect, 2},
+          {3, StrokeGrade::kCorrect, {}}}},
         {"threshold 0 never hints",
          0,
-         {{0, Incorrect, {}}, {0, Incorrect, {}}, {0, Incorrect, {}}, {0, Incorrect, {}}}},
-        {"threshold 1: the first red", 1, {{4, Reversed, 4}}},
+         {{0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kIncorrect, {}},
+          {0, StrokeGrade::kIncorrect, {}}}},
+        {"threshold 1: the first red", 1, {{4, StrokeGrade::kReversed, 4}}},
     };
     for (const auto& c : cases) {
         CStrokeHintCounter counter(c.threshold);
@@ -78,10 +90,10 @@ TEST(StrokeHintCounter, AHintAskedForShowsAtOnceAndANewCardForgetsAll) {
     EXPECT_EQ(counter.HintedStroke(), std::nullopt);
 
     counter.SetThreshold(3);
-    counter.StrokeGraded(0, Incorrect);
-    counter.StrokeGraded(0, Incorrect);
+    counter.StrokeGraded(0, StrokeGrade::kIncorrect);
+    counter.StrokeGraded(0, StrokeGrade::kIncorrect);
     counter.NewCard();
-    counter.StrokeGraded(0, Incorrect);
+    counter.StrokeGraded(0, StrokeGrade::kIncorrect);
     EXPECT_EQ(counter.HintedStroke(), std::nullopt) << "the row began again with the card";
 }
 
@@ -115,21 +127,21 @@ class StrokeOutlineTest : public ::testing::Test {
 
 TEST_F(StrokeOutlineTest, TheExpectedStrokeOfTheCardAsItsCells) {
     const JpnCharList row = Row({0xA440, 0xA441});
-    EXPECT_EQ(FindStrokeOutline(0, row, kLessonTypeBig5, data_, path_),
+    EXPECT_EQ(FindStrokeOutline(0, row, LessonType::kBig5, data_, path_),
               (StrokeOutline{0, 0, 2, 0, {{3, 4}}}));
-    EXPECT_EQ(FindStrokeOutline(1, row, kLessonTypeBig5, data_, path_),
+    EXPECT_EQ(FindStrokeOutline(1, row, LessonType::kBig5, data_, path_),
               (StrokeOutline{1, 0, 2, 1, {{5, 6}, {7, 8}}}));
-    EXPECT_EQ(FindStrokeOutline(2, row, kLessonTypeBig5, data_, path_),
+    EXPECT_EQ(FindStrokeOutline(2, row, LessonType::kBig5, data_, path_),
               (StrokeOutline{2, 1, 2, 0, {{9, 9}, {9, 10}}}));
     // Past the last stroke, before the first.
-    EXPECT_EQ(FindStrokeOutline(3, row, kLessonTypeBig5, data_, path_), std::nullopt);
-    EXPECT_EQ(FindStrokeOutline(-1, row, kLessonTypeBig5, data_, path_), std::nullopt);
+    EXPECT_EQ(FindStrokeOutline(3, row, LessonType::kBig5, data_, path_), std::nullopt);
+    EXPECT_EQ(FindStrokeOutline(-1, row, LessonType::kBig5, data_, path_), std::nullopt);
     // A character without feedback data ends the walk, as grading does; one
     // without large data has no outline.
-    EXPECT_EQ(FindStrokeOutline(0, Row({0xA443, 0xA440}), kLessonTypeBig5, data_, path_),
+    EXPECT_EQ(FindStrokeOutline(0, Row({0xA443, 0xA440}), LessonType::kBig5, data_, path_),
               std::nullopt);
-    EXPECT_EQ(FindStrokeOutline(0, Row({0xA442}), kLessonTypeBig5, data_, path_), std::nullopt);
-    EXPECT_EQ(FindStrokeOutline(1, Row({0xA442, 0xA441}), kLessonTypeBig5, data_, path_)
+    EXPECT_EQ(FindStrokeOutline(0, Row({0xA442}), LessonType::kBig5, data_, path_), std::nullopt);
+    EXPECT_EQ(FindStrokeOutline(1, Row({0xA442, 0xA441}), LessonType::kBig5, data_, path_)
                   .value_or(StrokeOutline{})
                   .cells,
               (std::vector<CCell>{{9, 9}, {9, 10}}));
@@ -149,15 +161,15 @@ TEST_F(StrokeOutlineTest, TheDrillKeepsTheHintOfTheCardOnScreen) {
     drill.OpenLesson(lesson);
     ASSERT_NE(drill.Card(), nullptr);
 
-    drill.StrokeGraded(1, Incorrect);
-    drill.StrokeGraded(1, Incorrect);
+    drill.StrokeGraded(1, StrokeGrade::kIncorrect);
+    drill.StrokeGraded(1, StrokeGrade::kIncorrect);
     EXPECT_EQ(drill.View().strokeHint, std::nullopt);
     EXPECT_FALSE(drill.View().hintShown);
-    drill.StrokeGraded(1, Reversed);
+    drill.StrokeGraded(1, StrokeGrade::kReversed);
     EXPECT_EQ(drill.View().strokeHint, (StrokeOutline{1, 0, 1, 1, {{5, 6}, {7, 8}}}));
     EXPECT_TRUE(drill.HintShownForCard());
     // Drawn for it: the hint goes, the card keeps the fact.
-    drill.StrokeGraded(1, Correct);
+    drill.StrokeGraded(1, StrokeGrade::kCorrect);
     EXPECT_EQ(drill.View().strokeHint, std::nullopt);
     EXPECT_TRUE(drill.View().hintShown);
 
@@ -174,7 +186,7 @@ TEST_F(StrokeOutlineTest, TheDrillKeepsTheHintOfTheCardOnScreen) {
     drill.ApplyPreferences(settings);
     drill.RestartLesson();
     for (int i = 0; i < 5; ++i) {
-        drill.StrokeGraded(0, Incorrect);
+        drill.StrokeGraded(0, StrokeGrade::kIncorrect);
     }
     EXPECT_EQ(drill.StrokeHint(), std::nullopt);
     EXPECT_FALSE(drill.HintShownForCard());

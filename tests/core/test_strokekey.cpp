@@ -33,37 +33,37 @@ TEST(StrokeKey, OtherEncodingsAreLookedUpByTheirBig5Form) {
     struct Case {
         const char* what;
         std::uint16_t code;
-        int type;
+        LessonType type;
         std::optional<std::uint32_t> key;
     };
     const Case cases[] = {
-        {"Big5 中", 0xA4A4, kLessonTypeBig5, 0xA4A4},
-        {"GB2312 中", 0xD6D0, kLessonTypeGb, 0xA4A4},
-        {"EUC-KR 中", 0xF1E9, kLessonTypeEucKr, 0xA4A4},
-        {"EUC-JP 中", 0xC3E6, kLessonTypeEuc, 0xA4A4},
-        {"EUC-JP 中 in a .sjs lesson", 0xC3E6, kLessonTypeSjis, 0xA4A4},
-        {"7-bit JIS 中", 0x4366, kLessonTypeJis, 0xA4A4},
-        {"GB2312 一", 0xD2BB, kLessonTypeGb, 0xA440},
+        {"Big5 中", 0xA4A4, LessonType::kBig5, 0xA4A4},
+        {"GB2312 中", 0xD6D0, LessonType::kGb, 0xA4A4},
+        {"EUC-KR 中", 0xF1E9, LessonType::kEucKr, 0xA4A4},
+        {"EUC-JP 中", 0xC3E6, LessonType::kEuc, 0xA4A4},
+        {"EUC-JP 中 in a .sjs lesson", 0xC3E6, LessonType::kSjis, 0xA4A4},
+        {"7-bit JIS 中", 0x4366, LessonType::kJis, 0xA4A4},
+        {"GB2312 一", 0xD2BB, LessonType::kGb, 0xA440},
         // Characters that Big5 lacks.
-        {"GB2312 们 (simplified only)", 0xC3C7, kLessonTypeGb, std::nullopt},
-        {"EUC-KR 한", 0xC7D1, kLessonTypeEucKr, std::nullopt},
-        {"EUC-JP あ", 0xA4A2, kLessonTypeEuc, std::nullopt},
-        {"7-bit JIS あ", 0x2422, kLessonTypeJis, std::nullopt},
+        {"GB2312 们 (simplified only)", 0xC3C7, LessonType::kGb, std::nullopt},
+        {"EUC-KR 한", 0xC7D1, LessonType::kEucKr, std::nullopt},
+        {"EUC-JP あ", 0xA4A2, LessonType::kEuc, std::nullopt},
+        {"7-bit JIS あ", 0x2422, LessonType::kJis, std::nullopt},
         // Codes that are no character of their encoding.
-        {"GB2312 unassigned row", 0xAAA1, kLessonTypeGb, std::nullopt},
-        {"GB2312 trail 0xA0", 0xB0A0, kLessonTypeGb, std::nullopt},
-        {"EUC-JP cell with a 7-bit trail", 0xC37E, kLessonTypeEuc, std::nullopt},
-        {"GB2312 single byte", 0x0079, kLessonTypeGb, std::nullopt},
+        {"GB2312 unassigned row", 0xAAA1, LessonType::kGb, std::nullopt},
+        {"GB2312 trail 0xA0", 0xB0A0, LessonType::kGb, std::nullopt},
+        {"EUC-JP cell with a 7-bit trail", 0xC37E, LessonType::kEuc, std::nullopt},
+        {"GB2312 single byte", 0x0079, LessonType::kGb, std::nullopt},
         // Big5 codes stay as they are, whatever they hold.
-        {"Big5 single byte", 0x0079, kLessonTypeBig5, 0x0079},
-        {"Big5 unassigned", 0x8140, kLessonTypeBig5, 0x8140},
+        {"Big5 single byte", 0x0079, LessonType::kBig5, 0x0079},
+        {"Big5 unassigned", 0x8140, LessonType::kBig5, 0x8140},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StrokeKeyFor(Cell(c.code), c.type), c.key) << c.what;
     }
-    EXPECT_EQ(StrokeKeyTextFor(Cell(0xD6D0), kLessonTypeGb), "a4a4");
-    EXPECT_EQ(StrokeKeyTextFor(Cell(0x0B01), kLessonTypeBig5), "0b01");
-    EXPECT_EQ(StrokeKeyTextFor(Cell(0xC3C7), kLessonTypeGb), std::nullopt);
+    EXPECT_EQ(StrokeKeyTextFor(Cell(0xD6D0), LessonType::kGb), "a4a4");
+    EXPECT_EQ(StrokeKeyTextFor(Cell(0x0B01), LessonType::kBig5), "0b01");
+    EXPECT_EQ(StrokeKeyTextFor(Cell(0xC3C7), LessonType::kGb), std::nullopt);
 }
 
 TEST(StrokeKey, LessonsOfEveryEncodingAreFlaggedByTheBig5Form) {
@@ -99,7 +99,7 @@ TEST(StrokeKey, LessonsOfEveryEncodingAreFlaggedByTheBig5Form) {
         CLesson lesson(path, environment);
         ASSERT_EQ(lesson.GetCardCount(), 1) << c.file;
         MarkStrokeFlags(lesson, GetLessonType(path), "lgstrokescht", "strokescht", "feedbkcht");
-        const std::vector<std::uint8_t> expected = GetLessonType(path) == kLessonTypeBig5
+        const std::vector<std::uint8_t> expected = GetLessonType(path) == LessonType::kBig5
                                                        ? std::vector<std::uint8_t>{3, 3}
                                                        : std::vector<std::uint8_t>{3, 0};
         EXPECT_EQ(lesson.GetCard(0)->characterFlags.Items(), expected) << c.file;
@@ -116,7 +116,7 @@ TEST(StrokeKey, SimplifiedSampleFindsTheRealDataOfItsTraditionalForms) {
     Environment environment;
     environment.searchPath = {data};
     CLesson lesson(std::string(testpaths::SourceDir()) + "/cards/simplified.gb", environment);
-    MarkStrokeFlags(lesson, kLessonTypeGb, "lgstrokescht", "strokescht", "feedbkcht");
+    MarkStrokeFlags(lesson, LessonType::kGb, "lgstrokescht", "strokescht", "feedbkcht");
     // The card 中国: 中 is Big5 a4a4; 国 is simplified only (Big5 has 國).
     const CCard* card = nullptr;
     for (int i = 0; i < lesson.GetCardCount(); ++i) {

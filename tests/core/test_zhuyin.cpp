@@ -137,6 +137,26 @@ TEST(Zhuyin, EverySyllableType) {
     }
 }
 
+// u-umlaut written "u:" or 'v' converts as the plain "u" after y does, as it
+// does after l and n.
+TEST(Zhuyin, UmlautAfterYAsAfterL) {
+    const struct {
+        const char* letters;
+        const char* same;
+    } cases[] = {
+        {"yu:", "yu"},  {"yv", "yu"},      {"YU:", "yu"},   {"yu:e", "yue"},
+        {"yve", "yue"}, {"yu:an", "yuan"}, {"yu:n", "yun"}, {"lu:", "lv"},
+    };
+    for (const auto& c : cases) {
+        for (int tone = 1; tone <= 5; ++tone) {
+            const std::u32string expected = SyllableToZhuyin(c.same, tone);
+            ASSERT_FALSE(expected.empty()) << c.same;
+            EXPECT_EQ(SyllableToZhuyin(c.letters, tone), expected) << c.letters << tone;
+        }
+    }
+    EXPECT_EQ(Z("yu:2 lu:4"), "ㄩˊ ㄌㄩˋ");
+}
+
 TEST(Zhuyin, WholeReadings) {
     const struct {
         const char* pinyin;

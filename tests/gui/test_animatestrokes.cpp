@@ -317,7 +317,7 @@ TEST(AnimationWithGeneratedData, ATapOnZhongPlaysItsFourStrokesInOrder) {
     const std::unique_ptr<CHBFTouchableFont> font =
         LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment.searchPath);
     ASSERT_NE(font, nullptr);
-    GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
 
     // The hanzi row of the main window: centred, mark height 11, the main
     // window's file names (no large data), large strokes on.

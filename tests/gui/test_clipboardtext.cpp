@@ -41,7 +41,7 @@ TEST(ClipboardText, CharactersAndReadingsAreDecodedFromTheLessonsEncoding) {
         CLesson lesson(path);
         ASSERT_EQ(lesson.GetCardCount(), 1) << c.name;
         const CCard* card = lesson.GetCard(0);
-        const int type = GetLessonType(path);
+        const LessonType type = GetLessonType(path);
 
         const auto hanzi = HanziClipboardText(card, type);
         const auto reading = ReadingClipboardText(card, type);
@@ -69,8 +69,8 @@ TEST(ClipboardText, MeaningIsTheTextTheDisplayHolds) {
 
 TEST(ClipboardText, NothingWithoutACard) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    EXPECT_FALSE(HanziClipboardText(nullptr, kLessonTypeBig5));
-    EXPECT_FALSE(ReadingClipboardText(nullptr, kLessonTypeBig5));
+    EXPECT_FALSE(HanziClipboardText(nullptr, LessonType::kBig5));
+    EXPECT_FALSE(ReadingClipboardText(nullptr, LessonType::kBig5));
     EXPECT_FALSE(MeaningClipboardText(nullptr, QStringLiteral("shown")));
     SetClipboardText(MeaningClipboardText(nullptr, QStringLiteral("shown")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));

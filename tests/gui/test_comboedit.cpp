@@ -179,7 +179,7 @@ TEST(ComboEditPicture, ALongMeaningInItsRowAndInTheViewer) {
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
     }
-    GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
     font->SetBackgroundMode(TRANSPARENT);
     QWidget top;
     top.resize(360, 40);

@@ -261,7 +261,7 @@ TEST_F(ComboJpnTest, ChooseFontsHandsTheFontsToTheThreeRows) {
         auto reading = MakeRow(nullptr);
         CComboEditDisplay meaning(QBrush(), nullptr, &top_);
         MoveWindow(reading->GetWindow(), 0, 0, 300, readingHeight, true);
-        ASSERT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr,
+        ASSERT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr,
                                        CardRows{hanzi.get(), reading.get(), &meaning}));
         EXPECT_EQ(hanzi->GetFont(), choice.LargeFont());
         EXPECT_EQ(hanzi->InnerDisplay()->GetFont(), choice.LargeFont());
@@ -283,7 +283,7 @@ TEST(ComboJpnPicture, ALongHanziRowAndTheViewerOnIt) {
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
     }
-    GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
     font->SetBackgroundMode(TRANSPARENT);
     CEncodingConverter toBig5("UTF-8", "BIG5");
     const std::optional<std::string> bytes = toBig5.Convert(
@@ -296,7 +296,7 @@ TEST(ComboJpnPicture, ALongHanziRowAndTheViewerOnIt) {
         card.characters.Add(JpnChar::Double(static_cast<std::uint8_t>((*bytes)[i]),
                                             static_cast<std::uint8_t>((*bytes)[i + 1])));
     }
-    MarkCardStrokeFlags(card, kLessonTypeBig5, strokeformat::kLargeStrokeBaseName,
+    MarkCardStrokeFlags(card, LessonType::kBig5, strokeformat::kLargeStrokeBaseName,
                         strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName,
                         ProcessEnvironment().searchPath);
 
@@ -350,7 +350,7 @@ TEST(ComboJpnSnapshot, ALongZhuyinReadingAndTheViewerOnIt) {
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
     }
-    GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
     font->SetBackgroundMode(TRANSPARENT);
     CEncodingConverter fromUtf32(kUtf32, "BIG5");
     const ZhuyinReading zhuyin = PinyinToZhuyin(U"zhao1/zhao2/zhe5/zhuo2/zhu4");
@@ -359,7 +359,7 @@ TEST(ComboJpnSnapshot, ALongZhuyinReadingAndTheViewerOnIt) {
     for (char32_t ch : zhuyin.text) {
         card.readingFlags.Add(3);
         if (ch == U'/') {
-            card.reading.Add(ReadingSeparatorFor(kLessonTypeBig5));
+            card.reading.Add(ReadingSeparatorFor(LessonType::kBig5));
             continue;
         }
         const std::optional<std::string> bytes = EncodeChar(fromUtf32, ch);

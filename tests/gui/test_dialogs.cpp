@@ -119,7 +119,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
 
 TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     Settings settings;
-    settings.mode = kModeQuiz25;
+    settings.mode = DrillMode::kQuiz25;
     CPreferencesDialog dialog(settings, true, nullptr);
     dialog.show();
     auto* modes = dialog.ControlAs<QComboBox>(IDC_MODE);
@@ -149,7 +149,7 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     Settings expected;
-    expected.mode = kModeReview;
+    expected.mode = DrillMode::kReview;
     expected.showMeaning = false;
     expected.showHanzi = true;
     expected.showCanvas = false;
@@ -219,7 +219,7 @@ TEST(PreferencesDialog, CancelEscAndCloseChangeNothingAndNothingIsWritten) {
         ASSERT_TRUE(shown);
         Settings expected;
         if (ok) {
-            expected.mode = kModeQuiz50;
+            expected.mode = DrillMode::kQuiz50;
             expected.showReading = 0;
         }
         EXPECT_EQ(drill->GetSettings(), expected) << ok;

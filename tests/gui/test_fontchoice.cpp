@@ -91,34 +91,34 @@ class FontChoiceTest : public ::testing::Test {
 // a large and a small font from the font table.
 TEST(FontFiles, EachLessonTypeHasItsPairOfFontFiles) {
     struct Case {
-        int type;
+        LessonType type;
         const char* large;
         const char* small;
     };
     const Case cases[] = {
-        {kLessonTypeBig5, "dxib5p.hbf", "dxib5p.hbf"},
-        {kLessonTypeGb, "dxi24.hbf", "dxi24.hbf"},
-        {kLessonTypeEucKr, "uwksc-16.hbf", "uwksc-16.hbf"},
-        {kLessonTypeEuc, "kanji24.hbf", "jis16.hbf"},
-        {kLessonTypeJis, "kanji24.hbf", "jis16.hbf"},
-        {kLessonTypeSjis, "kanji24.hbf", "jis16.hbf"},
-        {kLessonTypeUnicode, "kanji24.hbf", "jis16.hbf"},
-        {kLessonTypeNone, "kanji24.hbf", "jis16.hbf"},
-        {2999, "kanji24.hbf", "jis16.hbf"},
+        {LessonType::kBig5, "dxib5p.hbf", "dxib5p.hbf"},
+        {LessonType::kGb, "dxi24.hbf", "dxi24.hbf"},
+        {LessonType::kEucKr, "uwksc-16.hbf", "uwksc-16.hbf"},
+        {LessonType::kEuc, "kanji24.hbf", "jis16.hbf"},
+        {LessonType::kJis, "kanji24.hbf", "jis16.hbf"},
+        {LessonType::kSjis, "kanji24.hbf", "jis16.hbf"},
+        {LessonType::kUnicode, "kanji24.hbf", "jis16.hbf"},
+        {LessonType::kNone, "kanji24.hbf", "jis16.hbf"},
+        {static_cast<LessonType>(2999), "kanji24.hbf", "jis16.hbf"},
     };
     for (const Case& c : cases) {
         const FontFiles files = FontFilesFor(c.type);
-        EXPECT_EQ(files.large, QString::fromLatin1(c.large)) << c.type;
-        EXPECT_EQ(files.small, QString::fromLatin1(c.small)) << c.type;
+        EXPECT_EQ(files.large, QString::fromLatin1(c.large)) << LessonTypeCode(c.type);
+        EXPECT_EQ(files.small, QString::fromLatin1(c.small)) << LessonTypeCode(c.type);
     }
 }
 
 TEST_F(FontChoiceTest, ANewTypeLoadsItsPairAndDestroysTheFormerAfterTheHandOut) {
     CFontChoice choice = MakeChoice();
-    EXPECT_EQ(choice.FontType(), kLessonTypeNone);
+    EXPECT_EQ(choice.FontType(), LessonType::kNone);
     EXPECT_EQ(choice.LargeFont(), nullptr);
 
-    const int types[] = {kLessonTypeBig5, kLessonTypeGb, kLessonTypeBig5};
+    const LessonType types[] = {LessonType::kBig5, LessonType::kGb, LessonType::kBig5};
     const QString files[] = {QStringLiteral("dxib5p.hbf"), QStringLiteral("dxi24.hbf"),
                              QStringLiteral("dxib5p.hbf")};
     std::vector<const CHBFTouchableFont*> former;
@@ -145,7 +145,7 @@ TEST_F(FontChoiceTest, ANewTypeLoadsItsPairAndDestroysTheFormerAfterTheHandOut) 
     }
 
     // The same type again: nothing is read, nothing handed out.
-    EXPECT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr, Record()));
+    EXPECT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr, Record()));
     EXPECT_TRUE(loads_.empty());
     EXPECT_TRUE(handedOut_.empty());
     EXPECT_TRUE(destroyed_.empty());
@@ -154,7 +154,7 @@ TEST_F(FontChoiceTest, ANewTypeLoadsItsPairAndDestroysTheFormerAfterTheHandOut) 
 TEST_F(FontChoiceTest, AFirstLessonOfAnyTypeLoadsAndOneMissingFontServesBothRoles) {
     // "kanji24.hbf" is missing, "jis16.hbf" is there.
     CFontChoice choice = MakeChoice();
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeEuc, nullptr, Record()));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kEuc, nullptr, Record()));
     EXPECT_EQ(loads_,
               (std::vector<QString>{QStringLiteral("kanji24.hbf"), QStringLiteral("jis16.hbf")}));
     ASSERT_EQ(handedOut_.size(), 1u);
@@ -165,13 +165,13 @@ TEST_F(FontChoiceTest, AFirstLessonOfAnyTypeLoadsAndOneMissingFontServesBothRole
 
     // Replaced, the one font is destroyed once.
     const CHBFTouchableFont* only = choice.LargeFont();
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeGb, nullptr, Record()));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kGb, nullptr, Record()));
     EXPECT_EQ(destroyed_, std::vector<const CHBFTouchableFont*>{only});
 }
 
 TEST_F(FontChoiceTest, BothMissingWarnsAndEndsTheProgram) {
     CFontChoice choice = MakeChoice();
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr, Record()));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr, Record()));
     CHBFTouchableFont* large = choice.LargeFont();
     handedOut_.clear();
 
@@ -188,7 +188,7 @@ TEST_F(FontChoiceTest, BothMissingWarnsAndEndsTheProgram) {
         box->button(QMessageBox::Ok)->click();
     });
     // No EUC-KR fonts in the directory.
-    EXPECT_FALSE(choice.ChooseFonts(kLessonTypeEucKr, nullptr, Record()));
+    EXPECT_FALSE(choice.ChooseFonts(LessonType::kEucKr, nullptr, Record()));
     EXPECT_EQ(text, QStringLiteral("Unable to open font file."));
     EXPECT_EQ(caption, QStringLiteral("Error Message"));
     EXPECT_EQ(icon, QMessageBox::Warning);
@@ -201,7 +201,7 @@ TEST_F(FontChoiceTest, BothMissingWarnsAndEndsTheProgram) {
 
 TEST_F(FontChoiceTest, TheReadingRowTakesTheLargeFontOnlyWhenItIsTallEnough) {
     CFontChoice choice = MakeChoice();
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr, Record()));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr, Record()));
     CHBFTouchableFont* large = choice.LargeFont();  // 24 pixels
     CHBFTouchableFont* small = choice.SmallFont();
     EXPECT_EQ(ReadingFontFor(30, large, small), small);

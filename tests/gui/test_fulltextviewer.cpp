@@ -149,7 +149,7 @@ TEST(FullTextWords, ARowOfCellsShowsEveryTwoByteCellAsItsGlyph) {
         cells.Add(cell);
     }
     CEUCTextBlitter blitter;
-    blitter.SplitCells(cells, kLessonTypeBig5);
+    blitter.SplitCells(cells, LessonType::kBig5);
     EXPECT_EQ(Describe(WordsOf(blitter)),
               Describe({T(u"a"), G(0xA7, 0x41), T(u" "), G(0xA4, 0xA4), T(u"bc")}));
 
@@ -159,7 +159,7 @@ TEST(FullTextWords, ARowOfCellsShowsEveryTwoByteCellAsItsGlyph) {
          {JpnChar::Double(0xA4, 0xA4), JpnChar::Single('\n'), JpnChar::Double(0xA4, 0xA5)}) {
         cells.Add(cell);
     }
-    blitter.SplitCells(cells, kLessonTypeBig5);
+    blitter.SplitCells(cells, LessonType::kBig5);
     EXPECT_EQ(Describe(WordsOf(blitter)), Describe({G(0xA4, 0xA4)}));
 }
 
@@ -488,7 +488,7 @@ TEST_F(ViewerTest, ALongZhuyinReadingBreaksOnlyBetweenSyllables) {
     // over, as Big5 cells.
     const std::u32string syllables[] = {U"ㄓㄨㄥ",  U"ㄍㄨㄛˊ", U"ㄖㄣˊ",    U"˙ㄇㄣ",
                                         U"ㄒㄩㄝˊ", U"ㄕㄥ",    U"ㄏㄨㄚˋㄦ"};
-    CEncodingConverter toBig5(kUtf32, EncodingNameFor(kLessonTypeBig5));
+    CEncodingConverter toBig5(kUtf32, EncodingNameFor(LessonType::kBig5));
     JpnCharList cells;
     std::vector<bool> starts;  // of a syllable, by cell
     for (int round = 0; round < 12; ++round) {
@@ -507,7 +507,7 @@ TEST_F(ViewerTest, ALongZhuyinReadingBreaksOnlyBetweenSyllables) {
     CEUCTextDlg viewer;
     viewer.SetFont(font_.Font());
     viewer.SetBrush(&brush_);
-    viewer.SetRow(cells, kLessonTypeBig5);
+    viewer.SetRow(cells, LessonType::kBig5);
     QTimer::singleShot(0, [&] {
         QDialog* dialog = viewer.Dialog();
         ASSERT_NE(dialog, nullptr);

@@ -448,7 +448,7 @@ TEST_F(DisplayTest, ACharacterFindsItsStrokesThroughItsLessonType) {
     row.Add(JpnChar::Double(0xD6, 0xD0));
     row.Add(JpnChar::Double(0xB9, 0xFA));
     auto display = MakeDisplay(16, 200, 60, kAlignLeft, 3, row);
-    display->SetLessonType(kLessonTypeGb);
+    display->SetLessonType(LessonType::kGb);
     display->Repaint();
     const std::vector<Box> boxes = DrawnBoxes(*display);
     ASSERT_EQ(boxes.size(), 2u);
@@ -456,7 +456,7 @@ TEST_F(DisplayTest, ACharacterFindsItsStrokesThroughItsLessonType) {
     EXPECT_TRUE(Tap(*display, Centre(boxes[1])).empty());
 
     // Read as Big5, the same bytes are another character, without data here.
-    display->SetLessonType(kLessonTypeBig5);
+    display->SetLessonType(LessonType::kBig5);
     EXPECT_TRUE(Tap(*display, Centre(boxes[0])).empty());
 }
 

@@ -159,7 +159,7 @@ class LargeGlyphTest : public ::testing::Test {
         ASSERT_NE(bare_, nullptr);
         ASSERT_NE(withOutline_, nullptr);
         Result<std::unique_ptr<CLargeGlyphs>> glyphs =
-            CLargeGlyphs::Open(kLessonTypeBig5, LargeCharacters::kKai);
+            CLargeGlyphs::Open(LessonType::kBig5, LargeCharacters::kKai);
         ASSERT_TRUE(glyphs) << glyphs.Message();
         withOutline_->SetLargeGlyphs(std::move(*glyphs));
     }
@@ -278,7 +278,7 @@ TEST_F(LargeGlyphTest, TheFullTextViewerOnARatioTwoScreenDrawsLargeGlyphs) {
     JpnCharList cells;
     cells.Add(kCell);
     const QImage image = DrawOnDevice(2, 100, 40, [&](CDeviceContext& dc) {
-        blitter.SplitCells(cells, kLessonTypeBig5);
+        blitter.SplitCells(cells, LessonType::kBig5);
         blitter.MeasureWords(dc);
         Rect rect{0, 0, 100, 40};
         blitter.LayoutWords(rect);
@@ -303,25 +303,25 @@ TEST_F(LargeGlyphTest, TheFullTextViewerOnARatioTwoScreenDrawsLargeGlyphs) {
 // PL UKai TW, which TW-Kai comes before), and close to it.
 TEST_F(LargeGlyphTest, KaiAndMingEachDrawTheirOwnFamily) {
     struct Case {
-        int lessonType;
+        LessonType lessonType;
         const char* encoding;
         LargeCharacters style;
         const char* family;
         std::vector<std::string> others;
     };
     const Case cases[] = {
-        {kLessonTypeBig5,
+        {LessonType::kBig5,
          "BIG5",
          LargeCharacters::kKai,
          "TW-Kai",
          {"AR PL UKai TW", "AR PL UMing TW"}},
-        {kLessonTypeBig5,
+        {LessonType::kBig5,
          "BIG5",
          LargeCharacters::kMing,
          "AR PL UMing TW",
          {"TW-Kai", "AR PL UKai TW"}},
-        {kLessonTypeGb, "GB2312", LargeCharacters::kKai, "AR PL UKai CN", {"AR PL UMing CN"}},
-        {kLessonTypeGb, "GB2312", LargeCharacters::kMing, "AR PL UMing CN", {"AR PL UKai CN"}},
+        {LessonType::kGb, "GB2312", LargeCharacters::kKai, "AR PL UKai CN", {"AR PL UMing CN"}},
+        {LessonType::kGb, "GB2312", LargeCharacters::kMing, "AR PL UMing CN", {"AR PL UKai CN"}},
     };
     // Characters whose Kai and Ming forms differ: the dots and hooks of 之,
     // the bottom of 糸, the top stroke of 言, and 心.
@@ -362,7 +362,7 @@ TEST_F(LargeGlyphTest, WithoutTheFontTheBitmapIsEnlargedAndTheLearnerToldOnce) {
     CFontChoice choice([this](const QString&) { return Load(); }, [] { FAIL() << "quit"; },
                        NothingInstalled());
     choice.SetNotice([&notices](const QString& text) { notices.push_back(text); });
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr, CFontChoice::HandOut{}));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr, CFontChoice::HandOut{}));
     for (CHBFTouchableFont* font : {choice.LargeFont(), choice.SmallFont()}) {
         ASSERT_NE(font->LargeGlyphs(), nullptr);
         EXPECT_TRUE(font->LargeGlyphs()->Families().empty());
@@ -400,9 +400,9 @@ TEST_F(LargeGlyphTest, WithoutTheFontTheBitmapIsEnlargedAndTheLearnerToldOnce) {
 
     // Ming, GB2312, then Big5 Kai again: each missing family is named once.
     choice.SetLargeCharacters(LargeCharacters::kMing);
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeGb, nullptr, CFontChoice::HandOut{}));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kGb, nullptr, CFontChoice::HandOut{}));
     choice.SetLargeCharacters(LargeCharacters::kKai);
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr, CFontChoice::HandOut{}));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr, CFontChoice::HandOut{}));
     ASSERT_EQ(notices.size(), 4u);
     EXPECT_TRUE(notices[1].startsWith(QStringLiteral("AR PL UMing TW ")));
     EXPECT_TRUE(notices[2].startsWith(QStringLiteral("AR PL UMing CN ")));
@@ -413,7 +413,7 @@ TEST_F(LargeGlyphTest, WithoutTheFontTheBitmapIsEnlargedAndTheLearnerToldOnce) {
 // once.
 TEST_F(LargeGlyphTest, ChangingTheStyleGivesTheLoadedFontsTheOtherFamily) {
     CFontChoice choice([this](const QString&) { return Load(); }, [] { FAIL() << "quit"; });
-    ASSERT_TRUE(choice.ChooseFonts(kLessonTypeBig5, nullptr, CFontChoice::HandOut{}));
+    ASSERT_TRUE(choice.ChooseFonts(LessonType::kBig5, nullptr, CFontChoice::HandOut{}));
     ASSERT_NE(choice.LargeFont()->LargeGlyphs(), nullptr);
     EXPECT_EQ(choice.LargeFont()->LargeGlyphs()->Family(), "TW-Kai");
     choice.SetLargeCharacters(LargeCharacters::kMing);
@@ -586,12 +586,12 @@ TEST_F(WideArrangementTest, NoLargeGlyphIsMadeOfBlocksAtRatioOneOrTwo) {
 TEST_F(WideArrangementTest, TheRealFontsDrawTheirBitmapsBelowTheThreshold) {
     struct Case {
         const char* file;
-        int lessonType;
+        LessonType lessonType;
         const char* encoding;
         const char* text;
     };
-    for (const Case c : {Case{"dxib5p.hbf", kLessonTypeBig5, "BIG5", "中國"},
-                         Case{"dxi24.hbf", kLessonTypeGb, "GB2312", "中国"}}) {
+    for (const Case c : {Case{"dxib5p.hbf", LessonType::kBig5, "BIG5", "中國"},
+                         Case{"dxi24.hbf", LessonType::kGb, "GB2312", "中国"}}) {
         SCOPED_TRACE(c.file);
         const std::unique_ptr<CHBFTouchableFont> bare =
             LoadTouchableFont(QString::fromLatin1(c.file), environment_.searchPath);

@@ -1,10 +1,13 @@
 // The platform layer's services: settings, the tick count and the blocking
 // wait that lets only painting through, the string table and the device
-// context's text rules.
+// context's text rules, the termination signals' handler.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +27,7 @@
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
 #include "platform/settingsstore.h"
+#include "platform/terminationsignals.h"
 #include "platform/timing.h"
 #include "resources/stringtable.h"
 #include "window/basewindow.h"
@@ -200,6 +204,29 @@ TEST(Timing, AWindowClosedDuringTheWaitClosesAfterIt) {
 
     EXPECT_TRUE(guitest::ProcessEventsUntil([&] { return top.closes == 1; }));
     EXPECT_FALSE(top.isVisible());
+}
+
+// A signal that comes while the request socket is full (the handler's write
+// fails with EAGAIN) leaves errno as the interrupted code had it.
+TEST(TerminationSignals, TheHandlerLeavesErrnoAsItWas) {
+    WatchTerminationSignals([] {});
+    const int pending = TerminationSignalDescriptor();
+    ASSERT_GE(pending, 0);
+    constexpr int kSignals = 20000;  // far more than the socket holds
+    for (int i = 0; i < kSignals; ++i) {
+        errno = EDOM;
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        ASSERT_EQ(errno, EDOM) << "signal " << i;
+    }
+    // The socket did fill: fewer requests are waiting than signals came.
+    int waiting = 0;
+    char bytes[256];
+    for (ssize_t n; (n = ::read(pending, bytes, sizeof bytes)) > 0;) {
+        waiting += static_cast<int>(n);
+    }
+    EXPECT_GT(waiting, 0);
+    EXPECT_LT(waiting, kSignals);
+    WatchTerminationSignals({});
 }
 
 TEST(StringTable, TextsByNumber) {

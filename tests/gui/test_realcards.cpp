@@ -38,7 +38,7 @@ constexpr COLORREF kInk = RGB(0, 0, 0);
 // tick count and stroke data are `environment`'s.
 class CCardRows {
   public:
-    CCardRows(CHBFTouchableFont* font, int lessonType, const Environment& environment)
+    CCardRows(CHBFTouchableFont* font, LessonType lessonType, const Environment& environment)
         : hanzi_(font, 360, 100, &window_, QString(), QString(), QStringLiteral("strokescht.dat"),
                  QStringLiteral("strokescht.ind"), nullptr, kAlignCentre, 11),
           reading_(font, 360, 44, &window_, QString(), QString(), QStringLiteral("strokescht.dat"),
@@ -78,7 +78,7 @@ class CCardRows {
 };
 
 // The card whose characters are `codes`, with its flags marked from the data.
-std::unique_ptr<CLesson> LessonWithCard(const std::string& file, int lessonType,
+std::unique_ptr<CLesson> LessonWithCard(const std::string& file, LessonType lessonType,
                                         const std::vector<std::uint16_t>& codes, const CCard** card,
                                         const Environment& environment) {
     auto lesson = std::make_unique<CLesson>(std::string(testpaths::SourceDir()) + "/cards/" + file,
@@ -128,7 +128,7 @@ TEST_F(RealCardTest, CardsShowTheirCharactersReadingsAndMissingData) {
     struct Case {
         const char* snapshot;
         const char* file;
-        int lessonType;
+        LessonType lessonType;
         const char* font;
         std::vector<std::uint16_t> characters;
         std::vector<bool> marked;  // per character: crosses under it
@@ -137,14 +137,14 @@ TEST_F(RealCardTest, CardsShowTheirCharactersReadingsAndMissingData) {
         // 中國 with all their data: no marks.
         {"rows-beginner-b5",
          "beginner.b5",
-         kLessonTypeBig5,
+         LessonType::kBig5,
          "dxib5p.hbf",
          {0xA4A4, 0xB0EA},
          {false, false}},
         // 中国: 国 has no Big5 form, so neither kind of stroke data.
         {"rows-simplified-gb",
          "simplified.gb",
-         kLessonTypeGb,
+         LessonType::kGb,
          "dxi24.hbf",
          {0xD6D0, 0xB9FA},
          {false, true}},
@@ -184,13 +184,13 @@ TEST_F(RealCardTest, AHanjaOfSixteenPixelsPlaysInPlace) {
     // 大 are filled over the character itself.
     const CCard* card = nullptr;
     const auto lesson =
-        LessonWithCard("korean.euk", kLessonTypeEucKr, {0xD3DE, 0xF9CA}, &card, environment_);
+        LessonWithCard("korean.euk", LessonType::kEucKr, {0xD3DE, 0xF9CA}, &card, environment_);
     ASSERT_NE(card, nullptr);
     const auto font = LoadTouchableFont(QStringLiteral("uwksc-16.hbf"), environment_.searchPath);
     ASSERT_NE(font, nullptr);
-    GiveLargeGlyphs(*font, kLessonTypeEucKr, LargeCharacters::kKai);
+    GiveLargeGlyphs(*font, LessonType::kEucKr, LargeCharacters::kKai);
     ASSERT_EQ(font->GlyphHeight(), 16);
-    CCardRows rows(font.get(), kLessonTypeEucKr, environment_);
+    CCardRows rows(font.get(), LessonType::kEucKr, environment_);
     rows.Hanzi().SetLargeStrokes(false);
     rows.Show(*card);
     guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
@@ -233,14 +233,14 @@ TEST_F(RealCardTest, AZhuyinReadingIsDrawnWithoutMarksAndAClickPlaysNothing) {
     // the stroke data have no Bopomofo, so a click on one starts nothing.
     const CCard* card = nullptr;
     const auto lesson =
-        LessonWithCard("family-people-zhuyin.b5", kLessonTypeBig5, {0xAE61}, &card, environment_);
+        LessonWithCard("family-people-zhuyin.b5", LessonType::kBig5, {0xAE61}, &card, environment_);
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(card->reading.GetCount(), 3u);
     EXPECT_EQ(card->reading[0].Code(), 0xA3A1);  // ㄐ
     const auto font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment_.searchPath);
     ASSERT_NE(font, nullptr);
-    GiveLargeGlyphs(*font, kLessonTypeBig5, LargeCharacters::kKai);
-    CCardRows rows(font.get(), kLessonTypeBig5, environment_);
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
+    CCardRows rows(font.get(), LessonType::kBig5, environment_);
     rows.Show(*card);
     guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
     QCoreApplication::processEvents();

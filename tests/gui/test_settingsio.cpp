@@ -36,19 +36,19 @@ TEST(ReadSettings, AFlagIsSetOnlyWhenItIsExactlyOne) {
 TEST(ReadSettings, ModeTextMustBeAModeNameExactly) {
     struct Case {
         QString stored;
-        int mode;
+        DrillMode mode;
     };
     const Case cases[] = {
-        {QStringLiteral("Normal"), kModeNormal},
-        {QStringLiteral("Quiz 25"), kModeQuiz25},
-        {QStringLiteral("Quiz 50"), kModeQuiz50},
-        {QStringLiteral("Review"), kModeReview},
-        {QStringLiteral("review"), kModeNormal},
-        {QStringLiteral("Review "), kModeNormal},
-        {QStringLiteral("Quiz25"), kModeNormal},
-        {QStringLiteral(""), kModeNormal},
-        {QStringLiteral("Review") + QString(44, QLatin1Char(' ')), kModeNormal},  // 50 long
-        {QStringLiteral("122"), kModeNormal},
+        {QStringLiteral("Normal"), DrillMode::kNormal},
+        {QStringLiteral("Quiz 25"), DrillMode::kQuiz25},
+        {QStringLiteral("Quiz 50"), DrillMode::kQuiz50},
+        {QStringLiteral("Review"), DrillMode::kReview},
+        {QStringLiteral("review"), DrillMode::kNormal},
+        {QStringLiteral("Review "), DrillMode::kNormal},
+        {QStringLiteral("Quiz25"), DrillMode::kNormal},
+        {QStringLiteral(""), DrillMode::kNormal},
+        {QStringLiteral("Review") + QString(44, QLatin1Char(' ')), DrillMode::kNormal},  // 50 long
+        {QStringLiteral("122"), DrillMode::kNormal},
     };
     for (const Case& c : cases) {
         FreshSettings fresh;
@@ -89,7 +89,7 @@ TEST(ReadSettings, LargeCharactersMustBeAStyleNameExactly) {
 TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     FreshSettings fresh;
     Settings s;
-    s.mode = kModeQuiz50;
+    s.mode = DrillMode::kQuiz50;
     s.showMeaning = false;
     s.showHanzi = true;
     s.randomOrder = false;
@@ -118,18 +118,18 @@ TEST(ReadSettings, SayingTheReadingAndTheHintAfterMissesStandAfterTheTipNumber) 
     {
         FreshSettings fresh;
         const Settings s = ReadSettings();
-        EXPECT_EQ(s.sayReading, 0);
+        EXPECT_FALSE(s.sayReading);
         EXPECT_EQ(s.hintAfter, 3);
     }
     const struct {
         QString say;
         QString hint;
-        int sayReading;
+        bool sayReading;
         int hintAfter;
     } cases[] = {
-        {QStringLiteral("1"), QStringLiteral("0"), 1, 0},
-        {QStringLiteral("2"), QStringLiteral("5"), 0, 5},    // a flag is set only by 1
-        {QStringLiteral("0"), QStringLiteral("400"), 0, 9},  // at most 9
+        {QStringLiteral("1"), QStringLiteral("0"), true, 0},
+        {QStringLiteral("2"), QStringLiteral("5"), false, 5},    // a flag is set only by 1
+        {QStringLiteral("0"), QStringLiteral("400"), false, 9},  // at most 9
     };
     for (const auto& c : cases) {
         FreshSettings fresh;
@@ -141,7 +141,7 @@ TEST(ReadSettings, SayingTheReadingAndTheHintAfterMissesStandAfterTheTipNumber) 
     }
     FreshSettings fresh;
     Settings s;
-    s.sayReading = 1;
+    s.sayReading = true;
     s.hintAfter = 7;
     ASSERT_TRUE(WriteSettings(s));
     EXPECT_EQ(fresh.Raw(QStringLiteral("sayReading")).toInt(), 1);
@@ -153,7 +153,7 @@ TEST(WriteSettings, AnUnknownModeCodeWritesNoMode) {
     FreshSettings fresh;
     fresh.SetRaw(QStringLiteral("mode"), QStringLiteral("Review"));
     Settings s;
-    s.mode = 130;
+    s.mode = static_cast<DrillMode>(130);
     ASSERT_TRUE(WriteSettings(s));
     EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Review"));
     EXPECT_EQ(fresh.Raw(QStringLiteral("meaning")).toInt(), 1);

@@ -55,7 +55,7 @@ class CDrillStandIn : public IMouseListener {
     }
 
     const CCard* card = nullptr;
-    int lessonType = kLessonTypeBig5;
+    LessonType lessonType = LessonType::kBig5;
     bool feedback = true;
     std::vector<std::optional<StrokeGrade>> grades;
     std::vector<COLORREF> livePens;
@@ -168,7 +168,7 @@ TEST_F(StrokeFeedbackTest, EachStrokeIsDrawnInItsLivePenAndTurnsTheColourOfItsGr
         const char* what;
         std::optional<std::vector<std::uint16_t>> card;  // none: no lesson
         std::vector<std::uint8_t> flags;
-        int lessonType;
+        LessonType lessonType;
         bool feedback;
         std::vector<std::vector<QPoint>> strokes;
         COLORREF live;                     // pen of the last stroke while drawn
@@ -179,52 +179,52 @@ TEST_F(StrokeFeedbackTest, EachStrokeIsDrawnInItsLivePenAndTurnsTheColourOfItsGr
         {"一 left to right",
          std::vector<std::uint16_t>{0xA440},
          {kFlagsBoth},
-         kLessonTypeBig5,
+         LessonType::kBig5,
          true,
          {Right(100)},
          kOrange,
          kBlack,
-         Correct},
+         StrokeGrade::kCorrect},
         {"一 right to left",
          std::vector<std::uint16_t>{0xA440},
          {kFlagsBoth},
-         kLessonTypeBig5,
+         LessonType::kBig5,
          true,
          {Left(100)},
          kOrange,
          kRed,
-         Reversed},
+         StrokeGrade::kReversed},
         {"一 slanting down",
          std::vector<std::uint16_t>{0xA440},
          {kFlagsBoth},
-         kLessonTypeBig5,
+         LessonType::kBig5,
          true,
          {Slant()},
          kOrange,
          kBlue,
-         Unsure},
+         StrokeGrade::kUnsure},
         {"GB 一 by its Big5 form",
          std::vector<std::uint16_t>{0xD2BB},
          {kFlagsBoth},
-         kLessonTypeGb,
+         LessonType::kGb,
          true,
          {Left(100)},
          kOrange,
          kRed,
-         Reversed},
+         StrokeGrade::kReversed},
         {"三中: the eighth of 3 + 4 strokes",
          std::vector<std::uint16_t>{0xA454, 0xA4A4},
          {kFlagsBoth, kFlagsBoth},
-         kLessonTypeBig5,
+         LessonType::kBig5,
          true,
          {Right(60), Right(120), Right(200), Down(60), Turn(), Right(150), Down(130), Right(230)},
          kOrange,
          kRed,
-         Incorrect},
+         StrokeGrade::kIncorrect},
         {"feedback off",
          std::vector<std::uint16_t>{0xA440},
          {kFlagsBoth},
-         kLessonTypeBig5,
+         LessonType::kBig5,
          false,
          {Left(100)},
          kBlack,
@@ -233,16 +233,16 @@ TEST_F(StrokeFeedbackTest, EachStrokeIsDrawnInItsLivePenAndTurnsTheColourOfItsGr
         {"a first character without feedback data",
          std::vector<std::uint16_t>{0xA1A1, 0xA440},
          {0, kFlagsBoth},
-         kLessonTypeBig5,
+         LessonType::kBig5,
          true,
          {Left(100)},
          kBlack,
          kBlack,
-         Correct},
+         StrokeGrade::kCorrect},
         {"no lesson",
          std::nullopt,
          {},
-         kLessonTypeBig5,
+         LessonType::kBig5,
          true,
          {Left(100)},
          kOrange,

@@ -441,12 +441,12 @@ TEST_F(VelmoraTest, AModeChangeRestartsTheLessonAndOtherChangesDoNot) {
     SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 1, 0, 40}));
 
-    edit_ = [](Settings& s) { s.mode = kModeQuiz25; };
+    edit_ = [](Settings& s) { s.mode = DrillMode::kQuiz25; };
     SendMessage(drill.GetWindow(), WM_COMMAND, IDM_PREFERENCES, 0);
     EXPECT_EQ(Now(), (Screen{kLive, kHidden, kHidden, kHiddenEnabled, true, 0, 0, 25}));
-    EXPECT_EQ(drill.GetSettings().mode, kModeQuiz25);
+    EXPECT_EQ(drill.GetSettings().mode, DrillMode::kQuiz25);
     ASSERT_EQ(written_.size(), 2u);
-    EXPECT_EQ(written_.back().mode, kModeQuiz25);
+    EXPECT_EQ(written_.back().mode, DrillMode::kQuiz25);
     EXPECT_EQ(written_.back().randomOrder, 0);
 
     // Cancel changes nothing and stores nothing.

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "common/encodingconverter.h"
+#include "common/optionparser.h"
 #include "common/searchpath.h"
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
@@ -38,19 +39,19 @@ namespace {
 
 // Characters of many strokes, close together, in each lesson type's encoding.
 struct Sample {
-    int lessonType;
+    LessonType lessonType;
     const char* encodingTitle;
     const char* characters;  // UTF-8, 40 characters
 };
 
 const Sample kSamples[] = {
-    {kLessonTypeBig5, "Big5",
+    {LessonType::kBig5, "Big5",
      "零學國龍體藝識變讀聽鐵醫麗灣臺總廳癮鬱觀讓驚顯攤戀響鑰權鷹襲囑籲齡爐瓣櫃贏蠶轟纖"},
-    {kLessonTypeGb, "GB2312",
+    {LessonType::kGb, "GB2312",
      "零学国龙体艺识变读听铁医鼻嚷疆镶攀警鳞囊嚼藻瓣黯蘸鬓癫躁罐霸颤戴壤衢爆馨翼蠢魔矗"},
-    {kLessonTypeEucKr, "KS X 1001 (EUC-KR)",
+    {LessonType::kEucKr, "KS X 1001 (EUC-KR)",
      "읽없닭값삶붉밝젊흙짧많않앉얹읊됐왜훼쐐뚫學國龍體藝識變讀聽鐵醫麗灣臺總廳觀讓驚顯"},
-    {kLessonTypeEuc, "JIS X 0208 (EUC-JP)",
+    {LessonType::kEuc, "JIS X 0208 (EUC-JP)",
      "零学国竜体芸識変読聴鉄医鬱薔薇魔麗襲議纏響驚露臓鷲顧蹴艦欄護躍灘曜競瀬藤騰鑑嚢鼈"},
 };
 
@@ -60,7 +61,7 @@ constexpr int kRatioSampleCount = 8;
 
 // The cells of `text` in the encoding of `lessonType`; empty when a character
 // does not convert.
-std::vector<JpnChar> CellsOf(const std::string& text, int lessonType) {
+std::vector<JpnChar> CellsOf(const std::string& text, LessonType lessonType) {
     CEncodingConverter converter("UTF-8", EncodingNameFor(lessonType));
     const std::optional<std::string> converted = converter.Convert(text);
     if (!converted) {
@@ -96,7 +97,8 @@ constexpr Style kStyles[] = {{LargeCharacters::kKai, "2x Kai"},
 
 // The large glyphs of `lessonType` in `style`, or none (the bitmap enlarged),
 // and the families they come from.
-std::unique_ptr<CLargeGlyphs> OpenStyle(int lessonType, LargeCharacters style, QString& families) {
+std::unique_ptr<CLargeGlyphs> OpenStyle(LessonType lessonType, LargeCharacters style,
+                                        QString& families) {
     Result<std::unique_ptr<CLargeGlyphs>> glyphs = CLargeGlyphs::Open(lessonType, style);
     if (!glyphs) {
         families = QStringLiteral("none installed: the bitmap enlarged");
@@ -112,7 +114,7 @@ std::unique_ptr<CLargeGlyphs> OpenStyle(int lessonType, LargeCharacters style, Q
 
 // 1x: two rows of 20 glyphs; below, four rows of 10 at 2x for each style
 // whose families differ from the one before.
-QImage DrawSheet(CHBFTouchableFont& font, int lessonType, const QString& title,
+QImage DrawSheet(CHBFTouchableFont& font, LessonType lessonType, const QString& title,
                  const std::vector<JpnChar>& cells) {
     const int gw = font.GlyphWidth();
     const int gh = font.GlyphHeight();
@@ -248,31 +250,21 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    QApplication app(argc, argv);  // takes Qt's own options out of argv
     std::optional<std::string> dataDir;
-    QString only;
-    QString prefix = QStringLiteral("glyphs-");
-    QString outDir;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data-dir") && i + 1 < args.size()) {
-            dataDir = QFile::encodeName(args[++i]).toStdString();
-        } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
-            only = args[++i];
-        } else if (args[i] == QLatin1String("--prefix") && i + 1 < args.size()) {
-            prefix = args[++i];
-        } else if (outDir.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            outDir = args[i];
-        } else {
-            outDir.clear();
-            break;
-        }
-    }
-    if (outDir.isEmpty()) {
+    std::optional<std::string> onlyName;
+    std::optional<std::string> prefixText;
+    COptionParser options;
+    options.Value("--data-dir", &dataDir).Value("--only", &onlyName).Value("--prefix", &prefixText);
+    const Result<std::vector<std::string>> rest = options.Parse(argc, argv);
+    if (!rest || rest->size() != 1 || rest->front().empty()) {
         std::fprintf(stderr,
                      "usage: fontsheet [--data-dir DIR] [--only NAME] [--prefix TEXT] OUTDIR\n");
         return 2;
     }
+    const QString only = QString::fromStdString(onlyName.value_or(std::string()));
+    const QString prefix = QString::fromStdString(prefixText.value_or("glyphs-"));
+    const QString outDir = QFile::decodeName(QByteArray::fromStdString(rest->front()));
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "fontsheet: cannot make %s\n", qPrintable(outDir));
         return 1;
@@ -315,7 +307,7 @@ int main(int argc, char** argv) {
             // The ratios sheet draws in the default style.
             QString families;
             font->SetLargeGlyphs(OpenStyle(sample.lessonType, LargeCharacters::kKai, families));
-            if (sample.lessonType == kLessonTypeBig5 || sample.lessonType == kLessonTypeEucKr) {
+            if (sample.lessonType == LessonType::kBig5 || sample.lessonType == LessonType::kEucKr) {
                 ratioRows.emplace_back(
                     font.get(),
                     std::vector<JpnChar>(cells.begin(), cells.begin() + kRatioSampleCount));

@@ -5,12 +5,14 @@
 //     reads FILE (the package's data/all.js) and writes DIR/cedict.dict.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cedictsource.h"
 #include "common/atomicfile.h"
 #include "common/file.h"
+#include "common/optionparser.h"
 #include "lesson/dictionaryformat.h"
 
 namespace {
@@ -18,19 +20,14 @@ namespace {
 const char kUsage[] = "usage: mkdict --source ALL.JS --out DIR\n";
 
 int Generate(const std::string& source, const std::string& outDir) {
-    CFile file = CFile::OpenRead(source);
-    if (!file.IsOpen()) {
-        std::fprintf(stderr, "mkdict: cannot open %s\n", source.c_str());
-        return 1;
-    }
-    std::string text(static_cast<std::size_t>(file.Size()), '\0');
-    if (file.Read(text.data(), text.size()) != text.size()) {
-        std::fprintf(stderr, "mkdict: cannot read %s\n", source.c_str());
+    const Result<std::string> text = ReadWholeFile(source);
+    if (!text) {
+        std::fprintf(stderr, "mkdict: %s\n", text.Message().c_str());
         return 1;
     }
     CDictionaryWriter writer;
     CedictSummary summary;
-    if (const Status read = ReadCedictModule(text, writer, summary); !read) {
+    if (const Status read = ReadCedictModule(*text, writer, summary); !read) {
         std::fprintf(stderr, "mkdict: %s: %s\n", source.c_str(), read.Message().c_str());
         return 1;
     }
@@ -53,10 +50,14 @@ int Generate(const std::string& source, const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "--source" && args[2] == "--out") {
-        return Generate(args[1], args[3]);
+    std::optional<std::string> source;
+    std::optional<std::string> out;
+    COptionParser options;
+    options.Value("--source", &source).Value("--out", &out);
+    const Result<std::vector<std::string>> rest = options.Parse(argc, argv);
+    if (!rest || !rest->empty() || !source || !out) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
-    std::fputs(kUsage, stderr);
-    return 2;
+    return Generate(*source, *out);
 }

@@ -85,13 +85,13 @@ bool LoadInk(FT_Face face, char32_t ch, const RenderOptions& options, Ink& ink) 
     FT_Int32 flags = FT_LOAD_DEFAULT;
     FT_Render_Mode mode = FT_RENDER_MODE_MONO;
     switch (options.hinting) {
-        case HintMode::Native:
+        case HintMode::kNative:
             flags |= FT_LOAD_TARGET_MONO;
             break;
-        case HintMode::Auto:
+        case HintMode::kAuto:
             flags |= FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT;
             break;
-        case HintMode::Gray:
+        case HintMode::kGray:
             flags |= FT_LOAD_TARGET_LIGHT;
             mode = FT_RENDER_MODE_NORMAL;
             break;

@@ -16,15 +16,15 @@
 #include "common/status.h"
 
 enum class HintMode {
-    Native,  // the font's own hinting, monochrome rendering
-    Auto,    // FreeType's auto-hinter, monochrome rendering
-    Gray,    // light auto-hinting, anti-aliased, then a threshold
+    kNative,  // the font's own hinting, monochrome rendering
+    kAuto,    // FreeType's auto-hinter, monochrome rendering
+    kGray,    // light auto-hinting, anti-aliased, then a threshold
 };
 
 struct RenderOptions {
     int box = 24;  // glyph width and height in pixels
     int em = 22;   // the em square in pixels (box minus the margins)
-    HintMode hinting = HintMode::Native;
+    HintMode hinting = HintMode::kNative;
     int threshold = 128;          // Gray: coverage (0-255) from which a pixel is ink
     bool embeddedBitmaps = true;  // use the font's bitmap strike of size `em` if it has one
 };

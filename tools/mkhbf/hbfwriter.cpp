@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "fonts/hbfformat.h"
+
 namespace {
 
 std::string Hex(unsigned value, int digits) {
@@ -10,9 +12,18 @@ std::string Hex(unsigned value, int digits) {
     return text;
 }
 
+// "KEYWORD value...\n".
+std::string Line(const char* keyword, const std::string& values = {}) {
+    return std::string(keyword) + (values.empty() ? "" : " ") + values + "\n";
+}
+
+std::string Range(unsigned first, unsigned last, int digits) {
+    return Hex(first, digits) + hbfformat::kRangeDash + Hex(last, digits);
+}
+
 std::string CodeRangeLine(unsigned start, unsigned finish, const std::string& file, long offset) {
-    return "HBF_CODE_RANGE " + Hex(start, 4) + "-" + Hex(finish, 4) + " " + file + " " +
-           std::to_string(offset) + "\n";
+    return Line(hbfformat::kCodeRange,
+                Range(start, finish, 4) + " " + file + " " + std::to_string(offset));
 }
 
 }  // namespace
@@ -21,28 +32,28 @@ std::string FormatHbfDefinition(const HbfDefinition& d) {
     const HbfEncoding& e = d.encoding;
     const std::string box = std::to_string(d.box);
     std::string text;
-    text += "HBF_START_FONT 1.1\n";
+    text += Line(hbfformat::kStartFont, hbfformat::kVersion);
     for (const std::string& comment : d.comments) {
-        text += "COMMENT " + comment + "\n";
+        text += Line(hbfformat::kComment, comment);
     }
-    text += "HBF_CODE_SCHEME " + e.codeScheme + "\n";
-    text += "FONT " + d.fontName + "\n";
-    text += "SIZE " + box + " 75 75\n";
-    text += "HBF_BITMAP_BOUNDING_BOX " + box + " " + box + " 0 0\n";
-    text += "FONTBOUNDINGBOX " + box + " " + box + " 0 0\n";
-    text += "STARTPROPERTIES " + std::to_string(d.properties.size()) + "\n";
+    text += Line(hbfformat::kCodeScheme, e.codeScheme);
+    text += Line(hbfformat::kFont, d.fontName);
+    text += Line(hbfformat::kSize, box + " 75 75");
+    text += Line(hbfformat::kBitmapBoundingBox, box + " " + box + " 0 0");
+    text += Line(hbfformat::kFontBoundingBox, box + " " + box + " 0 0");
+    text += Line(hbfformat::kStartProperties, std::to_string(d.properties.size()));
     for (const std::string& property : d.properties) {
         text += property + "\n";
     }
-    text += "ENDPROPERTIES\n";
-    text += "CHARS " + std::to_string(d.glyphCount) + "\n";
+    text += Line(hbfformat::kEndProperties);
+    text += Line(hbfformat::kChars, std::to_string(d.glyphCount));
 
     const std::vector<TrailRange> byteTwo = e.DeclaredByteTwoRanges();
-    text += "HBF_START_BYTE_2_RANGES " + std::to_string(byteTwo.size()) + "\n";
+    text += Line(hbfformat::kStartByte2Ranges, std::to_string(byteTwo.size()));
     for (const TrailRange& range : byteTwo) {
-        text += "HBF_BYTE_2_RANGE " + Hex(range.first, 2) + "-" + Hex(range.last, 2) + "\n";
+        text += Line(hbfformat::kByte2Range, Range(range.first, range.last, 2));
     }
-    text += "HBF_END_BYTE_2_RANGES\n";
+    text += Line(hbfformat::kEndByte2Ranges);
 
     const long glyphBytes = static_cast<long>(d.box) * ((d.box + 7) / 8);
     const unsigned firstTrail = e.trailRanges.front().first;
@@ -69,9 +80,9 @@ std::string FormatHbfDefinition(const HbfDefinition& d) {
             }
         }
     }
-    text += "HBF_START_CODE_RANGES " + std::to_string(rangeCount) + "\n";
+    text += Line(hbfformat::kStartCodeRanges, std::to_string(rangeCount));
     text += ranges;
-    text += "HBF_END_CODE_RANGES\n";
-    text += "HBF_END_FONT\n";
+    text += Line(hbfformat::kEndCodeRanges);
+    text += Line(hbfformat::kEndFont);
     return text;
 }

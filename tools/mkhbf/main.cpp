@@ -17,14 +17,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bitmapsource.h"
 #include "common/atomicfile.h"
 #include "common/encodingconverter.h"
+#include "common/optionparser.h"
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
 #include "hbfmeasure.h"
@@ -51,22 +52,39 @@ const char kUsage[] =
 // The largest glyph box: four times the 24-pixel fonts.
 constexpr int kLargestBox = 128;
 
+// The options' values, each empty when not given.
 struct Arguments {
-    std::map<std::string, std::string> values;
+    std::optional<std::string> bitmap, font, face, fallbackBitmap, encoding, size, em, hinting,
+        threshold, sourceNote, name, out, measure;
     bool noEmbedded = false;
 };
 
 bool ParseArguments(int argc, char** argv, Arguments& args) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--no-embedded") {
-            args.noEmbedded = true;
-        } else if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
-            args.values[arg.substr(2)] = argv[++i];
-        } else {
-            std::fprintf(stderr, "mkhbf: unexpected argument '%s'\n%s", arg.c_str(), kUsage);
-            return false;
-        }
+    COptionParser options;
+    const auto value = [&options](const char* name, std::optional<std::string>* target) {
+        options.Value(name, target, std::string("unexpected argument '") + name + "'");
+    };
+    value("--bitmap", &args.bitmap);
+    value("--font", &args.font);
+    value("--face", &args.face);
+    value("--fallback-bitmap", &args.fallbackBitmap);
+    value("--encoding", &args.encoding);
+    value("--size", &args.size);
+    value("--em", &args.em);
+    value("--hinting", &args.hinting);
+    value("--threshold", &args.threshold);
+    value("--source-note", &args.sourceNote);
+    value("--name", &args.name);
+    value("--out", &args.out);
+    value("--measure", &args.measure);
+    options.Flag("--no-embedded", &args.noEmbedded).KeepUnknown();
+    Result<std::vector<std::string>> rest = options.Parse(argc, argv);
+    if (rest && !rest->empty()) {
+        rest = Status::Error(ErrorKind::kInvalid, "unexpected argument '" + rest->front() + "'");
+    }
+    if (!rest) {
+        std::fprintf(stderr, "mkhbf: %s\n%s", rest.Message().c_str(), kUsage);
+        return false;
     }
     return true;
 }
@@ -95,40 +113,40 @@ std::string Percent(int part, int whole) {
 }
 
 int Generate(const Arguments& args, const HbfEncoding& encoding) {
-    auto value = [&](const char* name) {
-        auto it = args.values.find(name);
-        return it == args.values.end() ? std::string() : it->second;
+    const auto value = [](const std::optional<std::string>& given) {
+        return given.value_or(std::string());
     };
-    const std::string fontPath = value("font");
-    const std::string bitmapPath = value("bitmap");
-    const std::string fallbackPath = value("fallback-bitmap");
-    const std::string name = value("name");
-    const std::string outDir = value("out");
+    const std::string fontPath = value(args.font);
+    const std::string bitmapPath = value(args.bitmap);
+    const std::string fallbackPath = value(args.fallbackBitmap);
+    const std::string name = value(args.name);
+    const std::string outDir = value(args.out);
     if ((fontPath.empty() && bitmapPath.empty()) || name.empty() || outDir.empty() ||
-        value("size").empty()) {
+        value(args.size).empty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     RenderOptions options;
     int face = 0;
-    if (!ParseInt(value("size"), 8, kLargestBox, options.box) || options.box % 8 != 0) {
+    if (!ParseInt(value(args.size), 8, kLargestBox, options.box) || options.box % 8 != 0) {
         std::fprintf(stderr, "mkhbf: --size must be a multiple of 8 from 8 to %d\n", kLargestBox);
         return 2;
     }
     options.em = options.box - options.box / 12;  // about a pixel of margin on each side
-    if ((!value("em").empty() && !ParseInt(value("em"), 4, options.box, options.em)) ||
-        (!value("face").empty() && !ParseInt(value("face"), 0, 255, face)) ||
-        (!value("threshold").empty() && !ParseInt(value("threshold"), 1, 255, options.threshold))) {
+    if ((!value(args.em).empty() && !ParseInt(value(args.em), 4, options.box, options.em)) ||
+        (!value(args.face).empty() && !ParseInt(value(args.face), 0, 255, face)) ||
+        (!value(args.threshold).empty() &&
+         !ParseInt(value(args.threshold), 1, 255, options.threshold))) {
         std::fprintf(stderr, "mkhbf: bad --em, --face or --threshold\n");
         return 2;
     }
-    const std::string hinting = value("hinting").empty() ? "native" : value("hinting");
+    const std::string hinting = value(args.hinting).empty() ? "native" : value(args.hinting);
     if (hinting == "native") {
-        options.hinting = HintMode::Native;
+        options.hinting = HintMode::kNative;
     } else if (hinting == "auto") {
-        options.hinting = HintMode::Auto;
+        options.hinting = HintMode::kAuto;
     } else if (hinting == "gray") {
-        options.hinting = HintMode::Gray;
+        options.hinting = HintMode::kGray;
     } else {
         std::fprintf(stderr, "mkhbf: --hinting must be native, auto or gray\n");
         return 2;
@@ -249,8 +267,8 @@ int Generate(const Arguments& args, const HbfEncoding& encoding) {
         definition.comments.push_back("  " + origin);
     }
     definition.comments.push_back("See NOTICE for the source fonts and their licences.");
-    if (!value("source-note").empty()) {
-        definition.comments.push_back(value("source-note"));
+    if (!value(args.sourceNote).empty()) {
+        definition.comments.push_back(value(args.sourceNote));
     }
     const std::string family = sources.bitmap    ? sources.bitmap->Name()
                                : sources.outline ? sources.outline->FamilyName()
@@ -284,19 +302,17 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, args)) {
         return 2;
     }
-    const auto encodingArg = args.values.find("encoding");
-    if (encodingArg == args.values.end()) {
+    if (!args.encoding) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::optional<HbfEncoding> encoding = FindHbfEncoding(encodingArg->second);
+    const std::optional<HbfEncoding> encoding = FindHbfEncoding(*args.encoding);
     if (!encoding) {
         std::fprintf(stderr, "mkhbf: --encoding must be one of %s\n", HbfEncodingNames().c_str());
         return 2;
     }
-    const auto measure = args.values.find("measure");
-    if (measure != args.values.end()) {
-        return MeasureHbfCoverage(measure->second, *encoding);
+    if (args.measure) {
+        return MeasureHbfCoverage(*args.measure, *encoding);
     }
     return Generate(args, *encoding);
 }

@@ -10,9 +10,11 @@
 //     of DIR, as the program does, and prints the coverage.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/optionparser.h"
 #include "sourcedata.h"
 #include "strokedata.h"
 
@@ -56,12 +58,17 @@ int Measure(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "--measure") {
-        return Measure(args[1]);
+    std::optional<std::string> source;
+    std::optional<std::string> out;
+    std::optional<std::string> measure;
+    COptionParser options;
+    options.Value("--source", &source).Value("--out", &out).Value("--measure", &measure);
+    const Result<std::vector<std::string>> rest = options.Parse(argc, argv);
+    if (rest && rest->empty() && measure && !source && !out) {
+        return Measure(*measure);
     }
-    if (args.size() == 4 && args[0] == "--source" && args[2] == "--out") {
-        return Generate(args[1], args[3]);
+    if (rest && rest->empty() && source && out && !measure) {
+        return Generate(*source, *out);
     }
     std::fputs(kUsage, stderr);
     return 2;

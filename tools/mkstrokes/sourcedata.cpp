@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "common/file.h"
 
 std::optional<char32_t> CharacterOfFileName(const std::string& fileName) {
     const std::string suffix = ".json";
@@ -75,10 +75,9 @@ std::vector<SourceCharacter> ReadSourceDirectory(const std::string& directory, i
         if (!ch || !entry.is_regular_file()) {
             continue;
         }
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string json((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        Result<std::vector<Polyline>> medians = ParseMedians(json);
+        const Result<std::string> json = ReadWholeFile(entry.path());
+        Result<std::vector<Polyline>> medians =
+            json ? ParseMedians(*json) : Result<std::vector<Polyline>>(json.GetStatus());
         if (!medians) {
             std::fprintf(stderr, "mkstrokes: skipping %s: %s\n", entry.path().c_str(),
                          medians.Message().c_str());

@@ -106,7 +106,7 @@ TEST(FeedbackFor, MiddleIsHalfwayAlongNotHalfwayThroughThePoints) {
         drawn.push_back({static_cast<int>(p.x * kDrawingHeight / kDesignSize),
                          static_cast<int>(p.y * kDrawingHeight / kDesignSize)});
     }
-    EXPECT_EQ(GradeStroke(drawn, entry), Correct);
+    EXPECT_EQ(GradeStroke(drawn, entry), StrokeGrade::kCorrect);
 }
 
 TEST(SourceData, FileNames) {

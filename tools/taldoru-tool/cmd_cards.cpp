@@ -9,6 +9,7 @@
 #include "common/codepage.h"
 #include "common/encodingconverter.h"
 #include "common/file.h"
+#include "common/optionparser.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
@@ -63,9 +64,11 @@ std::string JsonCodes(const JpnCharList& cells) {
     return out + "]";
 }
 
-int RunCards(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    const bool json = TakeFlag(args, "--json");
+int RunCards(const std::vector<std::string>& arguments) {
+    bool json = false;
+    COptionParser options;
+    options.Flag("--json", &json).KeepUnknown();  // another "-..." is a lesson's name
+    const std::vector<std::string> args = *options.Parse(arguments);
     if (args.empty()) {
         std::fprintf(stderr, "usage: taldoru-tool cards [--json] LESSON...\n");
         return 2;
@@ -81,7 +84,7 @@ int RunCards(const std::vector<std::string>& argsIn) {
         // An empty lesson, then the file added the way the program adds files.
         CLesson lesson("");
         lesson.LoadOpenFile(std::move(file), path);
-        const int type = GetLessonType(path);
+        const LessonType type = GetLessonType(path);
         CEncodingConverter converter = MakeCellConverter(type);
         for (int i = 0; i < lesson.GetCardCount(); ++i) {
             const CCard& card = *lesson.GetCard(i);

@@ -19,12 +19,12 @@ namespace {
 
 constexpr std::size_t kShownBytes = 48;
 
-std::string Escaped(const std::vector<unsigned char>& bytes, std::int64_t from) {
+std::string Escaped(std::string_view bytes, std::int64_t from) {
     std::string out = "\"";
     const std::size_t start = static_cast<std::size_t>(from);
     const std::size_t stop = std::min(bytes.size(), start + kShownBytes);
     for (std::size_t i = start; i < stop; ++i) {
-        const unsigned char c = bytes[i];
+        const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\r') {
             out += "\\r";
         } else if (c == '\n') {
@@ -50,8 +50,7 @@ std::string Escaped(const std::vector<unsigned char>& bytes, std::int64_t from) 
 }
 
 // Where the incomplete field stopped reading, in words.
-std::string WhereFieldStopped(const std::vector<unsigned char>& bytes, const CardReadReport& r,
-                              int type) {
+std::string WhereFieldStopped(std::string_view bytes, const CardReadReport& r, LessonType type) {
     const std::int64_t end = r.fieldEnd;
     if (end >= std::ssize(bytes)) {
         return "the end of the file";
@@ -60,7 +59,7 @@ std::string WhereFieldStopped(const std::vector<unsigned char>& bytes, const Car
     if (!r.noCharacter) {
         std::snprintf(buffer, sizeof buffer, "a double-byte character at byte %lld (line %ld)",
                       static_cast<long long>(end - 2), LineOf(bytes, end - 2));
-    } else if (type == kLessonTypeJis || end < 1) {
+    } else if (type == LessonType::kJis || end < 1) {
         std::snprintf(buffer, sizeof buffer,
                       "byte %lld (line %ld), where the JIS decoder gives no character "
                       "(katakana, JIS X 0212 or the end of its data)",
@@ -69,13 +68,14 @@ std::string WhereFieldStopped(const std::vector<unsigned char>& bytes, const Car
         std::snprintf(buffer, sizeof buffer,
                       "byte 0x%02x at offset %lld (line %ld), which the %s decoder does not "
                       "accept",
-                      bytes[static_cast<std::size_t>(end - 1)], static_cast<long long>(end - 1),
-                      LineOf(bytes, end - 1), EncodingNameFor(type));
+                      static_cast<unsigned char>(bytes[static_cast<std::size_t>(end - 1)]),
+                      static_cast<long long>(end - 1), LineOf(bytes, end - 1),
+                      EncodingNameFor(type));
     }
     return buffer;
 }
 
-std::string Why(const std::vector<unsigned char>& bytes, const CardReadReport& r, int type) {
+std::string Why(std::string_view bytes, const CardReadReport& r, LessonType type) {
     const std::string where = WhereFieldStopped(bytes, r, type);
     switch (r.incomplete) {
         case CardField::kCharacters:
@@ -101,15 +101,15 @@ std::string Why(const std::vector<unsigned char>& bytes, const CardReadReport& r
 
 int CheckOne(const std::string& path) {
     CFile file = CFile::OpenRead(path);
-    if (!file.IsOpen()) {
+    const Result<std::string> read = ReadWholeFile(path);
+    if (!file.IsOpen() || !read) {
         std::fprintf(stderr, "taldoru-tool check: cannot open %s\n", path.c_str());
         return 2;
     }
-    const std::vector<unsigned char> bytes = ReadAll(file);
-    file.Seek(0);
-    const int type = GetLessonType(path);
-    std::printf("%s: type %d (%s)\n", path.c_str(), type, LessonTypeName(type));
-    if (type == kLessonTypeUnicode) {
+    const std::string& bytes = *read;
+    const LessonType type = GetLessonType(path);
+    std::printf("%s: type %d (%s)\n", path.c_str(), LessonTypeCode(type), LessonTypeName(type));
+    if (type == LessonType::kUnicode) {
         std::printf("  cards read: 0 (lessons of this type are not read)\n");
         const bool blank = OnlyWhiteSpace(bytes, 0);
         if (!blank) {

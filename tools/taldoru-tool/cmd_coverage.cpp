@@ -29,7 +29,7 @@ struct CharInfo {
 
 void Report(const std::string& path, const Environment& environment) {
     CLesson lesson(path, environment);
-    const int type = GetLessonType(path);
+    const LessonType type = GetLessonType(path);
     MarkStrokeFlags(lesson, type, strokeformat::kLargeStrokeBaseName, strokeformat::kStrokeBaseName,
                     strokeformat::kFeedbackBaseName);
 

@@ -21,6 +21,7 @@
 #include "common/codepage.h"
 #include "common/environment.h"
 #include "common/file.h"
+#include "common/optionparser.h"
 #include "lesson/lessontext.h"
 #include "toolsupport.h"
 
@@ -194,38 +195,44 @@ int UsageError(const char* message) {
     return 2;
 }
 
-int RunDrill(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    bool missing[4] = {false, false, false, false};
-    const auto modeText = TakeOption(args, "--mode", &missing[0]);
-    const auto orderText = TakeOption(args, "--order", &missing[1]);
-    const auto seedText = TakeOption(args, "--seed", &missing[2]);
-    const auto answers = TakeOption(args, "--answers", &missing[3]);
-    const bool save = !TakeFlag(args, "--no-save");
-    for (bool m : missing) {
-        if (m) {
-            return UsageError("an option lacks its value");
-        }
+int RunDrill(const std::vector<std::string>& arguments) {
+    std::optional<std::string> modeText;
+    std::optional<std::string> orderText;
+    std::optional<std::string> seedText;
+    std::optional<std::string> answers;
+    bool noSave = false;
+    constexpr const char* kLacksValue = "an option lacks its value";
+    COptionParser options;
+    options.Value("--mode", &modeText, kLacksValue)
+        .Value("--order", &orderText, kLacksValue)
+        .Value("--seed", &seedText, kLacksValue)
+        .Value("--answers", &answers, kLacksValue)
+        .Flag("--no-save", &noSave);
+    const Result<std::vector<std::string>> parsed = options.Parse(arguments);
+    if (!parsed) {
+        return UsageError(parsed.Message().c_str());
     }
+    const std::vector<std::string>& args = *parsed;
+    const bool save = !noSave;
 
     DrillSettings settings;
     Environment environment;
     if (modeText) {
         if (*modeText == "normal") {
-            settings.mode = kModeNormal;
+            settings.mode = DrillMode::kNormal;
         } else if (*modeText == "quiz25") {
-            settings.mode = kModeQuiz25;
+            settings.mode = DrillMode::kQuiz25;
         } else if (*modeText == "quiz50") {
-            settings.mode = kModeQuiz50;
+            settings.mode = DrillMode::kQuiz50;
         } else if (*modeText == "review") {
-            settings.mode = kModeReview;
+            settings.mode = DrillMode::kReview;
         } else {
             return UsageError("--mode is normal, quiz25, quiz50 or review");
         }
     }
     if (orderText) {
         if (*orderText == "random" || *orderText == "file") {
-            settings.randomOrder = *orderText == "random" ? 1 : 0;
+            settings.randomOrder = *orderText == "random";
         } else {
             return UsageError("--order is random or file");
         }
@@ -246,11 +253,6 @@ int RunDrill(const std::vector<std::string>& argsIn) {
             if (u != 'R' && u != 'W' && u != 'X') {
                 return UsageError("--answers takes the letters R, W and X");
             }
-        }
-    }
-    for (const std::string& a : args) {
-        if (a.rfind("--", 0) == 0) {
-            return UsageError(("unknown option " + a).c_str());
         }
     }
     if (args.empty()) {

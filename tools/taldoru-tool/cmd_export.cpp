@@ -12,6 +12,7 @@
 #include "command.h"
 #include "common/csvreader.h"
 #include "common/file.h"
+#include "common/optionparser.h"
 #include "lesson/card.h"
 #include "lesson/jpninputstream.h"
 #include "lesson/lessonimport.h"
@@ -25,19 +26,20 @@ namespace {
 constexpr char kTab = '\t';
 
 // The line where loading stops with more than white space after it, or 0.
-long LineWhereLoadingStops(const std::string& path, int type) {
+long LineWhereLoadingStops(const std::string& path, LessonType type) {
     CFile file = CFile::OpenRead(path);
-    const std::vector<unsigned char> bytes = ReadAll(file);
-    file.Seek(0);
+    const std::string bytes = ReadWholeFile(path).ValueOr(std::string());
     const std::unique_ptr<JpnInputStream> stream = MakeInputStream(file, type);
     const CardStop stop =
         ReadCardsUntilInvalid(*stream, ReadingSeparatorFor(type), [](std::unique_ptr<CCard>) {});
     return OnlyWhiteSpace(bytes, stop.cardStart) ? 0 : LineOf(bytes, stop.cardStart);
 }
 
-int RunExport(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    const bool progress = TakeFlag(args, "--progress");
+int RunExport(const std::vector<std::string>& arguments) {
+    bool progress = false;
+    COptionParser options;
+    options.Flag("--progress", &progress).KeepUnknown();
+    const std::vector<std::string> args = *options.Parse(arguments);
     if (args.empty() || args[0].rfind("--", 0) == 0) {
         std::fprintf(stderr, "usage: taldoru-tool export [--progress] LESSON... > OUT.tsv\n");
         return 2;
@@ -49,8 +51,8 @@ int RunExport(const std::vector<std::string>& argsIn) {
             status = 1;
             continue;
         }
-        const int type = GetLessonType(path);
-        if (type == kLessonTypeUnicode) {
+        const LessonType type = GetLessonType(path);
+        if (type == LessonType::kUnicode) {
             std::fprintf(stderr, "taldoru-tool export: %s: lessons of this type are not read\n",
                          path.c_str());
             status = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/optionparser.h"
 #include "lesson/lessontype.h"
 #include "strokes/datafile.h"
 #include "strokes/grading.h"
@@ -65,36 +66,49 @@ bool ParsePoints(const std::vector<std::string>& args, Stroke& stroke) {
     return !stroke.empty();
 }
 
-int Run(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    int type = kLessonTypeBig5;
+constexpr const char* kCharsProblem = "--chars needs character keys such as a440,a441";
+constexpr const char* kStrokeProblem = "--stroke needs a stroke number from 0";
+
+int Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
     Environment environment;
-    if (!TakeDataDirOption(args, environment) || !TakeLessonTypeOption(args, "grade", type)) {
+    if (!TakeDataDirOption(args, environment)) {
         return 2;
     }
-    const auto charsText = TakeOption(args, "--chars");
-    const auto strokeText = TakeOption(args, "--stroke");
+    std::optional<std::string> typeText;
+    std::optional<std::string> charsText;
+    std::optional<std::string> strokeText;
+    COptionParser options;
+    options.Value(kLessonTypeOption, &typeText, kLessonTypeProblem)
+        .Value("--chars", &charsText, kCharsProblem)
+        .Value("--stroke", &strokeText, kStrokeProblem)
+        .KeepUnknown();  // a point may start with '-'
+    const Result<std::vector<std::string>> parsed = options.Parse(args);
+    const Result<LessonType> type = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
+    if (!type) {
+        // A wrong --type is told alone; the others with the usage.
+        std::fprintf(stderr, "taldoru-tool grade: %s\n%s", type.Message().c_str(),
+                     type.Message() == kLessonTypeProblem ? "" : kUsage);
+        return 2;
+    }
     JpnCharList chars;
     int k = 0;
     Stroke stroke;
     if (!charsText || !ParseChars(*charsText, chars)) {
-        std::fprintf(stderr,
-                     "taldoru-tool grade: --chars needs character keys such as a440,a441\n%s",
-                     kUsage);
+        std::fprintf(stderr, "taldoru-tool grade: %s\n%s", kCharsProblem, kUsage);
         return 2;
     }
     if (!strokeText || !ParseInt(*strokeText, k) || k < 0) {
-        std::fprintf(stderr, "taldoru-tool grade: --stroke needs a stroke number from 0\n%s",
-                     kUsage);
+        std::fprintf(stderr, "taldoru-tool grade: %s\n%s", kStrokeProblem, kUsage);
         return 2;
     }
-    if (!ParsePoints(args, stroke)) {
+    if (!ParsePoints(*parsed, stroke)) {
         std::fprintf(stderr, "taldoru-tool grade: the stroke needs points \"x,y x,y ...\"\n%s",
                      kUsage);
         return 2;
     }
     const StrokeGrade grade = GradeCardStroke(
-        stroke, k, chars, type, strokeformat::IndexFileName(strokeformat::kFeedbackBaseName),
+        stroke, k, chars, *type, strokeformat::IndexFileName(strokeformat::kFeedbackBaseName),
         strokeformat::DataFileName(strokeformat::kFeedbackBaseName), environment.searchPath);
     std::printf("%s\n", StrokeGradeName(grade));
     return 0;

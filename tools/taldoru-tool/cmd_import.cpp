@@ -14,6 +14,7 @@
 #include "command.h"
 #include "common/atomicfile.h"
 #include "common/chineseconverter.h"
+#include "common/optionparser.h"
 #include "lesson/lessonimport.h"
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
@@ -72,36 +73,42 @@ bool ParseDelimiter(const std::string& name, char& delimiter) {
     return false;
 }
 
-int RunImport(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
+int RunImport(const std::vector<std::string>& arguments) {
     ImportOptions options;
-    bool missing = false;
-    if (const auto columns = TakeOption(args, "--columns", &missing); missing) {
-        return Usage("--columns needs C,R,M");
-    } else if (columns && !ParseColumns(*columns, options)) {
+    std::optional<std::string> columns;
+    std::optional<std::string> delimiter;
+    bool force = false;
+    bool toTraditional = false;
+    bool toSimplified = false;
+    COptionParser parser;
+    parser.Value("--columns", &columns, "--columns needs C,R,M")
+        .Value("--delimiter", &delimiter, "--delimiter needs tab, comma or semicolon")
+        .Flag("--header", &options.header)
+        .Flag("--force", &force)
+        .Flag(kToTraditionalOption, &toTraditional)
+        .Flag(kToSimplifiedOption, &toSimplified);
+    const Result<std::vector<std::string>> parsed = parser.Parse(arguments);
+    if (!parsed) {
+        return Usage(parsed.Message().c_str());
+    }
+    if (columns && !ParseColumns(*columns, options)) {
         return Usage("--columns takes three column numbers such as 1,2,3");
     }
-    if (const auto delimiter = TakeOption(args, "--delimiter", &missing); missing) {
-        return Usage("--delimiter needs tab, comma or semicolon");
-    } else if (delimiter && !ParseDelimiter(*delimiter, options.delimiter)) {
+    if (delimiter && !ParseDelimiter(*delimiter, options.delimiter)) {
         return Usage("--delimiter is tab, comma or semicolon");
     }
-    options.header = TakeFlag(args, "--header");
-    const bool force = TakeFlag(args, "--force");
-    std::optional<ChineseScript> script;
-    if (!TakeScriptOption(args, "import", script)) {
-        return Usage();
+    const Result<std::optional<ChineseScript>> script = ScriptOption(toTraditional, toSimplified);
+    if (!script) {
+        return Usage(script.Message().c_str());
     }
-    if (const std::string* unknown = LeftoverOption(args)) {
-        return Usage(("unknown option " + *unknown).c_str());
-    }
+    const std::vector<std::string>& args = *parsed;
     if (args.size() != 2) {
         return Usage();
     }
     const std::string& input = args[0];
     const std::string& output = args[1];
 
-    const int type = GetLessonType(output);
+    const LessonType type = GetLessonType(output);
     CLessonWriter writer(type);
     if (!CanWriteLesson("import", output, writer)) {
         return 2;
@@ -115,7 +122,7 @@ int RunImport(const std::vector<std::string>& argsIn) {
         return 2;
     }
 
-    const Result<std::optional<CChineseConverter>> converter = OpenConverter(script);
+    const Result<std::optional<CChineseConverter>> converter = OpenConverter(*script);
     if (!converter) {
         std::fprintf(stderr, "taldoru-tool import: %s\n", converter.Message().c_str());
         return 2;

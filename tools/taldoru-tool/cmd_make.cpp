@@ -16,6 +16,7 @@
 #include "common/chineseconverter.h"
 #include "common/codepage.h"
 #include "common/encodingconverter.h"
+#include "common/optionparser.h"
 #include "lesson/lessonmaker.h"
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
@@ -28,7 +29,6 @@ constexpr char kUsage[] =
     "usage: taldoru-tool make [--force] [--reading pinyin|zhuyin] "
     "[--to-traditional|--to-simplified] [--data-dir DIR] OUTPUT WORD...\n"
     "       taldoru-tool make [options] --from FILE|- OUTPUT\n";
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kCommentMark = '#';
 
 int Usage(const char* problem = nullptr) {
@@ -41,7 +41,7 @@ int Usage(const char* problem = nullptr) {
 
 // The Zhuyin letters and tone marks that `type`'s encoding lacks ("" when it
 // holds them all).
-std::string MissingZhuyin(int type) {
+std::string MissingZhuyin(LessonType type) {
     CEncodingConverter fromUtf32(kUtf32, EncodingNameFor(type));
     std::string missing;
     const auto check = [&](char32_t ch) {
@@ -62,33 +62,39 @@ std::string MissingZhuyin(int type) {
     return missing;
 }
 
-int RunMake(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
+int RunMake(const std::vector<std::string>& arguments) {
+    std::vector<std::string> dataArgs = arguments;
     Environment environment;
-    if (!TakeDataDirOption(args, environment)) {
+    if (!TakeDataDirOption(dataArgs, environment)) {
         return Usage();
     }
-    bool missing = false;
     MakeOptions options;
-    if (const auto reading = TakeOption(args, "--reading", &missing); missing) {
-        return Usage("--reading needs pinyin or zhuyin");
-    } else if (reading && *reading != "pinyin" && *reading != "zhuyin") {
+    std::optional<std::string> reading;
+    std::optional<std::string> from;
+    bool force = false;
+    bool toTraditional = false;
+    bool toSimplified = false;
+    COptionParser parser;
+    parser.Value("--reading", &reading, "--reading needs pinyin or zhuyin")
+        .Value("--from", &from, "--from needs a file, or - for standard input")
+        .Flag("--force", &force)
+        .Flag(kToTraditionalOption, &toTraditional)
+        .Flag(kToSimplifiedOption, &toSimplified);
+    const Result<std::vector<std::string>> parsed = parser.Parse(dataArgs);
+    if (!parsed) {
+        return Usage(parsed.Message().c_str());
+    }
+    if (reading && *reading != "pinyin" && *reading != "zhuyin") {
         return Usage("--reading is pinyin or zhuyin");
-    } else if (reading) {
-        options.reading = *reading == "zhuyin" ? ReadingForm::Zhuyin : ReadingForm::Pinyin;
     }
-    const auto from = TakeOption(args, "--from", &missing);
-    if (missing) {
-        return Usage("--from needs a file, or - for standard input");
+    if (reading) {
+        options.reading = *reading == "zhuyin" ? ReadingForm::kZhuyin : ReadingForm::kPinyin;
     }
-    const bool force = TakeFlag(args, "--force");
-    std::optional<ChineseScript> script;
-    if (!TakeScriptOption(args, "make", script)) {
-        return Usage();
+    const Result<std::optional<ChineseScript>> script = ScriptOption(toTraditional, toSimplified);
+    if (!script) {
+        return Usage(script.Message().c_str());
     }
-    if (const std::string* unknown = LeftoverOption(args)) {
-        return Usage(("unknown option " + *unknown).c_str());
-    }
+    const std::vector<std::string>& args = *parsed;
     if (args.empty()) {
         return Usage("no OUTPUT");
     }
@@ -101,12 +107,12 @@ int RunMake(const std::vector<std::string>& argsIn) {
         return Usage("no words: give them as arguments or --from FILE");
     }
 
-    const int type = GetLessonType(output);
+    const LessonType type = GetLessonType(output);
     CLessonWriter writer(type);
     if (!CanWriteLesson("make", output, writer)) {
         return 2;
     }
-    if (options.reading == ReadingForm::Zhuyin) {
+    if (options.reading == ReadingForm::kZhuyin) {
         if (const std::string lacks = MissingZhuyin(type); !lacks.empty()) {
             std::fprintf(stderr,
                          "taldoru-tool make: %s: %s has no %s; Zhuyin readings need a .b5 "
@@ -133,7 +139,7 @@ int RunMake(const std::vector<std::string>& argsIn) {
                      dictionary.Message().c_str());
         return 2;
     }
-    const Result<std::optional<CChineseConverter>> converter = OpenConverter(script);
+    const Result<std::optional<CChineseConverter>> converter = OpenConverter(*script);
     if (!converter) {
         std::fprintf(stderr, "taldoru-tool make: %s\n", converter.Message().c_str());
         return 2;
@@ -142,10 +148,7 @@ int RunMake(const std::vector<std::string>& argsIn) {
 
     CLessonMaker maker(*dictionary, writer, options);
     if (from) {
-        std::string_view rest = text;
-        if (rest.starts_with(kByteOrderMark)) {
-            rest.remove_prefix(sizeof kByteOrderMark - 1);
-        }
+        std::string_view rest = WithoutByteOrderMark(text);
         for (long line = 1; !rest.empty(); ++line) {
             const std::size_t end = rest.find('\n');
             const std::string_view word = rest.substr(0, end);

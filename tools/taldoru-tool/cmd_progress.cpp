@@ -55,7 +55,7 @@ int RunProgress(const std::vector<std::string>& args) {
         std::stable_sort(order.begin(), order.end(), [&wheel](int a, int b) {
             return wheel.GetWeight(a) > wheel.GetWeight(b);
         });
-        const int type = GetLessonType(path);
+        const LessonType type = GetLessonType(path);
         CEncodingConverter converter = MakeCellConverter(type);
         for (int i : order) {
             const CCard& card = *lesson.GetCard(i);

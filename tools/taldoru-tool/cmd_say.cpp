@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/optionparser.h"
 #include "common/process.h"
 #include "lesson/lessontype.h"
 #include "lesson/speechcommand.h"
@@ -18,21 +19,24 @@ namespace {
 constexpr const char* kUsage =
     "usage: taldoru-tool say [--type TYPE] [--wav FILE] [--print] READING...\n";
 
-int Run(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    int type = kLessonTypeBig5;
-    if (!TakeLessonTypeOption(args, "say", type)) {
+int Run(const std::vector<std::string>& arguments) {
+    std::optional<std::string> typeText;
+    std::optional<std::string> wav;
+    bool print = false;
+    COptionParser options;
+    options.Value(kLessonTypeOption, &typeText, kLessonTypeProblem)
+        .Value("--wav", &wav, "--wav needs a file name")
+        .Flag("--print", &print);
+    const Result<std::vector<std::string>> parsed = options.Parse(arguments);
+    const Result<LessonType> lessonType = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
+    if (!lessonType) {
+        std::fprintf(stderr, "taldoru-tool say: %s\n%s", lessonType.Message().c_str(), kUsage);
         return 2;
     }
-    bool wavMissing = false;
-    const std::optional<std::string> wav = TakeOption(args, "--wav", &wavMissing);
-    const bool print = TakeFlag(args, "--print");
-    if (wavMissing || args.empty() || (wav && wav->empty())) {
+    const LessonType type = *lessonType;
+    const std::vector<std::string>& args = parsed.Value();
+    if (args.empty() || (wav && wav->empty())) {
         std::fputs(kUsage, stderr);
-        return 2;
-    }
-    if (const std::string* option = LeftoverOption(args)) {
-        std::fprintf(stderr, "taldoru-tool say: unknown option '%s'\n%s", option->c_str(), kUsage);
         return 2;
     }
     std::string reading;

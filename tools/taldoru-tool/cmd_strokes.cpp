@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command.h"
+#include "common/optionparser.h"
 #include "lesson/jpnchar.h"
 #include "lesson/lessontype.h"
 #include "strokes/datafile.h"
@@ -87,13 +88,23 @@ void PrintRecord(const char* label, const char* base, std::optional<std::uint32_
     print(data);
 }
 
-int Run(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    int type = kLessonTypeBig5;
+int Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
     Environment environment;
-    if (!TakeDataDirOption(args, environment) || !TakeLessonTypeOption(args, "strokes", type)) {
+    if (!TakeDataDirOption(args, environment)) {
         return 2;
     }
+    std::optional<std::string> typeText;
+    COptionParser options;
+    options.Value(kLessonTypeOption, &typeText, kLessonTypeProblem).KeepUnknown();
+    Result<std::vector<std::string>> parsed = options.Parse(args);
+    const Result<LessonType> lessonType = parsed ? LessonTypeOption(typeText) : parsed.GetStatus();
+    if (!lessonType) {
+        std::fprintf(stderr, "taldoru-tool strokes: %s\n", lessonType.Message().c_str());
+        return 2;
+    }
+    const LessonType type = *lessonType;
+    args = std::move(parsed).Value();
     if (args.empty()) {
         std::fprintf(stderr, "usage: taldoru-tool strokes [--data-dir DIR] [--type TYPE] KEY...\n");
         return 2;
@@ -114,7 +125,7 @@ int Run(const std::vector<std::string>& argsIn) {
                                              static_cast<std::uint8_t>(codes[i]));
         const std::optional<std::uint32_t> key = StrokeKeyFor(cell, type);
         std::string heading = FormatCharKey(codes[i]);
-        if (type != kLessonTypeBig5) {
+        if (type != LessonType::kBig5) {
             heading += key ? " (Big5 " + FormatCharKey(*key) + ")" : " (no Big5 form)";
         }
         std::printf("%s%s\n", i == 0 ? "" : "\n", heading.c_str());

@@ -5,73 +5,25 @@
 #include <filesystem>
 
 #include "app/drill.h"
+#include "common/optionparser.h"
 #include "common/searchpath.h"
 #include "lesson/dictionaryformat.h"
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
 #include "strokes/datafile.h"
 
-std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
-                                      bool* missingValue) {
-    if (missingValue != nullptr) {
-        *missingValue = false;
-    }
-    std::optional<std::string> value;
-    for (std::size_t i = 0; i < args.size();) {
-        if (args[i] == name) {
-            if (i + 1 >= args.size()) {
-                if (missingValue != nullptr) {
-                    *missingValue = true;
-                }
-                args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-                continue;
-            }
-            value = args[i + 1];
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                       args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-            continue;
-        }
-        if (args[i].rfind(name + "=", 0) == 0) {
-            value = args[i].substr(name.size() + 1);
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        ++i;
-    }
-    return value;
-}
-
-bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
-    bool found = false;
-    for (std::size_t i = 0; i < args.size();) {
-        if (args[i] == flag) {
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-            found = true;
-        } else {
-            ++i;
-        }
-    }
-    return found;
-}
-
 bool TakeDataDirOption(std::vector<std::string>& args, Environment& environment) {
-    bool missing = false;
-    const auto dir = TakeOption(args, "--data-dir", &missing);
-    if (missing) {
-        std::fprintf(stderr, "taldoru-tool: --data-dir needs a directory\n");
+    std::optional<std::string> dir;
+    COptionParser options;
+    options.Value("--data-dir", &dir, "--data-dir needs a directory").KeepUnknown();
+    Result<std::vector<std::string>> rest = options.Parse(args);
+    if (!rest) {
+        std::fprintf(stderr, "taldoru-tool: %s\n", rest.Message().c_str());
         return false;
     }
+    args = std::move(rest).Value();
     environment.searchPath = BuildSearchPath(dir);
     return true;
-}
-
-const std::string* LeftoverOption(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') {
-            return &a;
-        }
-    }
-    return nullptr;
 }
 
 std::optional<std::uint16_t> ParseCodeArgument(const std::string& text) {
@@ -89,11 +41,11 @@ std::optional<std::uint16_t> ParseCodeArgument(const std::string& text) {
 namespace {
 
 // The type of a --type value; nullopt when it names no type with an encoding.
-std::optional<int> ParseLessonType(const std::string& text) {
+std::optional<LessonType> ParseLessonType(const std::string& text) {
     if (text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos) {
-        const int code = std::stoi(text);
-        if (code >= kLessonTypeEuc && code < kLessonTypeUnicode) {
-            return code;
+        const std::optional<LessonType> type = LessonTypeOfCode(std::stoi(text));
+        if (type && *type != LessonType::kNone && *type != LessonType::kUnicode) {
+            return type;
         }
         return std::nullopt;
     }
@@ -106,10 +58,10 @@ std::optional<int> ParseLessonType(const std::string& text) {
     }
     // Every unknown extension reads as EUC; here only the named ones count.
     if (ext == ".kf" || ext == ".kg" || ext == ".euc") {
-        return kLessonTypeEuc;
+        return LessonType::kEuc;
     }
-    const int type = GetLessonType(ext);
-    if (type == kLessonTypeEuc || type == kLessonTypeUnicode) {
+    const LessonType type = GetLessonType(ext);
+    if (type == LessonType::kEuc || type == LessonType::kUnicode) {
         return std::nullopt;
     }
     return type;
@@ -117,49 +69,26 @@ std::optional<int> ParseLessonType(const std::string& text) {
 
 }  // namespace
 
-bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, int& type) {
-    bool missing = false;
-    const auto text = TakeOption(args, "--type", &missing);
-    type = kLessonTypeBig5;
-    if (!text && !missing) {
-        return true;
+Result<LessonType> LessonTypeOption(const std::optional<std::string>& text) {
+    if (!text) {
+        return LessonType::kBig5;
     }
-    const std::optional<int> parsed = text ? ParseLessonType(*text) : std::nullopt;
-    if (!parsed) {
-        std::fprintf(stderr,
-                     "taldoru-tool %s: --type needs a lesson type: b5, gb, euk, kf, jis, sjs or a "
-                     "type code 3001-3006\n",
-                     command);
-        return false;
+    if (const std::optional<LessonType> type = ParseLessonType(*text)) {
+        return *type;
     }
-    type = *parsed;
-    return true;
+    return Status::Error(ErrorKind::kInvalid, kLessonTypeProblem);
 }
 
-std::vector<unsigned char> ReadAll(CFile& file) {
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    for (;;) {
-        const std::size_t got = file.Read(buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    return bytes;
-}
-
-long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset) {
+long LineOf(std::string_view bytes, std::int64_t offset) {
     const auto end = bytes.begin() + std::min<std::int64_t>(offset, std::ssize(bytes));
     return 1 + static_cast<long>(std::count(bytes.begin(), end, '\n'));
 }
 
-bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from) {
-    return std::all_of(bytes.begin() + std::min<std::int64_t>(from, std::ssize(bytes)), bytes.end(),
-                       [](unsigned char c) {
-                           return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
-                                  c == '\v';
-                       });
+bool OnlyWhiteSpace(std::string_view bytes, std::int64_t from) {
+    return std::all_of(
+        bytes.begin() + std::min<std::int64_t>(from, std::ssize(bytes)), bytes.end(), [](char c) {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+        });
 }
 
 Result<std::string> ReadInput(const std::string& path) {
@@ -176,15 +105,14 @@ Result<std::string> ReadInput(const std::string& path) {
         }
         return text;
     }
-    CFile file = CFile::OpenRead(path);
-    if (!file.IsOpen()) {
+    Result<std::string> text = ReadWholeFile(path);
+    if (!text) {
         return unreadable;
     }
-    const std::vector<unsigned char> bytes = ReadAll(file);
-    return std::string(bytes.begin(), bytes.end());
+    return text;
 }
 
-Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, int type,
+Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, LessonType type,
                                                         ImportResult& result) {
     const Status unwritable = Status::Error(ErrorKind::kUnwritable, "cannot write " + path);
     for (;;) {
@@ -205,20 +133,16 @@ Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path,
     }
 }
 
-bool TakeScriptOption(std::vector<std::string>& args, const char* command,
-                      std::optional<ChineseScript>& script) {
-    const bool traditional = TakeFlag(args, "--to-traditional");
-    const bool simplified = TakeFlag(args, "--to-simplified");
-    if (traditional && simplified) {
-        std::fprintf(stderr,
-                     "taldoru-tool %s: give --to-traditional or --to-simplified, not both\n",
-                     command);
-        return false;
+Result<std::optional<ChineseScript>> ScriptOption(bool toTraditional, bool toSimplified) {
+    if (toTraditional && toSimplified) {
+        return Status::Error(ErrorKind::kInvalid, std::string("give ") + kToTraditionalOption +
+                                                      " or " + kToSimplifiedOption + ", not both");
     }
-    if (traditional || simplified) {
-        script = traditional ? ChineseScript::Traditional : ChineseScript::Simplified;
+    if (!toTraditional && !toSimplified) {
+        return std::optional<ChineseScript>();
     }
-    return true;
+    return std::optional<ChineseScript>(toTraditional ? ChineseScript::kTraditional
+                                                      : ChineseScript::kSimplified);
 }
 
 Result<CDictionary> LoadDictionary(const SearchPath& searchPath) {
@@ -260,7 +184,7 @@ Result<std::optional<CChineseConverter>> OpenConverter(const std::optional<Chine
     return std::optional<CChineseConverter>(std::move(converter).Value());
 }
 
-int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, LessonType type,
                          ImportResult& result) {
     bool wrote = false;
     if (!result.cards.empty()) {
@@ -309,7 +233,8 @@ bool CanWriteLesson(const char* command, const std::string& output, const CLesso
     std::fprintf(stderr,
                  "taldoru-tool %s: %s: lessons of type %d (%s) are not read; name the lesson "
                  ".b5, .gb, .euk, .jis or .kf\n",
-                 command, output.c_str(), writer.Type(), LessonTypeName(writer.Type()));
+                 command, output.c_str(), LessonTypeCode(writer.Type()),
+                 LessonTypeName(writer.Type()));
     return false;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// Helpers shared by the taldoru-tool commands.
+// Helpers shared by the taldoru-tool commands. Each command declares its
+// options on a COptionParser (common/optionparser.h) and prints a usage
+// problem as "taldoru-tool COMMAND: MESSAGE"; the options several commands
+// share have their values read here.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/atomicfile.h"
@@ -14,44 +18,41 @@
 #include "common/status.h"
 #include "lesson/dictionary.h"
 #include "lesson/lessonimport.h"
+#include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
 
-// Removes "--data-dir DIR" (or "--data-dir=DIR") from args and gives
-// `environment` the search path with DIR in the place of InstallDir. Returns
-// false (with a message on standard error) when the option lacks its value.
+// The option of the commands that read the data files: removes "--data-dir
+// DIR" (or "--data-dir=DIR") from args and gives `environment` the search path
+// with DIR in the place of InstallDir. Returns false, with "taldoru-tool:
+// --data-dir needs a directory" on standard error, when it lacks its value.
 bool TakeDataDirOption(std::vector<std::string>& args, Environment& environment);
-
-// Removes a flag such as "--json" from args; returns whether it was there.
-bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
-
-// Removes "NAME VALUE" or "NAME=VALUE" from args. nullopt when absent; sets
-// *missingValue when the name stands last without a value.
-std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
-                                      bool* missingValue = nullptr);
-
-// The first argument left that looks like an option ("-x", "--name"; a lone
-// "-" is standard input), or nullptr. Points into args.
-const std::string* LeftoverOption(const std::vector<std::string>& args);
 
 // A 16-bit character code given in hexadecimal ("a440", "A440" or "0xa440");
 // nullopt for anything else.
 std::optional<std::uint16_t> ParseCodeArgument(const std::string& text);
 
-// Removes "--type TYPE" from args: the lesson type whose encoding character
-// codes are given in, as a lesson file extension ("b5", ".gb", "euk", "kf",
-// "kg", "euc", "jis", "sjs"; any letter case) or a type code 3001-3006.
-// Without the option `type` is Big5. Returns false (with a message on standard
-// error naming `command`) for any other value.
-bool TakeLessonTypeOption(std::vector<std::string>& args, const char* command, int& type);
+// --type TYPE: the lesson type whose encoding character codes are given in,
+// as a lesson file extension ("b5", ".gb", "euk", "kf", "kg", "euc", "jis",
+// "sjs"; any letter case) or a type code 3001-3006. Declared with
+// kLessonTypeProblem as its missing-value message; LessonTypeOption gives the
+// type of its value (Big5 when it is not given) or a kInvalid error with that
+// message for any other value.
+inline constexpr const char* kLessonTypeOption = "--type";
+inline constexpr const char* kLessonTypeProblem =
+    "--type needs a lesson type: b5, gb, euk, kf, jis, sjs or a type code 3001-3006";
+Result<LessonType> LessonTypeOption(const std::optional<std::string>& text);
 
-// The rest of an open file, from its current position to its end.
-std::vector<unsigned char> ReadAll(CFile& file);
+// --to-traditional and --to-simplified (flags): the script the characters are
+// turned into, none without either; a kInvalid error when both are given.
+inline constexpr const char* kToTraditionalOption = "--to-traditional";
+inline constexpr const char* kToSimplifiedOption = "--to-simplified";
+Result<std::optional<ChineseScript>> ScriptOption(bool toTraditional, bool toSimplified);
 
 // The line (from 1) that holds byte `offset` of `bytes`.
-long LineOf(const std::vector<unsigned char>& bytes, std::int64_t offset);
+long LineOf(std::string_view bytes, std::int64_t offset);
 
 // Whether bytes from `from` on are only white space (or none).
-bool OnlyWhiteSpace(const std::vector<unsigned char>& bytes, std::int64_t from);
+bool OnlyWhiteSpace(std::string_view bytes, std::int64_t from);
 
 // The whole of a file, or of standard input for "-"; an error "cannot read
 // PATH" when it cannot be read.
@@ -62,13 +63,8 @@ Result<std::string> ReadInput(const std::string& path);
 // itself is left out (noted in `result`) and the file written again. The
 // caller commits it. A kUnwritable error "cannot write PATH" when it cannot be
 // written.
-Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, int type,
+Result<std::unique_ptr<CAtomicFile>> WriteCheckedLesson(const std::string& path, LessonType type,
                                                         ImportResult& result);
-
-// Removes "--to-traditional" or "--to-simplified" from args into `script`.
-// Returns false (with a message naming `command`) when both are given.
-bool TakeScriptOption(std::vector<std::string>& args, const char* command,
-                      std::optional<ChineseScript>& script);
 
 // The dictionary (dictionaryformat::kFileName) from the first entry of `path`
 // that has a readable one; an error saying why not.
@@ -92,7 +88,7 @@ struct LessonSource {
 // one), prints "OUTPUT: N cards (TYPE)" and returns the exit status: 0 when
 // nothing was left out, 1 when something was (or no card is left: nothing is
 // written then), 2 when the file cannot be written.
-int WriteLessonAndReport(const LessonSource& source, const std::string& output, int type,
+int WriteLessonAndReport(const LessonSource& source, const std::string& output, LessonType type,
                          ImportResult& result);
 
 // Whether the writer can write lessons of OUTPUT's type; a message naming
