@@ -163,6 +163,7 @@ void RepaintWideWindowRatio2(benchmark::State& state) {
     services.writeSettings = [](const Settings&) {};
     services.runTips = [](QWidget*, Settings&) {};
     services.saveEachAnswer = false;
+    services.makeStudyPlan = [] { return nullptr; };  // the user's study plan untouched
     services.environment = &environment;
     CVelmora drill(&top, &menu, services);
     top.resize(kWideWidth, kWideHeight);

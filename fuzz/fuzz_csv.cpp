@@ -27,7 +27,8 @@ using fuzzinput::Check;
 constexpr char kDelimiters[] = {'\t', ',', ';'};
 constexpr int kColumnOrders[6][3] = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3},
                                      {2, 3, 1}, {3, 1, 2}, {3, 2, 1}};
-constexpr int kTypes[] = {LessonType::kBig5, LessonType::kGb, LessonType::kEucKr, LessonType::kJis};
+constexpr LessonType kTypes[] = {LessonType::kBig5, LessonType::kGb, LessonType::kEucKr,
+                                 LessonType::kJis};
 
 // One writer a type, made once (each opens an iconv descriptor).
 CLessonWriter& WriterFor(std::size_t i) {

@@ -16,7 +16,7 @@ images="$taldoru_root/docs/images"
 lesson="$taldoru_root/cards/beginner.b5"
 
 for program in taldoru fontsheet test_dialogs test_velmora test_combojpn test_comboedit test_realcards \
-    test_animatestrokes test_strokefeedback; do
+    test_animatestrokes test_strokefeedback test_studyplan; do
     [ -x "$bin/$program" ] || {
         echo "pictures.sh: $bin/$program is missing; run scripts/build.sh first" >&2
         exit 2
@@ -72,6 +72,7 @@ tests=(
     "test_realcards *"
     "test_animatestrokes *"
     "test_strokefeedback *"
+    "test_studyplan *Statistics*:*KeysOneToFour*"
 )
 for entry in "${tests[@]}"; do
     read -r program filter <<<"$entry"
@@ -104,6 +105,7 @@ pictures=(
     animation-popup-1 animation-popup-2 animation-popup-3
     animation-in-place-1 animation-in-place-2 animation-in-place-3
     canvas-drawing canvas-graded canvas-hint:drill-stroke-hint
+    statistics drill-schedule-preview
 )
 missing=0
 for picture in "${pictures[@]}"; do

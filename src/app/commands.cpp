@@ -30,6 +30,15 @@ constexpr std::array kCommands = {
             .popup = P::kFile,
             .position = 20,
             .run = [](CVelmora& drill) { drill.MultiOpen(); }},
+    Command{
+        .id = IDM_STUDY_DUE,
+        .text = u"Study &due cards",
+        .popup = P::kFile,
+        .position = 25,
+        .key = u"Ctrl+D",
+        .run = [](CVelmora& drill) { drill.StudyDueCards(); },
+        .state =
+            [](const CVelmora& drill) { return CommandState{.enabled = drill.HasStudyPlan()}; }},
     Command{.id = IDM_EXIT,
             .text = u"E&xit",
             .popup = P::kFile,
@@ -51,6 +60,19 @@ constexpr std::array kCommands = {
             .popup = P::kEdit,
             .position = 30,
             .run = [](CVelmora& drill) { drill.CopyHanzi(); }},
+    // The canvas's Undo takes back a stroke; this takes back an answer, on a
+    // key of its own.
+    Command{.id = IDM_TAKE_BACK,
+            .text = u"&Take back the last answer",
+            .popup = P::kEdit,
+            .position = 35,
+            .separatorAbove = true,
+            .key = u"Ctrl+Backspace",
+            .run = [](CVelmora& drill) { drill.TakeBackAnswer(); },
+            .state =
+                [](const CVelmora& drill) {
+                    return CommandState{.enabled = drill.Drill().View().canTakeBack};
+                }},
     Command{.id = IDM_RESTART,
             .text = u"&Restart",
             .popup = P::kOptions,
@@ -80,6 +102,25 @@ constexpr std::array kCommands = {
             .position = 14,
             .key = u"F6",
             .run = [](CVelmora& drill) { drill.ShowNextStroke(); }},
+    Command{.id = IDM_PRACTISE,
+            .text = u"Practise &only",
+            .popup = P::kOptions,
+            .position = 16,
+            .checkable = true,
+            .run = [](CVelmora& drill) { drill.TogglePractise(); },
+            .state =
+                [](const CVelmora& drill) {
+                    return CommandState{.enabled = drill.HasStudyPlan(),
+                                        .checked = drill.Drill().Practise()};
+                }},
+    Command{
+        .id = IDM_STATISTICS,
+        .text = u"S&tatistics",
+        .popup = P::kOptions,
+        .position = 18,
+        .run = [](CVelmora& drill) { drill.ShowStatistics(); },
+        .state =
+            [](const CVelmora& drill) { return CommandState{.enabled = drill.HasStudyPlan()}; }},
     Command{.id = IDM_PREFERENCES,
             .text = u"&Preferences...",
             .popup = P::kOptions,

@@ -45,6 +45,11 @@ constexpr unsigned IDM_OPEN_HANDED_OVER = 40012;
 // Hearing the reading and the hint after misses.
 constexpr unsigned IDM_SAY_READING = 40013;
 constexpr unsigned IDM_SHOW_NEXT_STROKE = 40014;
+// The study plan's commands.
+constexpr unsigned IDM_STUDY_DUE = 40015;
+constexpr unsigned IDM_TAKE_BACK = 40016;
+constexpr unsigned IDM_PRACTISE = 40017;
+constexpr unsigned IDM_STATISTICS = 40018;
 
 // The popups of the menu bar, in their order; kNone: not in the menu.
 enum class MenuPopup { kNone, kFile, kEdit, kOptions, kHelp };

@@ -4,10 +4,15 @@
 #include <cstdio>
 #include <utility>
 
+#include <map>
+
+#include "common/encodingconverter.h"
+#include "common/file.h"
 #include "lesson/lessontype.h"
 #include "lesson/progressfile.h"
 #include "strokes/strokeflags.h"
 #include "strokes/strokeformat.h"
+#include "study/studyrecorder.h"
 
 namespace {
 
@@ -48,6 +53,28 @@ std::string DrillScoreText(int right, int wrong, int total) {
     std::snprintf(buffer, sizeof buffer, "%3d / %3d = %3d%% (%3d)", right, answered, percent,
                   total);
     return buffer;
+}
+
+std::optional<Rating> RatingOfKey(int key) {
+    for (const int first : {kDrillKeyDigit1, kDrillKeyNumpad1}) {
+        if (key >= first && key < first + 4) {
+            return RatingFromNumber(key - first + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+ShortInterval ShortIntervalOf(int days) {
+    char buffer[32];
+    if (days < 100) {
+        return {std::to_string(days), IntervalUnit::kDays};
+    }
+    if (days < 365) {
+        std::snprintf(buffer, sizeof buffer, "%.1f", days / 30.4375);
+        return {buffer, IntervalUnit::kMonths};
+    }
+    std::snprintf(buffer, sizeof buffer, "%.1f", days / 365.25);
+    return {buffer, IntervalUnit::kYears};
 }
 
 std::string DescribeSaveFailure(const ProgressSaveResult& result) {
@@ -102,6 +129,90 @@ void CDrill::ApplyPreferences(const DrillSettings& settings) {
     }
 }
 
+void CDrill::SetRecorder(IReviewRecorder* recorder) {
+    recorder_ = recorder;
+    listed_ = false;
+    ListInStudyPlan();
+    RefreshDueToday();
+}
+
+void CDrill::SetPractise(bool on) {
+    practise_ = on;
+    ListInStudyPlan();
+    PrepareReview();
+    RefreshDueToday();
+}
+
+void CDrill::RefreshDueToday() {
+    dueToday_ = recorder_ != nullptr ? recorder_->CountsToday() : std::nullopt;
+}
+
+void CDrill::SetStrokeCounts(std::vector<CharacterStrokeCounts> counts) {
+    strokes_ = std::move(counts);
+}
+
+std::vector<int> CDrill::FileStarts() const {
+    std::vector<int> starts{0};
+    for (const int count : fileCounts_) {
+        starts.push_back(starts.back() + count);
+    }
+    return starts;
+}
+
+void CDrill::ListInStudyPlan() {
+    if (!lesson_ || listed_ || !Recording()) {
+        return;
+    }
+    listed_ = true;
+    const std::vector<int> starts = FileStarts();
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+        recorder_->LessonOpened(files_[f], GetLessonType(files_[f]), *lesson_, starts[f],
+                                fileCounts_[f]);
+    }
+}
+
+std::string CDrill::CardLessonPath() const {
+    const int i = CardIndex();
+    if (i < 0) {
+        return "";
+    }
+    const std::vector<int> starts = FileStarts();
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+        if (i < starts[f + 1]) {
+            return files_[f];
+        }
+    }
+    return "";
+}
+
+std::string CDrill::ModeName() const {
+    if (studying_) {
+        return "study";
+    }
+    switch (settings_.mode) {
+        case DrillMode::kQuiz25:
+            return "quiz25";
+        case DrillMode::kQuiz50:
+            return "quiz50";
+        case DrillMode::kReview:
+            return "review";
+        default:
+            return "normal";
+    }
+}
+
+void CDrill::PrepareReview() {
+    cardKey_.reset();
+    preview_.reset();
+    if (card_ == nullptr || !Recording()) {
+        return;
+    }
+    cardKey_ = CardKeyOf(*card_, CardType());
+    shownAtMs_ = recorder_->NowMs();
+    fuzz_ = recorder_->DrawFuzz();
+    preview_ = recorder_->Preview(*cardKey_, fuzz_);
+}
+
 ProgressSaveResult CDrill::OpenLesson(const std::string& path) {
     if (path.empty()) {
         return {};
@@ -109,7 +220,7 @@ ProgressSaveResult CDrill::OpenLesson(const std::string& path) {
     readingShowing_ = false;
     hanziShowing_ = false;
     std::unique_ptr<CLessonWithMemory> old = std::move(lesson_);
-    BuildLesson({path});
+    TakeLesson(BuildLesson({path}));
     StartOpenedLesson(LessonNameFromPath(path));
     if (card_) {
         RevealFields(false);
@@ -122,7 +233,7 @@ ProgressSaveResult CDrill::OpenLessons(const std::vector<std::string>& paths) {
         return {};
     }
     std::unique_ptr<CLessonWithMemory> old = std::move(lesson_);
-    BuildLesson(paths);
+    TakeLesson(BuildLesson(paths));
     StartOpenedLesson(kMultiLessonName);
     return old ? SaveClosingLesson(*old) : ProgressSaveResult{};
 }
@@ -136,22 +247,37 @@ ProgressSaveResult CDrill::SaveClosingLesson(CLessonWithMemory& lesson) {
     return result;
 }
 
-void CDrill::BuildLesson(const std::vector<std::string>& paths) {
-    lesson_.reset();
-    cardTypes_.clear();
+CDrill::BuiltLesson CDrill::BuildLesson(const std::vector<std::string>& paths) const {
+    BuiltLesson built;
     for (const std::string& path : paths) {
         if (path.empty()) {
             break;
         }
         const std::string progressPath = progressfile::PathFor(path);
-        if (lesson_) {
-            lesson_->AddFile(path, progressPath);
+        const int before = built.lesson ? built.lesson->GetCardCount() : 0;
+        if (built.lesson) {
+            built.lesson->AddFile(path, progressPath);
         } else {
-            lesson_ = std::make_unique<CLessonWithMemory>(path, progressPath, *environment_);
+            built.lesson = std::make_unique<CLessonWithMemory>(path, progressPath, *environment_);
         }
-        lessonType_ = GetLessonType(path);
-        cardTypes_.resize(static_cast<std::size_t>(lesson_->GetCardCount()), lessonType_);
+        built.lessonType = GetLessonType(path);
+        built.cardTypes.resize(static_cast<std::size_t>(built.lesson->GetCardCount()),
+                               built.lessonType);
+        built.files.push_back(path);
+        built.fileCounts.push_back(built.lesson->GetCardCount() - before);
     }
+    return built;
+}
+
+void CDrill::TakeLesson(BuiltLesson built) {
+    lesson_ = std::move(built.lesson);
+    cardTypes_ = std::move(built.cardTypes);
+    files_ = std::move(built.files);
+    fileCounts_ = std::move(built.fileCounts);
+    lessonType_ = built.lessonType;
+    listed_ = false;
+    studying_ = false;
+    undo_.reset();
 }
 
 void CDrill::StartOpenedLesson(const std::string& lessonName) {
@@ -162,7 +288,91 @@ void CDrill::StartOpenedLesson(const std::string& lessonName) {
     wrong_ = 0;
     card_ = nullptr;
     lesson_->SetRecordAnswers(1);
+    ListInStudyPlan();
     ApplyMode(settings_.mode);
+    RefreshDueToday();
+}
+
+CDrill::StudyOpening CDrill::OpenStudy(const std::vector<DueCard>& due) {
+    StudyOpening opening;
+    // The lessons in the order their first card comes; those that do not
+    // open are named once.
+    std::vector<std::string> paths;
+    for (const DueCard& card : due) {
+        if (Contains(paths, card.lessonPath) || Contains(opening.missingLessons, card.lessonPath)) {
+            continue;
+        }
+        if (CFile::OpenRead(card.lessonPath).IsOpen()) {
+            paths.push_back(card.lessonPath);
+        } else {
+            opening.missingLessons.push_back(card.lessonPath);
+        }
+    }
+    if (paths.empty()) {
+        return opening;
+    }
+    // Each card at its position in its file when it still has its key there,
+    // else wherever its file has it now.
+    BuiltLesson built = BuildLesson(paths);
+    std::vector<int> starts{0};
+    for (const int count : built.fileCounts) {
+        starts.push_back(starts.back() + count);
+    }
+    std::map<std::string, std::map<CardKey, int>> keysOfFile;
+    std::vector<int> selection;
+    for (const DueCard& card : due) {
+        const auto file = std::find(built.files.begin(), built.files.end(), card.lessonPath);
+        if (file == built.files.end()) {
+            continue;
+        }
+        const auto f = static_cast<std::size_t>(file - built.files.begin());
+        const ::LessonType type = GetLessonType(card.lessonPath);
+        int index = -1;
+        if (card.position >= 0 && card.position < built.fileCounts[f] &&
+            CardKeyOf(*built.lesson->GetCard(starts[f] + card.position), type) == card.key) {
+            index = starts[f] + card.position;
+        } else {
+            auto& keys = keysOfFile[card.lessonPath];
+            if (keys.empty()) {
+                const std::vector<CardKey> all =
+                    CardKeysOf(*built.lesson, starts[f], built.fileCounts[f], type);
+                for (std::size_t i = all.size(); i-- > 0;) {
+                    keys[all[i]] = starts[f] + static_cast<int>(i);
+                }
+            }
+            if (const auto found = keys.find(card.key); found != keys.end()) {
+                index = found->second;
+            }
+        }
+        if (index >= 0 && std::find(selection.begin(), selection.end(), index) == selection.end()) {
+            selection.push_back(index);
+        }
+    }
+    if (selection.empty()) {
+        return opening;  // nothing to study after all: the open lesson stays
+    }
+    std::unique_ptr<CLessonWithMemory> old = std::move(lesson_);
+    TakeLesson(std::move(built));
+    readingShowing_ = false;
+    hanziShowing_ = false;
+    MarkStrokeFlags(*lesson_, cardTypes_, strokeformat::kLargeStrokeBaseName,
+                    strokeformat::kStrokeBaseName, strokeformat::kFeedbackBaseName);
+    lessonName_ = kStudyLessonName;
+    studying_ = true;
+    card_ = nullptr;
+    lesson_->SetRecordAnswers(1);
+    ListInStudyPlan();
+    lesson_->SetUseWheel(0);
+    lesson_->SelectCards(selection);
+    RestartLesson();
+    total_ = lesson_->GetSelectionSize();
+    opening.cards = total_;
+    if (card_) {
+        RevealFields(0);
+    }
+    RefreshDueToday();
+    opening.saved = old ? SaveClosingLesson(*old) : ProgressSaveResult{};
+    return opening;
 }
 
 ProgressSaveResult CDrill::CloseLesson() {
@@ -176,6 +386,15 @@ ProgressSaveResult CDrill::CloseLesson() {
 
 void CDrill::DiscardLesson() {
     lesson_.reset();
+    files_.clear();
+    fileCounts_.clear();
+    cardTypes_.clear();
+    studying_ = false;
+    listed_ = false;
+    undo_.reset();
+    cardKey_.reset();
+    preview_.reset();
+    strokes_.clear();
     namedFailures_.clear();
     newFailures_.clear();
     card_ = nullptr;
@@ -228,11 +447,14 @@ void CDrill::ForgetStrokeHint() {
 
 void CDrill::AdvanceCard() {
     if (lesson_) {
-        card_ = lesson_->NextCard(settings_.randomOrder);
+        // The day's study keeps its order: lowest recall first.
+        card_ = lesson_->NextCard(studying_ ? 0 : settings_.randomOrder);
     }
     revealed_ = 0;
     ++deals_;
+    strokes_.clear();
     ForgetStrokeHint();
+    PrepareReview();
     DisplayCard();
 }
 
@@ -273,23 +495,70 @@ void CDrill::ShowAnswer() {
 }
 
 void CDrill::AnswerRight() {
-    if (!lesson_ || !card_) {
-        return;
-    }
-    lesson_->MarkRight(card_);
-    ++right_;
-    SaveAnswer(card_);
-    AdvanceCard();
+    GiveAnswer(Answer::Right());
 }
 
 void CDrill::AnswerWrong() {
+    GiveAnswer(Answer::Wrong());
+}
+
+void CDrill::GiveAnswer(const Answer& answer) {
     if (!lesson_ || !card_) {
         return;
     }
-    lesson_->MarkWrong(card_);
-    ++wrong_;
+    Undo undo;
+    undo.card = card_;
+    undo.snapshot = lesson_->TakeSnapshot(card_);
+    undo.right = right_;
+    undo.wrong = wrong_;
+    if (Recording() && cardKey_) {
+        ReviewRequest request;
+        request.key = *cardKey_;
+        request.rating = RateAnswer(answer, strokes_, hintShown_);
+        request.strokes = strokes_;
+        request.mode = ModeName();
+        request.lessonPath = CardLessonPath();
+        request.shownAtMs = shownAtMs_;
+        request.fuzz = fuzz_;
+        undo.review = recorder_->Record(request);
+    }
+    if (answer.right) {
+        lesson_->MarkRight(card_);
+        ++right_;
+    } else {
+        lesson_->MarkWrong(card_);
+        ++wrong_;
+    }
     SaveAnswer(card_);
     AdvanceCard();
+    undo_ = std::move(undo);
+    if (Recording()) {
+        RefreshDueToday();
+    }
+}
+
+bool CDrill::TakeBackAnswer() {
+    if (!lesson_ || !undo_) {
+        return false;
+    }
+    Undo undo = std::move(*undo_);
+    undo_.reset();
+    lesson_->RestoreSnapshot(undo.snapshot);
+    right_ = undo.right;
+    wrong_ = undo.wrong;
+    if (undo.review && recorder_ != nullptr) {
+        recorder_->TakeBack(*undo.review);
+    }
+    SaveAnswer(undo.card);
+    card_ = undo.card;
+    revealed_ = 0;
+    ++deals_;
+    strokes_.clear();
+    ForgetStrokeHint();
+    PrepareReview();
+    DisplayCard();
+    RefreshDueToday();
+    return true;
 }
 
 void CDrill::SaveAnswer(const CCard* card) {
@@ -316,6 +585,7 @@ void CDrill::RestartLesson() {
     if (!lesson_) {
         return;
     }
+    undo_.reset();
     lesson_->Restart();
     right_ = 0;
     wrong_ = 0;
@@ -328,6 +598,12 @@ void CDrill::ApplyMode(DrillMode mode) {
     }
     settings_.mode = mode;
     lesson_->SetUseWheel(false);
+    if (studying_) {
+        // The day's study keeps its cards whatever the mode.
+        RestartLesson();
+        total_ = lesson_->GetSelectionSize();
+        return;
+    }
     switch (mode) {
         case DrillMode::kQuiz25:
             lesson_->SelectRandom(25);
@@ -349,7 +625,17 @@ void CDrill::ApplyMode(DrillMode mode) {
 }
 
 DrillAction CDrill::OnKeyDown(int key) {
-    if (key != kDrillKeyDown || !lesson_) {
+    if (!lesson_) {
+        return DrillAction::kNone;
+    }
+    if (const std::optional<Rating> rating = RatingOfKey(key)) {
+        if (!card_ || !revealed_) {
+            return DrillAction::kNone;
+        }
+        GiveAnswer(Answer::Key(*rating));
+        return DrillAction::kRated;
+    }
+    if (key != kDrillKeyDown) {
         return DrillAction::kNone;
     }
     if (!card_) {
@@ -407,6 +693,13 @@ DrillView CDrill::View() const {
     view.wrong = wrong_;
     view.total = total_;
     view.lessonName = lessonName_;
+    if (view.state == DrillState::kAnswer && preview_ && Recording()) {
+        view.schedulePreview = preview_;
+        view.rightRating = RateAnswer(Answer::Right(), strokes_, hintShown_);
+    }
+    view.canTakeBack = undo_.has_value();
+    view.practise = practise_;
+    view.dueToday = dueToday_;
     return view;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 
 #include "resources/dialogtemplates.h"
@@ -49,11 +52,45 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     canvas->setVisible(wideScreen_);
     canvas->setChecked(wideScreen_ && settings_.showCanvas);
     ControlAs<QSpinBox>(IDC_HINT_AFTER)->setValue(settings_.hintAfter);
+
+    const StudySettings& study = settings_.study;
+    auto* retention = ControlAs<QDoubleSpinBox>(IDC_RETENTION);
+    retention->setRange(kMinDesiredRetention, kMaxDesiredRetention);
+    retention->setValue(study.desiredRetention);
+    auto* maximum = ControlAs<QSpinBox>(IDC_MAX_INTERVAL);
+    maximum->setRange(1, kLongestInterval);
+    maximum->setValue(study.maximumInterval);
+    auto* fresh = ControlAs<QSpinBox>(IDC_NEW_PER_DAY);
+    fresh->setRange(0, kMaxCardsPerDay);
+    fresh->setValue(study.newCardsPerDay);
+    auto* reviews = ControlAs<QSpinBox>(IDC_REVIEWS_PER_DAY);
+    reviews->setRange(0, kMaxCardsPerDay);
+    reviews->setValue(study.reviewsPerDay);
+    ControlAs<QCheckBox>(IDC_FUZZ)->setChecked(study.fuzz);
+    auto* weights = ControlAs<QLineEdit>(IDC_WEIGHTS);
+    weights->setText(QString::fromStdString(FormatFsrsWeights(study.weights)));
+    weights->setCursorPosition(0);
     CentreOverOwner(false);
 }
 
 void CPreferencesDialog::OnCommand(int id) {
     if (id == IDOK) {
+        // Weights that cannot be used keep the dialog open, saying why.
+        const Result<FsrsWeights> weights =
+            ParseFsrsWeights(ControlAs<QLineEdit>(IDC_WEIGHTS)->text().toStdString());
+        if (!weights) {
+            QMessageBox::warning(this, windowTitle(),
+                                 LoadString(StringId::kWeightsInvalid)
+                                     .arg(QString::fromStdString(weights.Message())));
+            return;
+        }
+        StudySettings& study = settings_.study;
+        study.desiredRetention = ControlAs<QDoubleSpinBox>(IDC_RETENTION)->value();
+        study.maximumInterval = ControlAs<QSpinBox>(IDC_MAX_INTERVAL)->value();
+        study.newCardsPerDay = ControlAs<QSpinBox>(IDC_NEW_PER_DAY)->value();
+        study.reviewsPerDay = ControlAs<QSpinBox>(IDC_REVIEWS_PER_DAY)->value();
+        study.fuzz = ControlAs<QCheckBox>(IDC_FUZZ)->isChecked();
+        study.weights = *weights;
         for (const CheckBoxField& box : kCheckBoxes) {
             settings_.*box.field = ControlAs<QCheckBox>(box.id)->isChecked();
         }

@@ -62,6 +62,7 @@ VelmoraServices LookOnlyServices() {
     services.writeSettings = [](const Settings&) {};
     services.runTips = [](QWidget*, Settings&) {};
     services.saveEachAnswer = false;
+    services.makeStudyPlan = [] { return nullptr; };
     services.showSaveFailure = [](QWidget*, const QString& text) {
         std::fprintf(stderr, "taldoru: %s\n", QFile::encodeName(text).constData());
     };

@@ -13,6 +13,7 @@
 #include "app/drill.h"
 #include "fonts/outlinefamilies.h"
 #include "resources/stringid.h"
+#include "study/studysettings.h"
 
 constexpr int kModeCount = 4;
 
@@ -65,6 +66,9 @@ struct Settings : DrillSettings {
     bool sayReading = false;      // the reading is said when the answer shows
     // The style the large characters are drawn in ("Large characters").
     LargeCharacters largeCharacters = LargeCharacters::kKai;
+    // The schedule's settings: kept in the study plan, not with the others
+    // (the drill window reads and stores them there).
+    StudySettings study;
 
     bool operator==(const Settings&) const = default;
 };

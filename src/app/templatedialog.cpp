@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -98,6 +100,16 @@ void CTemplateDialog::AddControls(const DialogTemplate& dialog) {
                 control = number;
                 break;
             }
+            case ControlKind::kDecimal: {
+                auto* number = new QDoubleSpinBox(this);
+                number->setDecimals(2);
+                number->setSingleStep(0.01);
+                control = number;
+                break;
+            }
+            case ControlKind::kEdit:
+                control = new QLineEdit(this);
+                break;
             case ControlKind::kIcon: {
                 auto* icon = new QLabel(this);
                 icon->setPixmap(LoadIconResource(c.resource).pixmap(kIconPixels, kIconPixels));

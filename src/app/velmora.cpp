@@ -13,6 +13,7 @@
 #include "app/preferencesdialog.h"
 #include "app/readingspeaker.h"
 #include "app/settingsio.h"
+#include "app/statisticswindow.h"
 #include "app/tipsdialog.h"
 #include "common/environment.h"
 #include "display/comboeditdisplay.h"
@@ -54,14 +55,16 @@ void MoveChild(QWidget* child, const LayoutRect& rect) {
     MoveWindow(child, rect.x, rect.y, rect.width, rect.height, true);
 }
 
-// The welcome, and where the lessons are when they can be found.
-QString WelcomeText(const SearchPath& path) {
-    QString text = LoadString(StringId::kWelcome);
-    if (const std::optional<std::string> folder = FindLessonsFolder(kLessonsFolderName, path)) {
-        text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
-                                        .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
-    }
-    return text;
+QString DueTodayText(const DayCounts& counts) {
+    return LoadString(StringId::kDueToday).arg(counts.due).arg(counts.newCards);
+}
+
+QString IntervalText(int days) {
+    const ShortInterval interval = ShortIntervalOf(days);
+    const StringId unit = interval.unit == IntervalUnit::kDays     ? StringId::kIntervalDays
+                          : interval.unit == IntervalUnit::kMonths ? StringId::kIntervalMonths
+                                                                   : StringId::kIntervalYears;
+    return LoadString(unit).arg(QString::fromStdString(interval.number));
 }
 
 }  // namespace
@@ -95,6 +98,17 @@ CVelmora::CVelmora(QWidget* parent, QMenuBar* menu, VelmoraServices services)
     if (!services_.runTips) {
         services_.runTips = RunTipsDialog;
     }
+    if (!services_.makeStudyPlan) {
+        services_.makeStudyPlan = [this] { return std::make_unique<CStudyRecorder>(Env()); };
+    }
+    if (!services_.showNotice) {
+        services_.showNotice = [](QWidget* owner, const QString& text) {
+            QMessageBox::information(owner, LoadString(StringId::kProgramName), text);
+        };
+    }
+    if (!services_.showStatistics) {
+        services_.showStatistics = RunStatisticsWindow;
+    }
     drill_.SetSaveEachAnswer(services_.saveEachAnswer);
     speaker_ = std::make_unique<CReadingSpeaker>(
         services_.speech.value_or(SpeechEnvironment::FromProcess()));
@@ -117,7 +131,7 @@ CVelmora::~CVelmora() {
     }
     services_.writeSettings(settings_);
     // The rows have no window left to draw with the fonts.
-    fonts_.reset();
+    fonts_.clear();
     hanziDisplay_.reset();
     readingDisplay_.reset();
     meaningDisplay_.reset();
@@ -140,10 +154,6 @@ void CVelmora::OnCreate(QWidget* window) {
     wideScreen_ = GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN);
     const QImage pattern = LoadBitmapResource(IDB_PATTERN);
     patternBrush_ = pattern.isNull() ? GetSysColorBrush(COLOR_WINDOW) : CreatePatternBrush(pattern);
-    fonts_ = std::make_unique<CFontChoice>(
-        [this](const QString& fileName) { return LoadTouchableFont(fileName, Env().searchPath); },
-        CFontChoice::Quit{}, services_.findOutlineFont);
-    fonts_->SetNotice([this](const QString& text) { ShowNotice(text); });
 
     meaningDisplay_ = std::make_unique<CComboEditDisplay>(patternBrush_, nullptr, window);
     // The stroke data the rows play: large (no names in the table) and normal.
@@ -158,7 +168,6 @@ void CVelmora::OnCreate(QWidget* window) {
     readingDisplay_->InnerDisplay()->SetTapWithoutCharacter([this] { SayReading(); });
     canvas_ = std::make_unique<CClearableDrawArea>(window, patternBrush_);
     canvas_->AddListener(this);
-    canvas_->GetSurface().SetText(WelcomeText(Env().searchPath));
     status_ = std::make_unique<CStatusArea>(window);
     const COLORREF disabledText = GetSysColor(COLOR_GRAYTEXT);
     rightButton_ = std::make_unique<CCustomButton>(LoadString(StringId::kRight), IDC_RIGHT,
@@ -172,8 +181,12 @@ void CVelmora::OnCreate(QWidget* window) {
 
     settings_ = services_.readSettings();
     drill_.SetSettings(settings_);
-    fonts_->SetLargeCharacters(settings_.largeCharacters);
     GiveLargeStrokes();
+    studyPlan_ = services_.makeStudyPlan();
+    if (studyPlan_) {
+        settings_.study = studyPlan_->Settings();
+        drill_.SetRecorder(studyPlan_.get());
+    }
 
     // No lesson: every button disabled, only Restart shown, the menu's
     // Restart grayed, the welcome text on the canvas.
@@ -192,7 +205,6 @@ void CVelmora::OpenLesson(const QString& path) {
         return;
     }
     const ProgressSaveResult saved = drill_.OpenLesson(PathBytes(path));
-    ChooseFontsForLesson();
     ShowView();
     GiveFocus();
     ReportSaveFailure(saved, GetWindow());
@@ -207,7 +219,6 @@ void CVelmora::OpenLessons(const QStringList& paths) {
         return;
     }
     const ProgressSaveResult saved = drill_.OpenLessons(bytes);
-    ChooseFontsForLesson();
     ShowView();
     GiveFocus();
     ReportSaveFailure(saved, GetWindow());
@@ -235,23 +246,28 @@ void CVelmora::RevealFields(bool all) {
 }
 
 void CVelmora::ShowAnswer() {
+    GiveStrokeCounts();
     drill_.ShowAnswer();
     ShowView();
     GiveFocus();
 }
 
 void CVelmora::AnswerRight() {
+    GiveStrokeCounts();
     drill_.AnswerRight();
     ShowView();
     GiveFocus();
     ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+    ShowStudyMessages();
 }
 
 void CVelmora::AnswerWrong() {
+    GiveStrokeCounts();
     drill_.AnswerWrong();
     ShowView();
     GiveFocus();
     ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+    ShowStudyMessages();
 }
 
 void CVelmora::RestartLesson() {
@@ -291,13 +307,23 @@ void CVelmora::EditPreferences() {
         return;
     }
     const bool canvasChanged = edited.showCanvas != settings_.showCanvas;
+    const bool studyChanged = edited.study != settings_.study;
     settings_ = edited;
+    if (studyChanged && studyPlan_) {
+        studyPlan_->SaveSettings(settings_.study);
+        settings_.study = studyPlan_->Settings();
+        drill_.RefreshDueToday();
+        ShowStudyMessages();
+    }
     // A new mode restarts the lesson in it; the rest applies from the next
     // card, stroke or animation.
     drill_.ApplyPreferences(settings_);
     ShowView();
     GiveLargeStrokes();
-    fonts_->SetLargeCharacters(settings_.largeCharacters);
+    // The style to the fonts on screen; the other types' take it when shown.
+    if (shownFontType_) {
+        fonts_[*shownFontType_]->SetLargeCharacters(settings_.largeCharacters);
+    }
     if (canvasChanged) {
         const Rect& bounds = GetBounds();
         OnSize(bounds.left, bounds.top, bounds.right, bounds.bottom);
@@ -331,6 +357,8 @@ void CVelmora::CloseMainWindow() {
 }
 
 void CVelmora::ShowTips() {
+    // Once the window is up: what the study plan had to say at the start.
+    ShowStudyMessages();
     if (!settings_.showTips) {
         return;
     }
@@ -353,6 +381,11 @@ void CVelmora::SayReading() {
 void CVelmora::ShowNextStroke() {
     drill_.ShowStrokeHint(canvas_->GetSurface().GetStrokeCount());
     ShowStrokeHint();
+    // A hint after Show makes Right schedule as Hard.
+    if (drill_.State() == DrillState::kAnswer && HasStudyPlan()) {
+        status_->studyText = StudyText(drill_.View());
+        status_->Repaint();
+    }
 }
 
 void CVelmora::ShowStrokeHint() {
@@ -408,10 +441,12 @@ void CVelmora::OnSize(int left, int top, int right, int bottom) {
 }
 
 void CVelmora::OnKeyDown(WPARAM virtualKey, LPARAM /*lParam*/) {
+    GiveStrokeCounts();
     if (drill_.OnKeyDown(static_cast<int>(virtualKey)) != DrillAction::kNone) {
         ShowView();
         GiveFocus();
         ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+        ShowStudyMessages();
     }
 }
 
@@ -436,6 +471,12 @@ void CVelmora::MouseUp(CNotifier& /*source*/, unsigned /*flags*/, int /*x*/, int
             GradeLastStroke(surface, drill_.Card(), drill_.CardType(), settings_.feedback)) {
         drill_.StrokeGraded(surface.GetStrokeCount() - 1, *grade);
         ShowStrokeHint();
+    }
+    // A stroke drawn after Show changes what Right would schedule.
+    if (drill_.State() == DrillState::kAnswer && HasStudyPlan()) {
+        GiveStrokeCounts();
+        status_->studyText = StudyText(drill_.View());
+        status_->Repaint();
     }
 }
 
@@ -462,6 +503,10 @@ void CVelmora::ShowView() {
         if (!noticePending_) {
             status_->note.clear();
         }
+        // Each card in its own lesson's fonts (the lesson's without a card).
+        if (drill_.HasLesson()) {
+            ChooseFontsFor(view.card != nullptr ? drill_.CardType() : drill_.LessonType());
+        }
         if (view.card != nullptr) {
             const LessonType lessonType = drill_.CardType();
             hanziDisplay_->InnerDisplay()->SetLessonType(lessonType);
@@ -481,14 +526,15 @@ void CVelmora::ShowView() {
     readingDisplay_->Repaint();
     hanziDisplay_->Repaint();
 
-    if (shownWelcome_ != view.welcomeShown) {
-        shownWelcome_ = view.welcomeShown;
-        canvas_->GetSurface().SetText(view.welcomeShown
-                                          ? std::optional<QString>(WelcomeText(Env().searchPath))
-                                          : std::nullopt);
+    const std::optional<QString> welcome =
+        view.welcomeShown ? std::optional<QString>(WelcomeText()) : std::nullopt;
+    if (shownWelcome_ != welcome) {
+        shownWelcome_ = welcome;
+        canvas_->GetSurface().SetText(welcome);
         canvas_->Repaint();
     }
 
+    status_->studyText = StudyText(view);
     status_->right = view.right;
     status_->wrong = view.wrong;
     status_->total = view.total;
@@ -520,11 +566,142 @@ void CVelmora::ReportSaveFailure(const ProgressSaveResult& result, QWidget* owne
     }
 }
 
-void CVelmora::ChooseFontsForLesson() {
-    if (services_.loadFonts) {
-        fonts_->ChooseFonts(
-            drill_.LessonType(), GetWindow(),
-            CardRows{hanziDisplay_.get(), readingDisplay_.get(), meaningDisplay_.get()});
+void CVelmora::ChooseFontsFor(LessonType type) {
+    if (!services_.loadFonts || type == shownFontType_) {
+        return;
+    }
+    const CardRows rows{hanziDisplay_.get(), readingDisplay_.get(), meaningDisplay_.get()};
+    std::unique_ptr<CFontChoice>& choice = fonts_[type];
+    if (!choice) {
+        choice = std::make_unique<CFontChoice>(
+            [this](const QString& fileName) {
+                return LoadTouchableFont(fileName, Env().searchPath);
+            },
+            CFontChoice::Quit{}, services_.findOutlineFont);
+        // Types of one encoding share their families: each is named once.
+        choice->SetNotice([this](const QString& text) {
+            if (fontNotices_.insert(text).second) {
+                ShowNotice(text);
+            }
+        });
+    }
+    choice->SetLargeCharacters(settings_.largeCharacters);
+    if (choice->FontType() == type) {
+        HandOutFonts(choice->LargeFont(), choice->SmallFont(), rows);
+    } else if (!choice->ChooseFonts(type, GetWindow(), rows)) {
+        return;  // neither font: the program is ending
+    }
+    shownFontType_ = type;
+}
+
+void CVelmora::GiveStrokeCounts() {
+    const CCard* card = drill_.Card();
+    if (card == nullptr || !HasStudyPlan()) {
+        return;
+    }
+    std::vector<CharacterStrokeCounts> counts;
+    if (settings_.feedback != 0) {
+        const CDrawArea& surface = canvas_->GetSurface();
+        std::vector<Stroke> strokes;
+        for (int k = 0; k < surface.GetStrokeCount(); ++k) {
+            strokes.push_back(surface.GetStroke(k));
+        }
+        counts = CountCardStrokes(
+            strokes, card->characters, drill_.CardType(),
+            QFile::encodeName(LoadString(StringId::kFeedbackIndexFile)).toStdString(),
+            QFile::encodeName(LoadString(StringId::kFeedbackDataFile)).toStdString(),
+            Env().searchPath);
+    }
+    drill_.SetStrokeCounts(std::move(counts));
+}
+
+void CVelmora::ShowStudyMessages() {
+    if (!studyPlan_) {
+        return;
+    }
+    for (const std::string& message : studyPlan_->TakeMessages()) {
+        services_.showNotice(GetWindow(), QString::fromStdString(message));
+    }
+}
+
+QString CVelmora::WelcomeText() const {
+    QString text = LoadString(StringId::kWelcome);
+    if (const std::optional<std::string> folder =
+            FindLessonsFolder(kLessonsFolderName, Env().searchPath)) {
+        text += QLatin1Char('\n') + LoadString(StringId::kLessonsFolder)
+                                        .arg(QFile::decodeName(QByteArray::fromStdString(*folder)));
+    }
+    if (const std::optional<DayCounts> due = drill_.View().dueToday) {
+        text += QLatin1Char('\n') + DueTodayText(*due);
+    }
+    return text;
+}
+
+QString CVelmora::StudyText(const DrillView& view) const {
+    if (!HasStudyPlan()) {
+        return QString();
+    }
+    if (view.practise) {
+        return LoadString(StringId::kPractiseOnly);
+    }
+    if (view.schedulePreview) {
+        return LoadString(StringId::kSchedulePreview)
+            .arg(IntervalText(view.schedulePreview->DaysFor(view.rightRating)),
+                 IntervalText(view.schedulePreview->DaysFor(Rating::kAgain)));
+    }
+    return view.dueToday ? DueTodayText(*view.dueToday) : QString();
+}
+
+void CVelmora::StudyDueCards() {
+    if (!studyPlan_) {
+        return;
+    }
+    Result<std::vector<DueCard>> due = studyPlan_->DueCards();
+    ShowStudyMessages();
+    if (!due) {
+        return;
+    }
+    const CDrill::StudyOpening opening = drill_.OpenStudy(*due);
+    ShowView();
+    GiveFocus();
+    ReportSaveFailure(opening.saved, GetWindow());
+    if (!opening.missingLessons.empty()) {
+        QString names;
+        for (const std::string& path : opening.missingLessons) {
+            names += QFile::decodeName(QByteArray::fromStdString(path)) + QLatin1Char('\n');
+        }
+        services_.showNotice(GetWindow(),
+                             LoadString(StringId::kLessonsMissing).arg(names.trimmed()));
+    }
+    if (opening.cards == 0) {
+        services_.showNotice(GetWindow(), LoadString(StringId::kNothingDue));
+    }
+    ShowStudyMessages();
+}
+
+void CVelmora::TakeBackAnswer() {
+    if (drill_.TakeBackAnswer()) {
+        ShowView();
+        GiveFocus();
+        ReportSaveFailure(drill_.TakeSaveFailure(), GetWindow());
+    }
+    ShowStudyMessages();
+}
+
+void CVelmora::TogglePractise() {
+    if (!studyPlan_) {
+        return;
+    }
+    drill_.SetPractise(!drill_.Practise());
+    ShowView();
+    GiveFocus();
+    ShowStudyMessages();
+}
+
+void CVelmora::ShowStatistics() {
+    if (studyPlan_) {
+        services_.showStatistics(GetWindow(), *studyPlan_);
+        ShowStudyMessages();
     }
 }
 

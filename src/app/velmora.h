@@ -20,16 +20,20 @@
 // runs (a failed save is shown in a message box). The widget tree owns the
 // host widgets, this object its window objects.
 //
-// Outside services (settings store, dialogs, message boxes) go through
-// VelmoraServices so tests and `taldoru --layout` can replace them.
+// Outside services (settings store, dialogs, message boxes, the study plan)
+// go through VelmoraServices so tests and `taldoru --layout` can replace them.
+// With a study plan every answer is also a review (CDrill, CStudyRecorder);
+// the status line shows what the answers would schedule or what is due today.
 
 #include <QBrush>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 
@@ -41,6 +45,7 @@
 #include "fonts/outlinefontfinder.h"
 #include "lesson/speechcommand.h"
 #include "strokes/notifier.h"
+#include "study/studyrecorder.h"
 #include "window/basewindow.h"
 
 class CClearableDrawArea;
@@ -96,6 +101,16 @@ struct VelmoraServices {
     // The commands the window answers and whose states it shows in the menu
     // bar; borrowed. Default: ProgramCommands().
     std::span<const Command> commands;
+    // The study plan every answer is recorded in; null: none (a look that
+    // records nothing). Default: a CStudyRecorder over StudyStorePath().
+    std::function<std::unique_ptr<CStudyRecorder>()> makeStudyPlan;
+    // Tells the learner something from the study plan (a damaged plan set
+    // aside, lessons that moved, nothing due). Default: an information
+    // message box owned by `owner`.
+    std::function<void(QWidget* owner, const QString& text)> showNotice;
+    // Opens the statistics window over `owner` for the plan. Default:
+    // RunStatisticsWindow.
+    std::function<void(QWidget* owner, CStudyRecorder& plan)> showStatistics;
 };
 
 class CVelmora : public CBaseWindow, public IMouseListener {
@@ -135,8 +150,19 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void CopyMeaning();
     // Closes the window this one is in (the main window: Exit).
     void CloseMainWindow();
-    // The tips dialog when the "Show Tips" setting is on, then the settings
-    // are stored; nothing otherwise.
+
+    // The study plan's commands: the day's cards of every lesson drilled as
+    // one drill (a lesson that moved is named once; nothing due is said);
+    // the last answer taken back; Practise only on or off; the statistics.
+    void StudyDueCards();
+    void TakeBackAnswer();
+    void TogglePractise();
+    void ShowStatistics();
+    bool HasStudyPlan() const { return studyPlan_ != nullptr; }
+    CStudyRecorder* StudyPlan() const { return studyPlan_.get(); }
+    // What the study plan had to say at the start (a damaged plan set
+    // aside, a locked one), then the tips dialog when the "Show Tips"
+    // setting is on, after which the settings are stored.
     void ShowTips();
     // Says the current card's reading (espeak-ng, without waiting); nothing
     // without a card, without espeak-ng or when the reading has nothing to
@@ -194,7 +220,18 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void ShowButtonState(CCustomButton* button, const DrillButton& state);
     // Shows the failure's message over `owner` (null: a window of its own).
     void ReportSaveFailure(const ProgressSaveResult& result, QWidget* owner);
-    void ChooseFontsForLesson();
+    // The fonts of lesson type `type` to the rows, each type's pair loaded
+    // once (a lesson of several files mixes types).
+    void ChooseFontsFor(LessonType type);
+    // The strokes on the canvas, graded, to the drill (feedback on only).
+    void GiveStrokeCounts();
+    // The texts the study plan has for the learner, each once.
+    void ShowStudyMessages();
+    // The welcome, where the lessons are, and what is due.
+    QString WelcomeText() const;
+    // The status line's study text: the schedule preview, Practise only, or
+    // what is due today.
+    QString StudyText(const DrillView& view) const;
     // The "Large Strokes" setting to both character rows.
     void GiveLargeStrokes();
     // The drill's stroke hint to the canvas.
@@ -221,8 +258,13 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     std::unique_ptr<CComboJpnDisplay> readingDisplay_;
     // The lesson and the card on screen.
     CDrill drill_;
-    // The fonts of the lesson's type, lent to the rows.
-    std::unique_ptr<CFontChoice> fonts_;
+    // The fonts of each lesson type met, lent to the rows; the type shown.
+    std::map<LessonType, std::unique_ptr<CFontChoice>> fonts_;
+    std::optional<LessonType> shownFontType_;
+    // The notices of missing large-character families given so far.
+    std::set<QString> fontNotices_;
+    // The study plan (none: nothing recorded).
+    std::unique_ptr<CStudyRecorder> studyPlan_;
     std::unique_ptr<CClearableDrawArea> canvas_;
     std::unique_ptr<CStatusArea> status_;
     std::unique_ptr<CReadingSpeaker> speaker_;
@@ -235,7 +277,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // What of the view is on screen already.
     DrillState shownState_ = DrillState::kNoLesson;
     int shownDeals_ = 0;
-    std::optional<bool> shownWelcome_;
+    std::optional<QString> shownWelcome_;
     std::optional<std::u16string> shownMeaning_;
     // A notice (ShowNotice) waits for the next repaint: it stays with the card
     // then shown and goes, as every note does, with the next card dealt.

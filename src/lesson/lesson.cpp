@@ -49,6 +49,7 @@ int CLesson::RandomIndex(std::size_t n) {
 }
 
 void CLesson::SelectRandom(int k) {
+    chosen_.clear();
     pending_.RemoveAll();
     missed_.RemoveAll();
     for (const auto& card : allCards_) {
@@ -82,10 +83,15 @@ CCard* CLesson::NextCard(bool randomOrder) {
 }
 
 void CLesson::Restart() {
+    if (!chosen_.empty()) {
+        SelectCards(std::vector<int>(chosen_));
+        return;
+    }
     SelectRandom(selectionSize_);
 }
 
 void CLesson::SelectAll() {
+    chosen_.clear();
     pending_.RemoveAll();
     missed_.RemoveAll();
     for (const auto& card : allCards_) {
@@ -179,4 +185,35 @@ void CLesson::LoadFileAnyType(const std::string& path) {
 
 std::unique_ptr<JpnInputStream> CLesson::CreateStream(CFile& file, LessonType type) {
     return MakeInputStream(file, type);
+}
+
+void CLesson::SelectCards(const std::vector<int>& indexes) {
+    chosen_.clear();
+    pending_.RemoveAll();
+    missed_.RemoveAll();
+    for (const int i : indexes) {
+        if (i >= 0 && static_cast<std::size_t>(i) < allCards_.GetCount()) {
+            chosen_.push_back(i);
+            pending_.Add(allCards_[static_cast<std::size_t>(i)].get());
+        }
+    }
+    rightCount_ = 0;
+    wrongCount_ = 0;
+    selectionSize_ = static_cast<int>(pending_.GetCount());
+}
+
+LessonSnapshot CLesson::TakeSnapshot(const CCard* /*card*/) const {
+    LessonSnapshot snapshot;
+    snapshot.pending = pending_;
+    snapshot.missed = missed_;
+    snapshot.rightCount = rightCount_;
+    snapshot.wrongCount = wrongCount_;
+    return snapshot;
+}
+
+void CLesson::RestoreSnapshot(const LessonSnapshot& snapshot) {
+    pending_ = snapshot.pending;
+    missed_ = snapshot.missed;
+    rightCount_ = snapshot.rightCount;
+    wrongCount_ = snapshot.wrongCount;
 }

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/environment.h"
 #include "common/file.h"
@@ -19,6 +20,21 @@
 #include "lesson/card.h"
 #include "lesson/jpninputstream.h"
 #include "lesson/lessontype.h"
+
+// What an answer and the drawing of the next card change in a lesson, kept
+// so that the answer can be taken back (TakeSnapshot, RestoreSnapshot).
+struct LessonSnapshot {
+    CPtrArray<CCard*> pending;
+    CPtrArray<CCard*> missed;
+    int rightCount = 0;
+    int wrongCount = 0;
+    // CLessonWithMemory's part: the card drawn last, and the weight of the
+    // card answered with the wheel's total.
+    CCard* lastCard = nullptr;
+    int weightIndex = -1;
+    float weight = 0.0f;
+    float total = 0.0f;
+};
 
 class CLesson {
   public:
@@ -63,6 +79,15 @@ class CLesson {
     virtual void LoadFileAnyType(const std::string& path);
     virtual std::unique_ptr<JpnInputStream> CreateStream(CFile& file, LessonType type);
 
+    // A selection of the cards at these indexes of allCards, in this order
+    // (indexes outside allCards are left out); Restart draws the same cards
+    // again, until another selection is made.
+    virtual void SelectCards(const std::vector<int>& indexes);
+    // The state an answer to `card` and the next NextCard will change.
+    virtual LessonSnapshot TakeSnapshot(const CCard* card) const;
+    // Puts back the state of a snapshot taken of this lesson.
+    virtual void RestoreSnapshot(const LessonSnapshot& snapshot);
+
     // Entry i of allCards (file order), for tools and tests.
     CCard* GetCard(int index) const { return allCards_[static_cast<std::size_t>(index)].get(); }
     // The environment the lesson was made with: its seed, and the search path
@@ -88,6 +113,8 @@ class CLesson {
     int rightCount_ = 0;
     int wrongCount_ = 0;
     int selectionSize_ = 0;
+    // The cards of SelectCards, for Restart; empty after any other selection.
+    std::vector<int> chosen_;
 
   private:
     const Environment* environment_;

@@ -157,3 +157,20 @@ int CLessonWithMemory::IndexOfCard(const CCard* card) const {
     }
     return -1;
 }
+
+LessonSnapshot CLessonWithMemory::TakeSnapshot(const CCard* card) const {
+    LessonSnapshot snapshot = CLesson::TakeSnapshot(card);
+    snapshot.lastCard = lastCard_;
+    snapshot.weightIndex = IndexOfCard(card);
+    if (snapshot.weightIndex >= 0) {
+        snapshot.weight = wheel_->GetWeight(snapshot.weightIndex);
+    }
+    snapshot.total = wheel_->GetTotal();
+    return snapshot;
+}
+
+void CLessonWithMemory::RestoreSnapshot(const LessonSnapshot& snapshot) {
+    CLesson::RestoreSnapshot(snapshot);
+    lastCard_ = snapshot.lastCard;
+    wheel_->RestoreWeight(snapshot.weightIndex, snapshot.weight, snapshot.total);
+}

@@ -53,6 +53,9 @@ class CLessonWithMemory : public CLesson {
     // cannot be written keeps its old content and the others are still written.
     void SaveProgress() override;
 
+    LessonSnapshot TakeSnapshot(const CCard* card) const override;
+    void RestoreSnapshot(const LessonSnapshot& snapshot) override;
+
     // SaveProgress() telling which progress files could not be written.
     ProgressSaveResult SaveAllProgress();
     // Writes the progress file of the lesson file that `card` came from (a

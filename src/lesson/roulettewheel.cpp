@@ -167,3 +167,10 @@ bool CRouletteWheel::WriteWeights(const ByteWriter& write) const {
     }
     return true;
 }
+
+void CRouletteWheel::RestoreWeight(int index, float weight, float total) {
+    if (index >= 0 && index < GetCount()) {
+        weights_[static_cast<std::size_t>(index)] = weight;
+    }
+    total_ = total;
+}

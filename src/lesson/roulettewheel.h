@@ -34,6 +34,10 @@ class CRouletteWheel {
     // hundredths); no upper bound. An index outside the wheel changes nothing.
     void AdjustWeight(int index, float delta);
 
+    // Puts back weight i and the total as they were before an answer moved
+    // them (taking the answer back); an index outside the wheel changes only
+    // the total.
+    void RestoreWeight(int index, float weight, float total);
     // Appends every weight of `other`, each raised to this wheel's minimum
     // when below it in hundredths.
     void AppendWeights(const CRouletteWheel& other);

@@ -29,6 +29,19 @@ constexpr std::array kPreferencesControls = {
     ControlTemplate{IDC_HINT_UNIT, K::kLabel, u"wrong strokes", 99, 93, 50, 10},
     ControlTemplate{IDOK, K::kDefaultButton, u"OK", 32, 108, 42, 14},
     ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 82, 108, 42, 14},
+    // The study plan, to the right of the controls above.
+    ControlTemplate{IDC_STUDY_LABEL, K::kLabel, u"Study Plan", 160, 3, 80, 8},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Desired Retention", 168, 15, 84, 8},
+    ControlTemplate{IDC_RETENTION, K::kDecimal, u"", 254, 13, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Maximum Interval (days)", 168, 29, 84, 8},
+    ControlTemplate{IDC_MAX_INTERVAL, K::kNumber, u"", 254, 27, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"New Cards per Day", 168, 43, 84, 8},
+    ControlTemplate{IDC_NEW_PER_DAY, K::kNumber, u"", 254, 41, 42, 12},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Reviews per Day", 168, 57, 84, 8},
+    ControlTemplate{IDC_REVIEWS_PER_DAY, K::kNumber, u"", 254, 55, 42, 12},
+    ControlTemplate{IDC_FUZZ, K::kCheckBox, u"Spread Intervals (Fuzz)", 168, 69, 120, 11},
+    ControlTemplate{IDC_STATIC, K::kLabel, u"Weights (21 numbers, or 19)", 160, 84, 136, 8},
+    ControlTemplate{IDC_WEIGHTS, K::kEdit, u"", 160, 94, 136, 12},
 };
 
 constexpr std::array kTipsControls = {
@@ -49,7 +62,7 @@ constexpr std::array kAboutControls = {
 
 constexpr std::array kTemplates = {
     DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 80, false, kAboutControls},
-    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 155, 126, true, kPreferencesControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 302, 126, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };
 

@@ -19,7 +19,10 @@ enum class ControlKind {
     kButton,
     kReadOnlyEdit,  // multi-line, read only
     kIcon,          // the icon resource named by `resource`; sized by the icon
-    kNumber,        // a whole number from 0 to `resource`, with arrows
+    kNumber,        // a whole number from 0 to `resource`, with arrows (the dialog may
+                    // set another range)
+    kDecimal,       // a number with two decimals and arrows; its range set by the dialog
+    kEdit,          // one line of text
 };
 
 struct ControlTemplate {
@@ -62,6 +65,14 @@ constexpr int IDC_HINT_UNIT = 1052;
 constexpr int kMostHintAfter = 9;
 constexpr int IDC_LARGE_CHARACTERS_LABEL = 1053;
 constexpr int IDC_LARGE_CHARACTERS = 1054;  // "Kai", "Ming" (kLargeCharactersNameStrings)
+// The study plan's part of Preferences.
+constexpr int IDC_STUDY_LABEL = 1060;
+constexpr int IDC_RETENTION = 1061;
+constexpr int IDC_MAX_INTERVAL = 1062;
+constexpr int IDC_NEW_PER_DAY = 1063;
+constexpr int IDC_REVIEWS_PER_DAY = 1064;
+constexpr int IDC_FUZZ = 1065;
+constexpr int IDC_WEIGHTS = 1066;
 
 // Tips (129).
 constexpr int IDC_TIP_TEXT = 1046;

@@ -87,9 +87,47 @@ enum class StringId : unsigned {
     kNoSound = 40203,        // the status line's note when espeak-ng could not play
     kSpeechMissing = 40204,  // the greyed command's tooltip without espeak-ng
 
+    // The study plan.
+    kDueToday = 40205,         // %1 reviews due, %2 new cards
+    kSchedulePreview = 40206,  // %1 what Right gives, %2 what Wrong gives
+    kIntervalDays = 40207,     // %1 a number of days
+    kIntervalMonths = 40208,
+    kIntervalYears = 40209,
+    kPractiseOnly = 40210,
+    kNothingDue = 40211,
+    kLessonsMissing = 40212,  // %1 the lesson files, one a line
+    kStatisticsTitle = 40213,
+    kForecastChart = 40214,
+    kReviewsChart = 40215,
+    kRetentionChart = 40216,  // %1 the retention in per cent
+    kNoRetention = 40217,
+    kCardsChart = 40218,
+    kAgainRating = 40219,
+    kHardRating = 40220,
+    kGoodRating = 40221,
+    kEasyRating = 40222,
+    kNewCards = 40223,
+    kLearningCards = 40224,
+    kYoungCards = 40225,
+    kMatureCards = 40226,
+    kPassedAnswers = 40227,
+    kForgottenAnswers = 40228,
+    kLessonColumn = 40229,
+    kCardsColumn = 40230,
+    kDueColumn = 40231,
+    kMatureColumn = 40232,
+    kSavePicture = 40233,
+    kCloseWindow = 40234,
+    kPictureNotSaved = 40235,  // %1 the file
+    kToday = 40236,
+    kDaysAgo = 40237,    // %1 a number of days
+    kDaysAhead = 40238,  // %1 a number of days
+    kPngFilter = 40239,
+    kWeightsInvalid = 40240,  // %1 what is wrong
+
     // The styles of the large characters, shown in Preferences and stored in
     // the settings, in the order of LargeCharacters.
-    kKaiStyleName = 40205,
-    kMingStyleName = 40206,
-    kLargeCharactersMissing = 40207,  // %1 the family not installed
+    kKaiStyleName = 40241,
+    kMingStyleName = 40242,
+    kLargeCharactersMissing = 40243,  // %1 the family not installed
 };

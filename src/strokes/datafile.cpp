@@ -1,5 +1,7 @@
 #include "strokes/datafile.h"
 
+#include <algorithm>
+
 #include "common/hexdigit.h"
 #include "strokes/strokeformat.h"
 
@@ -51,17 +53,19 @@ std::optional<std::uint32_t> ParseCharKey(std::string_view text) {
     return key;
 }
 
-std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key) {
-    const std::int64_t size = index.Size();
-    if (size < 0) {
-        return std::nullopt;
-    }
+namespace {
+
+// The binary search of an index of `count` records, each read by `read`
+// (false when it cannot be).
+template <typename ReadRecord>
+std::optional<std::uint32_t> SearchIndex(std::int64_t count, std::uint32_t key,
+                                         const ReadRecord& read) {
     std::int64_t lo = 0;
-    std::int64_t hi = size / static_cast<std::int64_t>(strokeformat::kIndexRecordSize);
+    std::int64_t hi = count;
     while (lo != hi) {
         const std::int64_t mid = lo + (hi - lo) / 2;
         strokeformat::IndexRecord record;
-        if (!ReadIndexRecord(index, mid, record)) {
+        if (!read(mid, record)) {
             return std::nullopt;  // the file shrank under us
         }
         if (key < record.key) {
@@ -74,6 +78,32 @@ std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key) {
     }
     // lo == hi is where the key would stand in the sorted records: it is absent.
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key) {
+    const std::int64_t size = index.Size();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    return SearchIndex(size / static_cast<std::int64_t>(strokeformat::kIndexRecordSize), key,
+                       [&index](std::int64_t i, strokeformat::IndexRecord& record) {
+                           return ReadIndexRecord(index, i, record);
+                       });
+}
+
+std::optional<std::uint32_t> SearchIndexBytes(const std::vector<std::uint8_t>& index,
+                                              std::uint32_t key) {
+    constexpr std::size_t kSize = strokeformat::kIndexRecordSize;
+    return SearchIndex(static_cast<std::int64_t>(index.size() / kSize), key,
+                       [&index](std::int64_t i, strokeformat::IndexRecord& record) {
+                           std::uint8_t bytes[kSize];
+                           std::copy_n(index.begin() + static_cast<std::ptrdiff_t>(i * kSize),
+                                       kSize, bytes);
+                           record = strokeformat::DecodeIndexRecord(bytes);
+                           return true;
+                       });
 }
 
 std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::uint32_t key,

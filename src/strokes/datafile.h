@@ -2,13 +2,16 @@
 // Finding stroke and feedback data: opening a data file along the search path,
 // looking a character key up in an index file, and the key's text form.
 //
-// Nothing is cached: every lookup opens, binary-searches and closes its index
-// file; each user opens the data file itself and closes it when done.
+// FindIndexRecord caches nothing: every lookup opens, binary-searches and
+// closes its index file; each user opens the data file itself and closes it
+// when done. (MarkStrokeFlags, which looks up every character of a lesson,
+// reads each index file once and searches it in memory.)
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file.h"
 #include "common/searchpath.h"
@@ -48,3 +51,8 @@ std::optional<std::uint32_t> FindIndexRecord(const std::string& indexName, std::
 // Binary search over an open index file (records of 12 bytes, size / 12 of
 // them, trailing bytes ignored). The file position is left undefined.
 std::optional<std::uint32_t> SearchIndexFile(CFile& index, std::uint32_t key);
+
+// The same search over an index file's bytes in memory: the same records
+// probed in the same order, so the same answer as SearchIndexFile.
+std::optional<std::uint32_t> SearchIndexBytes(const std::vector<std::uint8_t>& index,
+                                              std::uint32_t key);

@@ -1,5 +1,6 @@
 #include "strokes/grading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lesson/card.h"
@@ -129,6 +130,60 @@ StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& char
         n -= *count;
     }
     return StrokeGrade::kIncorrect;
+}
+
+std::vector<CharacterStrokeCounts> CountCardStrokes(
+    const std::vector<Stroke>& strokes, const JpnCharList& characters, LessonType lessonType,
+    const std::string& indexName, const std::string& dataName, const SearchPath& path) {
+    std::vector<CharacterStrokeCounts> counts;
+    std::size_t next = 0;  // the first stroke not yet given to a character
+    for (const JpnChar& c : characters) {
+        const std::optional<std::uint32_t> key = StrokeKeyFor(c, lessonType);
+        const auto offset = key ? FindIndexRecord(indexName, *key, path) : std::nullopt;
+        if (!offset) {
+            return counts;  // no feedback data: the walk ends, as in GradeCardStroke
+        }
+        Result<CFile> opened = OpenDataFile(dataName, path);
+        if (!opened || !opened->Seek(*offset)) {
+            return counts;
+        }
+        CFile& data = *opened;
+        const auto count = ReadFeedbackCount(data);
+        if (!count) {
+            return counts;
+        }
+        std::vector<FeedbackEntry> entries(static_cast<std::size_t>(std::max(*count, 0)));
+        for (FeedbackEntry& entry : entries) {
+            if (!ReadFeedbackEntry(data, entry)) {
+                return counts;
+            }
+        }
+        CharacterStrokeCounts tally;
+        tally.strokes = static_cast<int>(entries.size());
+        for (const FeedbackEntry& entry : entries) {
+            if (next >= strokes.size()) {
+                ++tally.missing;
+                continue;
+            }
+            switch (GradeStroke(strokes[next++], entry)) {
+                case StrokeGrade::kCorrect:
+                    ++tally.black;
+                    break;
+                case StrokeGrade::kUnsure:
+                    ++tally.blue;
+                    break;
+                case StrokeGrade::kIncorrect:
+                case StrokeGrade::kReversed:
+                    ++tally.red;
+                    break;
+            }
+        }
+        counts.push_back(tally);
+    }
+    if (!counts.empty() && next < strokes.size()) {
+        counts.back().red += static_cast<int>(strokes.size() - next);
+    }
+    return counts;
 }
 
 bool StrokeGetsFeedbackPen(int strokeCount, const JpnCharList& characters,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/ptrarray.h"
 #include "lesson/jpnchar.h"
@@ -55,6 +56,30 @@ StrokeGrade GradeStroke(const Stroke& stroke, const FeedbackEntry& entry);
 StrokeGrade GradeCardStroke(const Stroke& stroke, int k, const JpnCharList& characters,
                             LessonType lessonType, const std::string& indexName,
                             const std::string& dataName, const SearchPath& path);
+
+// What the strokes on the canvas came to for one character of the card: its
+// number of strokes in the feedback data and how the strokes drawn for it
+// were graded (black Correct, blue Unsure, red Incorrect or Reversed); the
+// strokes it has but that were not drawn are missing.
+struct CharacterStrokeCounts {
+    int strokes = 0;
+    int black = 0;
+    int blue = 0;
+    int red = 0;
+    int missing = 0;
+
+    bool operator==(const CharacterStrokeCounts&) const = default;
+};
+
+// Grades every stroke on the canvas as GradeCardStroke grades stroke k, and
+// counts the grades per character: one entry per character, in order, up to
+// the first character without feedback data (whose strokes, and those of the
+// characters after it, are not graded). Strokes beyond all characters count
+// as red for the last one. No entry at all when the first character has no
+// feedback data.
+std::vector<CharacterStrokeCounts> CountCardStrokes(
+    const std::vector<Stroke>& strokes, const JpnCharList& characters, LessonType lessonType,
+    const std::string& indexName, const std::string& dataName, const SearchPath& path);
 
 // Whether the stroke just begun on the canvas is drawn in the feedback pen
 // (it will be graded) rather than the canvas's default pen. strokeCount counts

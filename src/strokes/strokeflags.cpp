@@ -1,7 +1,11 @@
 #include "strokes/strokeflags.h"
 
+#include <map>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
+#include "common/file.h"
 #include "strokes/datafile.h"
 #include "strokes/strokeformat.h"
 #include "strokes/strokekey.h"
@@ -20,9 +24,73 @@ IndexNames IndexNamesFor(const std::string& largeBase, const std::string& normal
             strokeformat::IndexFileName(feedbackBase)};
 }
 
+// The index files of one marking, each read whole the first time it is
+// asked for: from the first directory of the search path that opens it, as
+// FindIndexRecord takes it. Keyed by the file found (the names depend on the
+// data set); each key's answer is kept, as a lesson repeats its characters.
+class IndexCache {
+  public:
+    explicit IndexCache(const SearchPath& path) : path_(path) {}
+
+    bool Has(const std::string& indexName, std::uint32_t key) {
+        Index& index = IndexNamed(indexName);
+        const auto known = index.answers.find(key);
+        if (known != index.answers.end()) {
+            return known->second;
+        }
+        const bool found = index.read && SearchIndexBytes(index.bytes, key).has_value();
+        index.answers.emplace(key, found);
+        return found;
+    }
+
+  private:
+    struct Index {
+        bool read = false;
+        std::vector<std::uint8_t> bytes;
+        std::unordered_map<std::uint32_t, bool> answers;
+    };
+
+    Index& IndexNamed(const std::string& name) {
+        const auto found = fileOfName_.find(name);
+        if (found != fileOfName_.end()) {
+            return byFile_[found->second];
+        }
+        std::string file;
+        std::vector<std::uint8_t> bytes;
+        bool read = false;
+        FindAlongSearchPath(
+            name,
+            [&](const std::string& candidate) {
+                CFile opened = CFile::OpenRead(candidate);
+                if (!opened.IsOpen()) {
+                    return false;
+                }
+                file = candidate;
+                const std::int64_t size = opened.Size();
+                if (size >= 0) {
+                    bytes.resize(static_cast<std::size_t>(size));
+                    read = opened.Read(bytes.data(), bytes.size()) == bytes.size();
+                }
+                return true;
+            },
+            path_);
+        fileOfName_[name] = file;
+        Index& index = byFile_[file];
+        if (!file.empty() && !index.read) {
+            index.read = read;
+            index.bytes = std::move(bytes);
+        }
+        return index;
+    }
+
+    const SearchPath& path_;
+    std::map<std::string, std::string> fileOfName_;
+    std::map<std::string, Index> byFile_;  // "" holds the names no directory has
+};
+
 // Flags of every character of the card; without a type (nullopt) all are 0.
 void MarkCard(CCard& card, std::optional<LessonType> lessonType, const IndexNames& names,
-              const SearchPath& path) {
+              IndexCache& indexes) {
     const std::size_t n = card.characters.GetCount();
     if (card.characterFlags.GetCount() < n) {
         card.characterFlags.SetSize(n, 0);
@@ -32,11 +100,10 @@ void MarkCard(CCard& card, std::optional<LessonType> lessonType, const IndexName
             lessonType ? StrokeKeyFor(card.characters[i], *lessonType) : std::nullopt;
         std::uint8_t flags = 0;
         if (key) {
-            if (FindIndexRecord(names.large, *key, path) ||
-                FindIndexRecord(names.normal, *key, path)) {
+            if (indexes.Has(names.large, *key) || indexes.Has(names.normal, *key)) {
                 flags |= kFlagStrokeData;
             }
-            if (FindIndexRecord(names.feedback, *key, path)) {
+            if (indexes.Has(names.feedback, *key)) {
                 flags |= kFlagFeedbackData;
             }
         }
@@ -49,14 +116,15 @@ void MarkCard(CCard& card, std::optional<LessonType> lessonType, const IndexName
 void MarkCardStrokeFlags(CCard& card, LessonType lessonType, const std::string& largeBase,
                          const std::string& normalBase, const std::string& feedbackBase,
                          const SearchPath& path) {
-    MarkCard(card, lessonType, IndexNamesFor(largeBase, normalBase, feedbackBase), path);
+    IndexCache indexes(path);
+    MarkCard(card, lessonType, IndexNamesFor(largeBase, normalBase, feedbackBase), indexes);
 }
 
 void MarkStrokeFlags(CLesson& lesson, const std::vector<LessonType>& cardTypes,
                      const std::string& largeBase, const std::string& normalBase,
                      const std::string& feedbackBase) {
     const IndexNames names = IndexNamesFor(largeBase, normalBase, feedbackBase);
-    const SearchPath& path = lesson.Env().searchPath;
+    IndexCache indexes(lesson.Env().searchPath);
     const int count = lesson.GetCardCount();
     for (int i = 0; i < count; ++i) {
         if (CCard* card = lesson.GetCard(i)) {
@@ -64,7 +132,7 @@ void MarkStrokeFlags(CLesson& lesson, const std::vector<LessonType>& cardTypes,
             MarkCard(
                 *card,
                 at < cardTypes.size() ? std::optional<LessonType>(cardTypes[at]) : std::nullopt,
-                names, path);
+                names, indexes);
         }
     }
 }

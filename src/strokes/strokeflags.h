@@ -3,8 +3,10 @@
 // characterFlags bit 0 (kFlagStrokeData): the character's key (StrokeKeyFor,
 // by its file's lesson type) is in the large or the normal stroke index; bit 1
 // (kFlagFeedbackData): it is in the feedback index. A character without a key
-// gets neither. Up to three index searches per character, each opening and
-// closing its file.
+// gets neither. Each call reads each index file once, from the first directory
+// of the search path that opens it (the file FindIndexRecord would search),
+// and looks every character up in memory: a big lesson opens in a fraction of
+// the time a search of the file per character takes.
 
 #include <string>
 #include <vector>

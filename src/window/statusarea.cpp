@@ -45,13 +45,31 @@ void CStatusArea::OnPaint(CDeviceContext& dc) {
     Rect scoreRect{unitX_, textTop, width, textBottom};
     dc.DrawTextW(ScoreText(), scoreRect, DT_LEFT | DT_TOP);
     Rect nameRect{0, textTop, width - unitX_, textBottom};
-    if (note.isEmpty()) {
-        dc.DrawTextW(lessonName, nameRect, DT_RIGHT);
-    } else {
+    // A note takes the name's place while it is not empty, cut short where it
+    // would run into the score.
+    QString rightText = lessonName;
+    if (!note.isEmpty()) {
         const QFontMetrics metrics(dc.GetFont());
         const int room = width - 3 * unitX_ - metrics.horizontalAdvance(ScoreText());
-        dc.DrawTextW(metrics.elidedText(note, Qt::ElideRight, std::max(room, 0)), nameRect,
-                     DT_RIGHT);
+        rightText = metrics.elidedText(note, Qt::ElideRight, std::max(room, 0));
+    }
+    dc.DrawTextW(rightText, nameRect, DT_RIGHT);
+    if (!studyText.isEmpty()) {
+        // Centred in the room the score and the right text leave, or not at all.
+        Rect score{0, 0, 0, 0};
+        dc.DrawTextW(ScoreText(), score, DT_LEFT | DT_CALCRECT);
+        Rect name{0, 0, 0, 0};
+        dc.DrawTextW(rightText, name, DT_LEFT | DT_CALCRECT);
+        Rect study{0, 0, 0, 0};
+        dc.DrawTextW(studyText, study, DT_LEFT | DT_CALCRECT);
+        const int left = unitX_ + score.Width() + unitX_;
+        const int right = width - unitX_ - name.Width() - unitX_;
+        if (study.Width() <= right - left) {
+            const int centred =
+                std::clamp((width - study.Width()) / 2, left, right - study.Width());
+            Rect studyRect{centred, textTop, centred + study.Width(), textBottom};
+            dc.DrawTextW(studyText, studyRect, DT_LEFT | DT_TOP);
+        }
     }
 
     dc.SelectClipRgn(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // CStatusArea: the status line: the drill's score on the left, the lesson's
-// name (or a note) on the right, inside a sunken frame on the button face
-// colour.
+// name (or a note) on the right, the study plan's line ("Due today: N, new:
+// M", or what the answers would schedule) centred between them where it fits,
+// inside a sunken frame on the button face colour.
 //
 // The drill controller writes the fields directly and then calls Repaint. A
 // notice, while there is one, stands in the lesson name's place, cut short
@@ -26,6 +27,7 @@ class CStatusArea : public CBaseWindow {
     int wrong = 0;  // wrong answers
     int total = 0;  // cards in the current selection; 0 when there is none
     QString lessonName;
+    QString studyText;  // empty: none
     // A short message shown on the right instead of the lesson's name while
     // it is not empty.
     QString note;

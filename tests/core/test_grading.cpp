@@ -211,6 +211,46 @@ TEST_F(GradeCardStrokeTest, AssignsStrokesToCharactersInCardOrder) {
     }
 }
 
+// The strokes of the canvas counted per character for the answer's rating:
+// each graded as GradeCardStroke grades it.
+TEST_F(GradeCardStrokeTest, CountsTheCanvasStrokesPerCharacter) {
+    const Stroke right = Line(10, 0), down = Line(0, 10), left = Line(-10, 0);
+    const Stroke diagonal = Line(10, 10);  // one sector off right: Unsure
+    using Counts = CharacterStrokeCounts;
+    struct Case {
+        const char* what;
+        std::vector<Stroke> strokes;
+        JpnCharList card;
+        std::vector<Counts> expected;  // {strokes, black, blue, red, missing}
+    };
+    const Case cases[] = {
+        {"all black",
+         {right, right, right, down, left, left, left},
+         Chars({0xA440, 0xA441}),
+         {{3, 3, 0, 0, 0}, {4, 4, 0, 0, 0}}},
+        {"blue and red", {right, diagonal, left}, Chars({0xA440}), {{3, 1, 1, 1, 0}}},
+        {"second character missing",
+         {right, right, right},
+         Chars({0xA440, 0xA441}),
+         {{3, 3, 0, 0, 0}, {4, 0, 0, 0, 4}}},
+        {"nothing drawn", {}, Chars({0xA440}), {{3, 0, 0, 0, 3}}},
+        {"strokes past the last character are red",
+         {right, right, right, right},
+         Chars({0xA440}),
+         {{3, 3, 0, 1, 0}}},
+        {"no feedback data", {right}, Chars({0xB000}), {}},
+        {"the walk ends at a character without data",
+         {right, right, right, down},
+         Chars({0xA440, 0xB000, 0xA441}),
+         {{3, 3, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CountCardStrokes(c.strokes, c.card, LessonType::kBig5, kIndex, kData, path_),
+                  c.expected)
+            << c.what;
+    }
+}
+
 TEST_F(GradeCardStrokeTest, MissingDataEndsTheWalkWithCorrect) {
     const Stroke left = Line(-10, 0);
     // A character without feedback data, first or after a graded one.

@@ -346,3 +346,49 @@ TEST(MarkStrokeFlags, FlagsEveryCardOfALoadedLesson) {
     EXPECT_EQ(l.GetCard(0)->characterFlags.Items(), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(l.GetCard(1)->characterFlags.Items(), (std::vector<std::uint8_t>{2, 0}));
 }
+
+// The lesson-wide marking reads each index file once; its flags are those
+// that looking each character up in the files gives: the first directory of
+// the search path that has a file rules, an index with trailing bytes or out
+// of order is searched the same way.
+TEST(MarkStrokeFlags, MarksAsTheLookupOfEachCharacterDoes) {
+    DataDir first;
+    DataDir second;
+    first.WriteDataSet("feedbkcht", {{0xA441, {0}}, {0xA447, {0}}}, {1, 2, 3});
+    second.WriteDataSet("feedbkcht", {{0xA440, {0}}, {0xA442, {0}}});
+    second.WriteDataSet("lgstrokescht", {{0xA443, {0}}, {0xA444, {0}}, {0xA449, {0}}});
+    // Records out of order: the binary search misses some, both ways alike.
+    Bytes unsorted;
+    for (std::uint32_t key : {0xA446u, 0xA440u, 0xA445u, 0xA441u}) {
+        std::uint8_t rec[strokeformat::kIndexRecordSize];
+        strokeformat::EncodeIndexRecord({key, 1}, rec);
+        unsorted.insert(unsorted.end(), rec, rec + sizeof rec);
+    }
+    second.Write("strokescht.ind", unsorted);
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+        text += std::string("\xA4") + static_cast<char>(0x40 + i) + "\xA4" +
+                static_cast<char>(0x4B - i) + " [r]\r\nm\r\n";
+    }
+    const std::string path = first.Write("cards.b5", Bytes(text.begin(), text.end()));
+    const SearchPath both = {first.path(), second.path()};
+    Environment environment;
+    environment.searchPath = both;
+    CLesson lesson(path, environment);
+    ASSERT_EQ(lesson.GetCardCount(), 12);
+    MarkStrokeFlags(lesson, LessonType::kBig5, "lgstrokescht", "strokescht", "feedbkcht");
+    for (int i = 0; i < lesson.GetCardCount(); ++i) {
+        const CCard& card = *lesson.GetCard(i);
+        for (std::size_t c = 0; c < card.characters.GetCount(); ++c) {
+            const std::uint32_t key = CharKey(card.characters[c]);
+            const bool stroke = FindIndexRecord("lgstrokescht.ind", key, both).has_value() ||
+                                FindIndexRecord("strokescht.ind", key, both).has_value();
+            const bool feedback = FindIndexRecord("feedbkcht.ind", key, both).has_value();
+            EXPECT_EQ(card.characterFlags[c], (stroke ? 1 : 0) | (feedback ? 2 : 0))
+                << FormatCharKey(key);
+        }
+    }
+    // The first directory's feedback index rules: A440 is only in the second's.
+    EXPECT_EQ(lesson.GetCard(0)->characterFlags[0] & 2, 0);
+    EXPECT_EQ(lesson.GetCard(1)->characterFlags[0] & 2, 2);
+}

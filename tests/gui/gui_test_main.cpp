@@ -1,8 +1,9 @@
 // main() of every GUI test: a QApplication on the offscreen platform, a fixed
 // small text font without antialiasing (so text pixels have the exact text
 // colour), fixed metrics (dialog base units 8 x 16, frames 3, borders 1) and
-// settings in a temporary configuration directory, beside a temporary runtime
-// directory, and the program's wait in the process environment.
+// settings in a temporary configuration directory, the study plan in a
+// temporary data directory, beside a temporary runtime directory, and the
+// program's wait in the process environment.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 int main(int argc, char** argv) {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     // Qt warns on every start without a runtime directory (root, CI, the build's
     // test listing); a private one (mode 0700) keeps the output clean.
     QTemporaryDir runtimeDir;

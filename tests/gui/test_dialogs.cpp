@@ -57,7 +57,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     Settings settings;
     CPreferencesDialog dialog(settings, true, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Preferences"));
-    EXPECT_EQ(dialog.size(), QSize(310, 252));
+    EXPECT_EQ(dialog.size(), QSize(604, 252));
     struct Case {
         int id;
         QString text;
@@ -86,6 +86,14 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_HINT_UNIT, QStringLiteral("wrong strokes"), {198, 186, 100, 20}},
         {IDOK, QStringLiteral("OK"), {64, 216, 84, 28}},
         {IDCANCEL, QStringLiteral("Cancel"), {164, 216, 84, 28}},
+        // The study plan's part, to the right of them all.
+        {IDC_STUDY_LABEL, QStringLiteral("Study Plan"), {320, 6, 160, 16}},
+        {IDC_RETENTION, QString(), {508, 26, 84, 24}},
+        {IDC_MAX_INTERVAL, QString(), {508, 54, 84, 24}},
+        {IDC_NEW_PER_DAY, QString(), {508, 82, 84, 24}},
+        {IDC_REVIEWS_PER_DAY, QString(), {508, 110, 84, 24}},
+        {IDC_FUZZ, QStringLiteral("Spread Intervals (Fuzz)"), {336, 138, 240, 22}},
+        {IDC_WEIGHTS, QString(), {320, 188, 272, 24}},
     };
     for (const Case& c : cases) {
         QWidget* control = dialog.Control(c.id);
@@ -97,11 +105,13 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
             EXPECT_EQ(label->text(), c.text) << c.id;
         }
     }
-    // The "View" label has no id.
+    // The "View" label has no id, nor have the study plan's labels.
     const auto labels = dialog.findChildren<QLabel*>(QStringLiteral("static"));
-    ASSERT_EQ(labels.size(), 1);
+    ASSERT_EQ(labels.size(), 6);
     EXPECT_EQ(labels[0]->text(), QStringLiteral("View"));
     EXPECT_EQ(labels[0]->geometry(), QRect(16, 30, 72, 16));
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("Desired Retention"));
+    EXPECT_EQ(labels[5]->text(), QStringLiteral("Weights (21 numbers, or 19)"));
     EXPECT_TRUE(Button(dialog, IDOK)->isDefault());
 
     auto* modes = dialog.ControlAs<QComboBox>(IDC_MODE);
@@ -115,6 +125,28 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     EXPECT_EQ(styles->itemText(0), QStringLiteral("Kai"));
     EXPECT_EQ(styles->itemText(1), QStringLiteral("Ming"));
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences"));
+}
+
+// "Large characters" has a place of its own inside the dialog, beside the
+// template's other controls and the study plan's.
+TEST(PreferencesDialog, LargeCharactersOverlapsNoOtherControl) {
+    Settings settings;
+    CPreferencesDialog dialog(settings, true, nullptr);
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(controls.size(), 30);
+    for (const int id : {IDC_LARGE_CHARACTERS_LABEL, IDC_LARGE_CHARACTERS}) {
+        QWidget* own = dialog.Control(id);
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(dialog.rect().contains(own->geometry())) << id;
+        for (QWidget* other : controls) {
+            if (other != own && other != dialog.Control(IDC_LARGE_CHARACTERS_LABEL) &&
+                other != dialog.Control(IDC_LARGE_CHARACTERS)) {
+                EXPECT_FALSE(own->geometry().intersects(other->geometry()))
+                    << id << " " << other->metaObject()->className() << " " << other->geometry().x()
+                    << "," << other->geometry().y();
+            }
+        }
+    }
 }
 
 TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
@@ -251,7 +283,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     owner.setGeometry(100, 100, 600, 500);
     Settings settings;
     CPreferencesDialog dialog(settings, true, &owner);
-    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 310) / 2, 100 + (500 - 252) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 604) / 2, 100 + (500 - 252) / 2));
 
     // The notice every top-level window gets when the work area changes.
     owner.setGeometry(-500, -400, 400, 300);
@@ -259,7 +291,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
               1);
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
     dialog.CentreOverOwner(false);
-    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 310) / 2, -400 + (300 - 252) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 604) / 2, -400 + (300 - 252) / 2));
 
     // The owner's top-level window counts.
     QWidget child(&owner);

@@ -451,6 +451,7 @@ class WideArrangementTest : public ::testing::Test {
         services.runTips = [](QWidget*, Settings&) {};
         services.findOutlineFont = std::move(lookup);
         services.saveEachAnswer = false;
+        services.makeStudyPlan = [] { return nullptr; };  // nothing recorded
         services.environment = &environment_;
         drill_ = std::make_unique<CVelmora>(&top_, &menuBar_, services);
         top_.resize(720, 450);
@@ -648,6 +649,25 @@ TEST_F(WideArrangementTest, TheLargeCharactersSettingChoosesTheFamily) {
     drill.EditPreferences();
     EXPECT_EQ(drill.GetSettings().largeCharacters, LargeCharacters::kKai);
     EXPECT_EQ(family(), "TW-Kai");
+}
+
+// Each lesson type keeps its fonts; those of a type not on screen when the
+// style changed take the new style when their card comes again.
+TEST_F(WideArrangementTest, AStyleChangeReachesTheFontsOfEveryLessonType) {
+    CVelmora& drill = Make();
+    const auto family = [&drill] {
+        CLargeGlyphs* glyphs = drill.HanziDisplay()->GetFont()->LargeGlyphs();
+        return glyphs != nullptr ? glyphs->Family() : std::string("none");
+    };
+    drill.OpenLesson(Lesson("beginner.b5"));
+    EXPECT_EQ(family(), "TW-Kai");
+    drill.OpenLesson(Lesson("simplified.gb"));
+    EXPECT_EQ(family(), "AR PL UKai CN");
+    drill.EditPreferences();
+    EXPECT_EQ(drill.GetSettings().largeCharacters, LargeCharacters::kMing);
+    EXPECT_EQ(family(), "AR PL UMing CN");
+    drill.OpenLesson(Lesson("vocabulary.b5"));
+    EXPECT_EQ(family(), "AR PL UMing TW");
 }
 
 }  // namespace

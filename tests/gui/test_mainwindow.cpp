@@ -172,10 +172,13 @@ TEST_F(MainWindowTest, TitleIconAndTheMenuWithItsTextsAndCommands) {
 
     EXPECT_EQ(MenuLines(window.menuBar()),
               (QStringList{
-                  "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
-                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009",
+                  "&File: &Open...=40001 &Multi-Open...=40002 Study &due cards=40015 - "
+                  "E&xit=40003",
+                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 - "
+                  "&Take back the last answer=40016",
                   "&Options: &Restart=40004 &Say the reading=40013 "
-                  "Show the &next stroke=40014 - &Preferences...=40005",
+                  "Show the &next stroke=40014 Practise &only=40017 S&tatistics=40018 - "
+                  "&Preferences...=40005",
                   "&Help: &Contents=40006 - &About...=40007",
               }));
     // Restart is offered only with a lesson.
@@ -222,12 +225,13 @@ TEST_F(MainWindowTest, ACommandAddedToTheTableIsInTheMenuAndReachesItsHandler) {
     CMainWindow& window = Make();
     EXPECT_EQ(MenuLines(window.menuBar()),
               (QStringList{
-                  "&File: &Open...=40001 &Multi-Open...=40002 - E&xit=40003",
-                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 "
-                  "Say the Rea&ding=40902",
+                  "&File: &Open...=40001 &Multi-Open...=40002 Study &due cards=40015 - "
+                  "E&xit=40003",
+                  "&Edit: Copy &Meaning=40011 Copy &Reading=40010 Copy &Hanzi=40009 - "
+                  "&Take back the last answer=40016 Say the Rea&ding=40902",
                   "&Options: &Restart=40004 &Say the reading=40013 "
-                  "Show the &next stroke=40014 &Say Hello=40900 - &Preferences...=40005 - "
-                  "Practise &Only=40901",
+                  "Show the &next stroke=40014 &Say Hello=40900 Practise &only=40017 "
+                  "S&tatistics=40018 - &Preferences...=40005 - Practise &Only=40901",
                   "&Help: &Contents=40006 - &About...=40007",
               }));
     Show();

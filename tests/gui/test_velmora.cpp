@@ -126,6 +126,8 @@ class VelmoraTest : public ::testing::Test {
         services.showSaveFailure = [this](QWidget*, const QString& text) {
             messages_.push_back(text);
         };
+        // The study plan's side is tested in test_studyplan.cpp.
+        services.makeStudyPlan = [] { return nullptr; };
         services.speech = speech_;
         drill_ = std::make_unique<CVelmora>(&top_, &menuBar_, services);
         MoveWindow(drill_->GetWindow(), 0, 0, width, height, true);

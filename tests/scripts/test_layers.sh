@@ -5,7 +5,7 @@
 # one include running up, which must be found.
 set -euo pipefail
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
-layers=(common lesson platform resources window fonts strokes display app)
+layers=(common lesson platform resources window fonts strokes display study app)
 
 declare -A rank
 for i in "${!layers[@]}"; do

@@ -3,11 +3,15 @@
 # copy of a sample lesson on the xcb platform under xvfb-run, with a private
 # HOME, settings and runtime folder, cards in file order. The first run
 # answers the first card right and the second wrong and is killed with
-# SIGKILL: the two answers must be in the progress file. The second run
-# answers the first card right again, draws a stroke on the canvas, says the
-# reading with F5 (espeak-ng writing it to TALDORU_SPEECH_FILE, when it is
-# installed) and ends through File > Exit; then the progress file must hold
-# all three answers and the settings file the window's place.
+# SIGKILL: the two answers must be in the progress file, and in the study plan,
+# which must pass its integrity check. Then the plan is moved a day back, as
+# if the next day had come. The second run answers the first card right
+# again, draws a stroke on the canvas, says the reading with F5 (espeak-ng
+# writing it to TALDORU_SPEECH_FILE, when it is installed), opens "Study due
+# cards" (Ctrl+D), answers its first card (the one answered wrong the day
+# before) and ends through File > Exit; then the progress file must hold all
+# four answers, the plan the study drill's answer to that card, and the
+# settings file the window's place.
 #
 # Input goes through the X server as a learner's does (xdotool, XTEST), into
 # the unchanged binary. Where to click comes from `taldoru --layout` (the parts
@@ -17,7 +21,7 @@
 # deadline, until the screen shows its effect.
 #
 # usage: program_xvfb.sh TALDORU LESSON
-# Exits 77 (skipped) when xvfb-run or xdotool is not installed.
+# Exits 77 (skipped) when xvfb-run, xdotool or sqlite3 is not installed.
 set -euo pipefail
 
 if [ "${1:-}" != --inside ]; then
@@ -25,15 +29,15 @@ if [ "${1:-}" != --inside ]; then
         echo "usage: $0 TALDORU LESSON" >&2
         exit 2
     }
-    for tool in xvfb-run xauth xdotool; do
+    for tool in xvfb-run xauth xdotool sqlite3; do
         if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "skipped: $tool is not installed (Debian packages xvfb, xauth, xdotool)"
+            echo "skipped: $tool is not installed (Debian packages xvfb, xauth, xdotool, sqlite3)"
             exit 77
         fi
     done
     work=$(mktemp -d /tmp/taldoru-smoke-XXXXXX)
     trap 'rm -rf "$work"' EXIT
-    mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/lessons" "$work/fb"
+    mkdir -p "$work/home" "$work/config" "$work/data" "$work/runtime" "$work/lessons" "$work/fb"
     chmod 700 "$work/runtime"
     cp "$2" "$work/lessons/"
     # No tips window at the start; the cards in file order.
@@ -52,10 +56,12 @@ fi
 program=$2
 lesson=$3
 work=$4
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 settings=$XDG_CONFIG_HOME/TaldoruCHT.conf
+plan=$XDG_DATA_HOME/taldoru-cht/study.sqlite
 fb=$work/fb/Xvfb_screen0
 
 fail() {
@@ -142,6 +148,13 @@ start_program() {
     }
     wait_for 30 "Show button on the screen" find_show
     show_middle=$((top + show_y + show_h / 2))
+    # The status line, at the bottom: laid out again for the drill window's
+    # own height (the window's less the menu bar).
+    while read -r name _ y _ h _; do
+        if [ "$name" = status ]; then
+            status_middle=$((top + y + h / 2))
+        fi
+    done < <("$program" --layout "${WIDTH}x$((Y + HEIGHT - top))" "$lesson")
     right_middle=$((top + right_y + right_h / 2))
     wrong_middle=$((top + wrong_y + wrong_h / 2))
 }
@@ -166,6 +179,12 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 [ -s "$lesson.st" ] || fail "no progress file after the answers"
 [ "$(weights)" = "5 12" ] || fail "after a kill the first weights are $(weights), not 5 12"
+[ "$(sqlite3 "$plan" 'PRAGMA integrity_check')" = ok ] || fail "the study plan is damaged"
+[ "$(sqlite3 "$plan" 'SELECT group_concat(rating) FROM (SELECT rating FROM reviews ORDER BY id)')" = "3,1" ] ||
+    fail "the study plan has not the two answers: $(sqlite3 "$plan" 'SELECT * FROM reviews')"
+# The next day: every study day in the plan one back.
+sqlite3 "$plan" "UPDATE cards SET due = due - 1, last_day = last_day - 1 WHERE due IS NOT NULL;
+    UPDATE reviews SET day = day - 1, time = time - 86400000;"
 
 # The second run finds them and adds its own; what it says goes to a file.
 export TALDORU_SPEECH_FILE=$work/said.wav
@@ -194,6 +213,16 @@ if command -v espeak-ng >/dev/null 2>&1; then
     said="; F5 said the reading"
 fi
 
+# Study due cards: the status line changes (the lesson's name becomes
+# "Study"); its first card is the one answered wrong the day before.
+status_line() { od -An -tx1 -v -j $((pixels_at + status_middle * bytes_per_line + X * 4)) \
+    -N $((WIDTH * 4)) "$fb" | md5sum; }
+before=$(status_line)
+status_changed() { [ "$(status_line)" != "$before" ]; }
+xdotool key --clearmodifiers ctrl+d
+wait_for 10 "the day's study on the status line" status_changed
+answer right
+
 # File > Exit from the keyboard.
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 menu_open() { [ "$(windows)" -gt 1 ]; }
@@ -206,8 +235,14 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
-[ "$(weights)" = "4 12" ] || fail "after the second run the first weights are $(weights), not 4 12"
+[ "$(weights)" = "4 11" ] || fail "after the second run the first weights are $(weights), not 4 11"
+last=$(sqlite3 "$plan" "SELECT r.mode, c.reading FROM reviews r JOIN cards c ON c.id = r.card
+    ORDER BY r.id DESC LIMIT 1")
+first_wrong=$(sqlite3 "$plan" "SELECT c.reading FROM reviews r JOIN cards c ON c.id = r.card
+    WHERE r.rating = 1 LIMIT 1")
+[ "$last" = "study|$first_wrong" ] || fail "the study drill's first answer was $last, not study|$first_wrong"
+[ "$(sqlite3 "$plan" 'PRAGMA integrity_check')" = ok ] || fail "the study plan is damaged at the end"
 for key in left top right bottom; do
     grep -q "^$key=" "$settings" || fail "the settings file has no $key"
 done
-echo "passed: answers kept through SIGKILL; Show, Right, a stroke$said and File > Exit; progress and settings written"
+echo "passed: answers kept through SIGKILL in the progress and the study plan; Show, Right, a stroke$said, Study due cards the next day and File > Exit; progress, plan and settings written"

@@ -2,7 +2,8 @@
 // scripted (--answers, one letter per user action, for reproducible runs) or
 // interactively on a terminal. The drill runs in CDrill, the class behind the
 // drill window, so a scripted drill with --seed shows exactly the cards and
-// weights the program would.
+// weights the program would, and records every answer in the study plan as the
+// program does (not with --practise or --no-save).
 
 #include <signal.h>
 #include <termios.h>
@@ -29,7 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "[--mode normal|quiz25|quiz50|review] [--order random|file] [--seed N] "
-    "[--answers LETTERS] [--no-save] LESSON...";
+    "[--answers LETTERS] [--no-save] [--practise] [--now TIME] LESSON...";
 
 // The status line's score text.
 std::string Status(const CDrill& drill) {
@@ -49,13 +50,17 @@ std::string Meaning(const CDrill& drill) {
     return Utf16ToUtf8(drill.Card()->meaning);
 }
 
+// Each line reaches a reader as soon as it is printed, also through a pipe:
+// the line of an answer comes after the answer before it is recorded.
 void PrintLine(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
-// --answers: R and W answer the card on screen, X restarts. Once the drill is
-// complete only an X lets it go on.
+// --answers: R and W answer the card on screen, the digits 1-4 answer it
+// with Again, Hard, Good or Easy, X restarts. Once the drill is complete only
+// an X lets it go on.
 void RunScript(CDrill& drill, const std::string& letters) {
     if (drill.Card() == nullptr) {
         PrintLine("complete");
@@ -72,8 +77,11 @@ void RunScript(CDrill& drill, const std::string& letters) {
             PrintLine(std::to_string(drill.CardIndex()) + "\t" + letter);
             if (letter == 'R') {
                 drill.AnswerRight();
-            } else {
+            } else if (letter == 'W') {
                 drill.AnswerWrong();
+            } else {
+                drill.ShowAnswer();
+                drill.GiveAnswer(Answer::Key(*RatingFromNumber(letter - '0')));
             }
         }
         if (drill.Card() == nullptr) {
@@ -173,12 +181,14 @@ void RunInteractive(CDrill& drill, const char* name) {
         } else if (state == DrillState::kQuestion && (key == '\n' || key == '\r' || key == ' ')) {
             drill.ShowAnswer();
             ShowAnswer(drill);
-        } else if (state == DrillState::kAnswer &&
-                   (key == 'r' || key == 'R' || key == 'w' || key == 'W')) {
+        } else if (state == DrillState::kAnswer && (key == 'r' || key == 'R' || key == 'w' ||
+                                                    key == 'W' || (key >= '1' && key <= '4'))) {
             if (key == 'r' || key == 'R') {
                 drill.AnswerRight();
-            } else {
+            } else if (key == 'w' || key == 'W') {
                 drill.AnswerWrong();
+            } else {
+                drill.GiveAnswer(Answer::Key(*RatingFromNumber(key - '0')));
             }
             std::printf("  %s\n", Status(drill).c_str());
             ShowQuestion(drill);
@@ -200,23 +210,31 @@ int RunDrill(const std::vector<std::string>& arguments) {
     std::optional<std::string> orderText;
     std::optional<std::string> seedText;
     std::optional<std::string> answers;
+    std::optional<std::string> nowText;
     bool noSave = false;
+    bool practise = false;
     constexpr const char* kLacksValue = "an option lacks its value";
     COptionParser options;
     options.Value("--mode", &modeText, kLacksValue)
         .Value("--order", &orderText, kLacksValue)
         .Value("--seed", &seedText, kLacksValue)
         .Value("--answers", &answers, kLacksValue)
-        .Flag("--no-save", &noSave);
+        .Value(kNowOption, &nowText, kNowProblem)
+        .Flag("--no-save", &noSave)
+        .Flag("--practise", &practise);
     const Result<std::vector<std::string>> parsed = options.Parse(arguments);
     if (!parsed) {
         return UsageError(parsed.Message().c_str());
     }
     const std::vector<std::string>& args = *parsed;
     const bool save = !noSave;
+    Environment environment;
+    if (const auto now = NowOption(nowText, environment); !now) {
+        std::fprintf(stderr, "taldoru-tool drill: %s\n", now.Message().c_str());
+        return 2;
+    }
 
     DrillSettings settings;
-    Environment environment;
     if (modeText) {
         if (*modeText == "normal") {
             settings.mode = DrillMode::kNormal;
@@ -250,8 +268,8 @@ int RunDrill(const std::vector<std::string>& arguments) {
     if (answers) {
         for (const char c : *answers) {
             const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (u != 'R' && u != 'W' && u != 'X') {
-                return UsageError("--answers takes the letters R, W and X");
+            if (u != 'R' && u != 'W' && u != 'X' && (u < '1' || u > '4')) {
+                return UsageError("--answers takes the letters R, W and X and the digits 1-4");
             }
         }
     }
@@ -271,9 +289,13 @@ int RunDrill(const std::vector<std::string>& arguments) {
     }
 
     // One file opens as Open does, several as Multi-Open does.
+    // --no-save leaves no trace at all: no progress, no study plan.
+    std::unique_ptr<CStudyRecorder> recorder = save ? MakeStudyRecorder(environment) : nullptr;
     CDrill drill(environment);
     drill.SetSettings(settings);
     drill.SetSaveEachAnswer(save);
+    drill.SetPractise(practise);
+    drill.SetRecorder(recorder.get());
     if (args.size() == 1) {
         drill.OpenLesson(args[0]);
     } else {
@@ -285,6 +307,9 @@ int RunDrill(const std::vector<std::string>& arguments) {
         RunInteractive(drill, args[0].c_str());
     }
     std::fflush(stdout);
+    if (recorder) {
+        PrintStudyMessages(*recorder, "drill");
+    }
     if (!save) {
         drill.DiscardLesson();
     } else if (!drill.CloseLesson()) {
@@ -299,5 +324,5 @@ int RunDrill(const std::vector<std::string>& arguments) {
 
 TALDORU_TOOL_COMMAND(drill, "drill", kUsage,
                      "drill a lesson as the program does (scripted with --answers, or on a "
-                     "terminal); saves its progress",
+                     "terminal); saves its progress and records the answers in the study plan",
                      RunDrill);

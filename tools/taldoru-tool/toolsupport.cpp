@@ -11,6 +11,7 @@
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
 #include "strokes/datafile.h"
+#include "study/studyday.h"
 
 bool TakeDataDirOption(std::vector<std::string>& args, Environment& environment) {
     std::optional<std::string> dir;
@@ -246,4 +247,61 @@ bool MayWriteOutput(const char* command, const std::string& output, bool force) 
         return false;
     }
     return true;
+}
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+Status NowOption(const std::optional<std::string>& text, Environment& environment) {
+    if (!text) {
+        return {};
+    }
+    const Result<std::int64_t> parsed = ParseLocalTime(*text, environment);
+    if (!parsed) {
+        return Status::Error(ErrorKind::kInvalid,
+                             std::string(kNowOption) + ": " + parsed.Message());
+    }
+    const std::chrono::system_clock::time_point fixed = TimePointOfMs(*parsed);
+    environment.clock = [fixed] { return fixed; };
+    return {};
+}
+
+std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const Environment& environment) {
+    return std::make_unique<CStudyRecorder>(environment);
+}
+
+void PrintStudyMessages(CStudyRecorder& recorder, const char* command) {
+    for (const std::string& message : recorder.TakeMessages()) {
+        std::fprintf(stderr, "taldoru-tool %s: %s\n", command, message.c_str());
+    }
 }

@@ -20,6 +20,7 @@
 #include "lesson/lessonimport.h"
 #include "lesson/lessontype.h"
 #include "lesson/lessonwriter.h"
+#include "study/studyrecorder.h"
 
 // The option of the commands that read the data files: removes "--data-dir
 // DIR" (or "--data-dir=DIR") from args and gives `environment` the search path
@@ -98,3 +99,24 @@ bool CanWriteLesson(const char* command, const std::string& output, const CLesso
 // Whether OUTPUT may be written: it does not exist, or `force` is given; a
 // message naming `command` on standard error when not.
 bool MayWriteOutput(const char* command, const std::string& output, bool force);
+
+// A JSON string literal of UTF-8 text, with quotes and control characters
+// escaped.
+std::string JsonString(const std::string& utf8);
+
+// --now TIME: a local time in ISO 8601 ("2027-03-01T10:00", ParseLocalTime)
+// at which the command stands. Declared with kNowProblem as its missing-value
+// message; NowOption stops the environment's clock at its value (leaves it
+// alone when not given), or gives a kInvalid error "--now: WHY" for no such
+// time.
+inline constexpr const char* kNowOption = "--now";
+inline constexpr const char* kNowProblem = "--now lacks its time";
+Status NowOption(const std::optional<std::string>& text, Environment& environment);
+
+// The study plan at StudyStorePath() on the environment's clock (borrowed:
+// the environment must outlive it).
+std::unique_ptr<CStudyRecorder> MakeStudyRecorder(const Environment& environment);
+
+// Prints what the study plan has to tell the learner on standard error,
+// each line naming `command`.
+void PrintStudyMessages(CStudyRecorder& recorder, const char* command);
