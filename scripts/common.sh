@@ -134,10 +134,17 @@ taldoru_configure_and_build() {
     cmake --build "$dir" -j2 "${targets[@]}"
 }
 
-# The fonts of src/common/fonts.def, one line each: the name, mkhbf's encoding
-# and the factors of its companions ("-" for none), as in
-# "dxib5p big5 2 4".
+# The fonts of src/common/fonts.def, one line each: the name and mkhbf's
+# encoding, as in "dxib5p big5".
 taldoru_fonts() {
     sed -n 's/^TALDORU_FONT(\(.*\))$/\1/p' "$taldoru_root/src/common/fonts.def" | tr -d '"' |
-        awk -F ', *' '{ print $1, $2, $9 }'
+        awk -F ', *' '{ print $1, $2 }'
+}
+
+# The Debian packages of the outline fonts in src/common/fonts.def that the
+# package has as RELATION ("depends" or "suggests"), once each, joined by ", ".
+taldoru_outline_packages() {
+    sed -n 's/^TALDORU_OUTLINE(\(.*\))$/\1/p' "$taldoru_root/src/common/fonts.def" | tr -d '"' |
+        awk -F ', *' -v relation="$1" '$3 == relation && !seen[$2]++ { print $2 }' | paste -sd, - |
+        sed 's/,/, /g'
 }

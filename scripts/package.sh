@@ -12,7 +12,7 @@
 # from NOTICE and the licence texts by tools/package/copyright.cmake) and the
 # changelog in usr/share/doc/taldoru-cht/, and the control file
 # (tools/package/control) with the dependencies dpkg-shlibdeps finds in the
-# programs. One line per phase; the output of the tools goes to
+# programs and the outline fonts of src/common/fonts.def. One line per phase; the output of the tools goes to
 # build/package.log.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
@@ -78,13 +78,17 @@ shared_library_depends() {
 }
 
 write_control() {
-    local depends size
+    local depends suggests size
     depends=$(shared_library_depends "$stage"/usr/bin/*)
     [ -n "$depends" ] || { echo "dpkg-shlibdeps found no dependencies" >&2; return 1; }
+    # The outline fonts the large characters are drawn from (src/common/fonts.def).
+    depends="$depends, $(taldoru_outline_packages depends)"
+    suggests=$(taldoru_outline_packages suggests)
     size=$(du -k -s --apparent-size "$stage" | cut -f1)
     mkdir -p "$stage/DEBIAN"
     sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@INSTALLED_SIZE@/$size/" \
-        -e "s/@DEPENDS@/$depends/" "$package_dir/control" >"$stage/DEBIAN/control"
+        -e "s/@DEPENDS@/$depends/" -e "s/@SUGGESTS@/$suggests/" \
+        "$package_dir/control" >"$stage/DEBIAN/control"
     (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
     chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
     cat "$stage/DEBIAN/control"

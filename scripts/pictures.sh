@@ -40,11 +40,20 @@ for arrangement in tall:380x550:10000 wide:720x450:1; do
     done
 done
 
-# The answer at a device pixel ratio of 2 (學生, drawn from the companions).
-for arrangement in tall:380x550 wide:720x450; do
-    QT_SCALE_FACTOR=2 "$bin/taldoru" --screenshot "$work/shots/program-${arrangement%%:*}-answer-ratio2.png" \
-        --size "${arrangement#*:}" --press 1 --seed 6900 "$lesson"
+# The answer (學生) tall at a device pixel ratio of 2, and wide at the
+# ratios 1, 1.25, 1.5 and 2, its large characters in Kai (the default) and in
+# Ming (the setting "Large characters", stored in the temporary settings).
+QT_SCALE_FACTOR=2 "$bin/taldoru" --screenshot "$work/shots/program-tall-answer-ratio2.png" \
+    --size 380x550 --press 1 --seed 6900 "$lesson"
+for style in kai:Kai ming:Ming; do
+    printf '[General]\nlargeChars=%s\n' "${style#*:}" >"$work/config/TaldoruCHT.conf"
+    for ratio in 1 1.25 1.5 2; do
+        QT_SCALE_FACTOR=$ratio "$bin/taldoru" --screenshot \
+            "$work/shots/program-wide-answer-ratio$ratio-${style%%:*}.png" \
+            --size 720x450 --press 1 --seed 6900 "$lesson"
+    done
 done
+rm -f "$work/config/TaldoruCHT.conf"
 
 # A sheet per font and the ratios sheet, through the program's font classes.
 "$bin/fontsheet" --data-dir "$taldoru_build/share/taldoru-cht" "$work/shots" \
@@ -82,7 +91,11 @@ done < <(taldoru_fonts)
 pictures=(
     program-tall-question program-tall-answer program-tall-complete
     program-wide-question program-wide-answer program-wide-complete
-    program-tall-answer-ratio2 program-wide-answer-ratio2
+    program-tall-answer-ratio2
+    program-wide-answer-ratio1-kai program-wide-answer-ratio1.25-kai
+    program-wide-answer-ratio1.5-kai program-wide-answer-ratio2-kai
+    program-wide-answer-ratio1-ming program-wide-answer-ratio1.25-ming
+    program-wide-answer-ratio1.5-ming program-wide-answer-ratio2-ming
     "${glyphs[@]}" glyphs-ratios
     dialog-preferences:preferences dialog-tips:tips dialog-about:about
     drill-tall-welcome drill-tall-question drill-tall-answer drill-tall-complete

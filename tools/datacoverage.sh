@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Measures the generated data of a build through the program's own readers:
-# glyphs with ink in each font and its companions over the codes its encoding
-# assigns, stroke
+# glyphs with ink in each font over the codes its encoding assigns, stroke
 # order and feedback data over the Big5 level-1 characters, and the sample
 # lessons' characters without data.
 #   tools/datacoverage.sh [BUILD_DIR]      (default: build)
@@ -19,15 +18,9 @@ for tool in mkhbf mkstrokes taldoru-tool; do
     fi
 done
 
-echo "== fonts (and their companions at two and four times the size)"
-while read -r name encoding factors; do
-    files=("$name")
-    for factor in $factors; do
-        [ "$factor" = - ] || files+=("$name@${factor}x")
-    done
-    for file in "${files[@]}"; do
-        "$bin/mkhbf" --measure "$data/$file.hbf" --encoding "$encoding"
-    done
+echo "== fonts"
+while read -r name encoding; do
+    "$bin/mkhbf" --measure "$data/$name.hbf" --encoding "$encoding"
 done < <(taldoru_fonts)
 echo "== stroke data"
 "$bin/mkstrokes" --measure "$data"

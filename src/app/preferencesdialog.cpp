@@ -51,6 +51,11 @@ CPreferencesDialog::CPreferencesDialog(Settings& settings, bool wideScreen, QWid
     for (const CheckBoxField& box : kCheckBoxes) {
         ControlAs<QCheckBox>(box.id)->setChecked(settings_.*box.field);
     }
+    auto* styles = ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    for (int style = 0; style < kLargeCharactersStyleCount; ++style) {
+        styles->addItem(LoadString(LargeCharactersNameString(static_cast<LargeCharacters>(style))));
+    }
+    styles->setCurrentIndex(static_cast<int>(settings_.largeCharacters));
     auto* orders = ControlAs<QComboBox>(IDC_STROKE_ORDER);
     for (const auto& [order, text] : kStrokeOrders) {
         orders->addItem(LoadString(text), static_cast<int>(order));
@@ -116,6 +121,10 @@ void CPreferencesDialog::OnCommand(int id) {
         if (const QVariant order = ControlAs<QComboBox>(IDC_STROKE_ORDER)->currentData();
             order.isValid()) {
             settings_.strokeOrder = static_cast<StrokeOrderSetting>(order.toInt());
+        }
+        if (const int index = ControlAs<QComboBox>(IDC_LARGE_CHARACTERS)->currentIndex();
+            index >= 0) {
+            settings_.largeCharacters = static_cast<LargeCharacters>(index);
         }
     }
     CTemplateDialog::OnCommand(id);

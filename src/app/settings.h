@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/drill.h"
+#include "fonts/outlinefamilies.h"
 #include "resources/stringid.h"
 #include "study/studysettings.h"
 
@@ -47,6 +48,15 @@ constexpr StringId ModeNameString(DrillMode mode) {
                                                      static_cast<int>(DrillMode::kNormal))];
 }
 
+// The names of the large characters' styles ("Kai", "Ming"), stored and
+// shown, in the order of LargeCharacters; they sort in that order too.
+constexpr std::array<StringId, 2> kLargeCharactersNameStrings = {StringId::kKaiStyleName,
+                                                                 StringId::kMingStyleName};
+constexpr int kLargeCharactersStyleCount = static_cast<int>(kLargeCharactersNameStrings.size());
+constexpr StringId LargeCharactersNameString(LargeCharacters style) {
+    return kLargeCharactersNameStrings[static_cast<std::size_t>(style)];
+}
+
 struct Settings : DrillSettings {
     bool largeStrokes = true;     // the animation uses the large stroke data
     bool feedback = true;         // strokes drawn on the canvas are graded
@@ -54,6 +64,8 @@ struct Settings : DrillSettings {
     bool showTips = true;         // the tips open at start
     std::uint32_t tipNumber = 0;  // the tip shown first next time
     bool sayReading = false;      // the reading is said when the answer shows
+    // The style the large characters are drawn in ("Large characters").
+    LargeCharacters largeCharacters = LargeCharacters::kKai;
     // The schedule's settings: kept in the study plan, not with the others
     // (the drill window reads and stores them there).
     StudySettings study;
@@ -82,3 +94,5 @@ constexpr const char* kStrokeOrderValueName = "strokeOrder";
 // dialog's largest).
 constexpr const char* kSayReadingValueName = "sayReading";
 constexpr const char* kHintAfterValueName = "hintAfter";
+// Stored after "tipnum" as a style's name; any other text reads as Kai.
+constexpr const char* kLargeCharactersValueName = "largeChars";

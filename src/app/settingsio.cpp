@@ -56,6 +56,10 @@ Settings ReadSettings(const CSettingsStore& store) {
     if (const auto hint = store.ReadDword(Name(kHintAfterValueName))) {
         settings.hintAfter = static_cast<int>(std::min<std::uint32_t>(*hint, kMostHintAfter));
     }
+    if (const auto style = store.ReadString(Name(kLargeCharactersValueName));
+        style && *style == LoadString(LargeCharactersNameString(LargeCharacters::kMing))) {
+        settings.largeCharacters = LargeCharacters::kMing;
+    }
     return settings;
 }
 
@@ -82,6 +86,8 @@ Status WriteSettings(CSettingsStore& store, const Settings& settings) {
     store.WriteFlag(Name(kSayReadingValueName), settings.sayReading);
     store.WriteDword(Name(kHintAfterValueName),
                      static_cast<std::uint32_t>(std::clamp(settings.hintAfter, 0, kMostHintAfter)));
+    store.WriteString(Name(kLargeCharactersValueName),
+                      LoadString(LargeCharactersNameString(settings.largeCharacters)));
     return store.Sync() ? Status() : unwritable;
 }
 

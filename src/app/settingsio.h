@@ -16,13 +16,14 @@ class CSettingsStore;
 // The stored settings over the defaults: a flag reads as set only when its
 // number is exactly 1; "mode" must equal one of the mode names exactly (case
 // counts) and be at most 49 characters, else it reads as Normal; "tipnum" is
-// taken as stored. Missing values keep their defaults.
+// taken as stored; "largeChars" must equal a style's name exactly, else it
+// reads as Kai. Missing values keep their defaults.
 Settings ReadSettings(const CSettingsStore& store);
 Settings ReadSettings();
 
-// Writes "mode" (only for a valid mode code), the flags as 0 or 1 and
-// "tipnum", in that order. A kUnwritable error, with nothing written, when the
-// store cannot be written.
+// Writes "mode" (only for a valid mode code), the flags as 0 or 1, "tipnum"
+// and "largeChars", in that order. A kUnwritable error, with nothing written,
+// when the store cannot be written.
 Status WriteSettings(CSettingsStore& store, const Settings& settings);
 Status WriteSettings(const Settings& settings);
 

@@ -328,6 +328,10 @@ void CVelmora::EditPreferences() {
         ShowStrokeHint();
     }
     GiveLargeStrokes();
+    // The style to the fonts on screen; the other types' take it when shown.
+    if (shownFontType_) {
+        fonts_[*shownFontType_]->SetLargeCharacters(settings_.largeCharacters);
+    }
     if (canvasChanged) {
         const Rect& bounds = GetBounds();
         OnSize(bounds.left, bounds.top, bounds.right, bounds.bottom);
@@ -504,7 +508,10 @@ void CVelmora::ShowView() {
         shownDeals_ = view.deals;
         canvas_->GetSurface().ClearStrokes();
         canvas_->GetSurface().SetHint(view.strokeHint);
-        status_->note.clear();
+        // A notice given before the card was dealt stays with it.
+        if (!noticePending_) {
+            status_->note.clear();
+        }
         // Each card in its own lesson's fonts (the lesson's without a card).
         if (drill_.HasLesson()) {
             ChooseFontsFor(view.card != nullptr ? drill_.CardType() : drill_.LessonType());
@@ -537,6 +544,7 @@ void CVelmora::ShowView() {
     status_->wrong = view.wrong;
     status_->total = view.total;
     status_->lessonName = QFile::decodeName(QByteArray::fromStdString(view.lessonName));
+    noticePending_ = false;
     status_->Repaint();
 
     if (answerNew && settings_.sayReading) {
@@ -556,6 +564,12 @@ void CVelmora::ShowCardRows(const CCard& card) {
 
 StrokeOrder CVelmora::CardStrokeOrder() const {
     return StrokeOrderFor(settings_.strokeOrder, drill_.CardType());
+}
+
+void CVelmora::ShowNotice(const QString& text) {
+    status_->note = text;
+    noticePending_ = true;
+    status_->Repaint();
 }
 
 void CVelmora::ShowButtonState(CCustomButton* button, const DrillButton& state) {
@@ -578,10 +592,19 @@ void CVelmora::ChooseFontsFor(LessonType type) {
     const CardRows rows{hanziDisplay_.get(), readingDisplay_.get(), meaningDisplay_.get()};
     std::unique_ptr<CFontChoice>& choice = fonts_[type];
     if (!choice) {
-        choice = std::make_unique<CFontChoice>([this](const QString& fileName) {
-            return LoadTouchableFont(fileName, Env().searchPath);
+        choice = std::make_unique<CFontChoice>(
+            [this](const QString& fileName) {
+                return LoadTouchableFont(fileName, Env().searchPath);
+            },
+            CFontChoice::Quit{}, services_.findOutlineFont);
+        // Types of one encoding share their families: each is named once.
+        choice->SetNotice([this](const QString& text) {
+            if (fontNotices_.insert(text).second) {
+                ShowNotice(text);
+            }
         });
     }
+    choice->SetLargeCharacters(settings_.largeCharacters);
     if (choice->FontType() == type) {
         HandOutFonts(choice->LargeFont(), choice->SmallFont(), rows);
     } else if (!choice->ChooseFonts(type, GetWindow(), rows)) {

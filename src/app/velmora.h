@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 
@@ -41,6 +42,7 @@
 #include "app/drilllayout.h"
 #include "app/settings.h"
 #include "common/environment.h"
+#include "fonts/outlinefontfinder.h"
 #include "lesson/speechcommand.h"
 #include "strokes/notifier.h"
 #include "study/studyrecorder.h"
@@ -84,6 +86,9 @@ struct VelmoraServices {
     // Tells the learner that progress could not be saved (the text names the
     // files). Default: a warning message box owned by `owner`.
     std::function<void(QWidget* owner, const QString& text)> showSaveFailure;
+    // Finds the outline fonts of the large characters by family. Default:
+    // FindOutlineFont (fontconfig).
+    OutlineFontLookup findOutlineFont;
     // False: lessons open without their fonts (the rows draw no characters),
     // so a look at the layout needs no font files and shows no font warning.
     bool loadFonts = true;
@@ -238,6 +243,9 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     void ShowStrokeHint();
     // Tells the learner once that the reading could not be played.
     void ReportSpeechFailure(const QString& what);
+    // A notice in the status line's note, for the card shown next (or the one
+    // on screen) until the next card is dealt.
+    void ShowNotice(const QString& text);
     void GiveFocus();
 
     QPointer<QMenuBar> menu_;
@@ -258,6 +266,8 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     // The fonts of each lesson type met, lent to the rows; the type shown.
     std::map<LessonType, std::unique_ptr<CFontChoice>> fonts_;
     std::optional<LessonType> shownFontType_;
+    // The notices of missing large-character families given so far.
+    std::set<QString> fontNotices_;
     // The study plan (none: nothing recorded).
     std::unique_ptr<CStudyRecorder> studyPlan_;
     std::unique_ptr<CClearableDrawArea> canvas_;
@@ -274,4 +284,7 @@ class CVelmora : public CBaseWindow, public IMouseListener {
     int shownDeals_ = 0;
     std::optional<QString> shownWelcome_;
     std::optional<std::u16string> shownMeaning_;
+    // A notice (ShowNotice) waits for the next repaint: it stays with the card
+    // then shown and goes, as every note does, with the next card dealt.
+    bool noticePending_ = false;
 };

@@ -15,14 +15,38 @@ struct Font {
     std::string_view lessonEncoding;  // of the lessons it draws ("BIG5", ..., EncodingNameFor)
     std::string_view roles;           // "large", "small" or "large small"
     int pixelSize;
+    // The outline families of its large glyphs in Kai and in Ming, in order
+    // of preference, separated by '|' (OutlineFamiliesFor splits them).
+    std::string_view kai;
+    std::string_view ming;
 };
 
 inline constexpr Font kFonts[] = {
 #define TALDORU_FONT_SOURCE(...)
-#define TALDORU_FONT(name, encoding, lessons, roles, size, ...) \
-    Font{name, encoding, lessons, roles, size},
+#define TALDORU_OUTLINE(...)
+#define TALDORU_FONT(name, encoding, lessons, roles, size, bitmap, outline, face, kai, ming) \
+    Font{name, encoding, lessons, roles, size, kai, ming},
 #include "common/fonts.def"
 #undef TALDORU_FONT
+#undef TALDORU_OUTLINE
+#undef TALDORU_FONT_SOURCE
+};
+
+// An outline font the large glyphs are drawn from, and the Debian package
+// that installs it.
+struct Outline {
+    std::string_view family;    // as fontconfig names it
+    std::string_view package;   // the Debian package
+    std::string_view relation;  // of Taldoru CHT's package to it: "depends" or "suggests"
+};
+
+inline constexpr Outline kOutlines[] = {
+#define TALDORU_FONT_SOURCE(...)
+#define TALDORU_FONT(...)
+#define TALDORU_OUTLINE(family, package, relation) Outline{family, package, relation},
+#include "common/fonts.def"
+#undef TALDORU_FONT
+#undef TALDORU_OUTLINE
 #undef TALDORU_FONT_SOURCE
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "common/diag.h"
 #include "common/fonttable.h"
 #include "display/comboeditdisplay.h"
 #include "display/combojpndisplay.h"
@@ -32,6 +33,19 @@ FontFiles FontFilesFor(LessonType lessonType) {
     return {file(fonttable::FontRole::kLarge), file(fonttable::FontRole::kSmall)};
 }
 
+bool GiveLargeGlyphs(CHBFTouchableFont& font, LessonType lessonType, LargeCharacters style,
+                     const OutlineFontLookup& lookup) {
+    Result<std::unique_ptr<CLargeGlyphs>> glyphs = CLargeGlyphs::Open(lessonType, style, lookup);
+    if (glyphs) {
+        font.SetLargeGlyphs(std::move(*glyphs));
+        return true;
+    }
+    OutputDiagnostic("GiveLargeGlyphs: " + glyphs.Message() + "\n");
+    font.SetLargeGlyphs(
+        std::make_unique<CLargeGlyphs>(std::vector<std::unique_ptr<COutlineFont>>(), lessonType));
+    return false;
+}
+
 CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
                                   CHBFTouchableFont* smallFont) {
     if (largeFont != nullptr && readingClientHeight > largeFont->GlyphHeight() + kRowMarginsY) {
@@ -59,8 +73,11 @@ void CFontChoice::Fonts::Destroy() {
     small.reset();
 }
 
-CFontChoice::CFontChoice(Loader loader, Quit quit)
-    : loader_(std::move(loader)), quit_(std::move(quit)), fontType_(LessonType::kNone) {
+CFontChoice::CFontChoice(Loader loader, Quit quit, OutlineFontLookup lookup)
+    : loader_(std::move(loader)),
+      quit_(std::move(quit)),
+      lookup_(std::move(lookup)),
+      fontType_(LessonType::kNone) {
     if (!loader_) {
         loader_ = [](const QString& fileName) { return LoadTouchableFont(fileName); };
     }
@@ -104,11 +121,33 @@ bool CFontChoice::ChooseFonts(LessonType lessonType, QWidget* owner, const HandO
     owned_ = std::move(loaded);
     largeFont_ = large;
     smallFont_ = small;
+    GiveLargeGlyphs();
     if (handOut) {
         handOut(largeFont_, smallFont_);
     }
     former.Destroy();
     return true;
+}
+
+void CFontChoice::SetLargeCharacters(LargeCharacters style) {
+    if (style != style_) {
+        style_ = style;
+        GiveLargeGlyphs();
+    }
+}
+
+void CFontChoice::GiveLargeGlyphs() {
+    for (CHBFTouchableFont* font : {largeFont_, smallFont_ != largeFont_ ? smallFont_ : nullptr}) {
+        if (font == nullptr || ::GiveLargeGlyphs(*font, fontType_, style_, lookup_)) {
+            continue;
+        }
+        // The family the program's package installs: the last one tried.
+        const std::vector<std::string> families = OutlineFamiliesFor(fontType_, style_);
+        if (!families.empty() && noticed_.insert(families.back()).second && notice_) {
+            notice_(LoadString(StringId::kLargeCharactersMissing)
+                        .arg(QString::fromStdString(families.back())));
+        }
+    }
 }
 
 bool CFontChoice::ChooseFonts(LessonType lessonType, QWidget* owner, const CardRows& rows) {

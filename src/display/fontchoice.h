@@ -11,13 +11,23 @@
 // destroyed only after the new ones are handed out, so no row ever holds a
 // destroyed font.
 //
+// Each font gets the outline faces of its large glyphs (fonts/largeglyphs.h)
+// in the style chosen ("Large characters": Kai or Ming). When none of a
+// style's families is installed, the fonts get large glyphs without faces
+// (their bitmaps are enlarged smoothly) and the notice is given once for that
+// family in the life of the choice.
+//
 // Ownership: the fonts belong to the CFontChoice; the rows borrow them. Make
 // it outlive the rows that draw with its fonts.
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
+#include "fonts/outlinefamilies.h"
+#include "fonts/outlinefontfinder.h"
 #include "lesson/lessontype.h"
 
 class CComboEditDisplay;
@@ -45,6 +55,14 @@ FontFiles FontFilesFor(LessonType lessonType);
 CHBFTouchableFont* ReadingFontFor(int readingClientHeight, CHBFTouchableFont* largeFont,
                                   CHBFTouchableFont* smallFont);
 
+// Gives `font` the large glyphs of lesson type `lessonType` in `style`
+// (CLargeGlyphs::Open through `lookup`, default fontconfig), as the font
+// choice gives them to the fonts it loads: when none of the style's families
+// is installed, large glyphs without faces (the bitmap enlarged smoothly), and
+// false.
+bool GiveLargeGlyphs(CHBFTouchableFont& font, LessonType lessonType, LargeCharacters style,
+                     const OutlineFontLookup& lookup = {});
+
 // The hanzi row gets the large font, the reading row the font ReadingFontFor
 // chooses by its client height, the meaning row's viewer the small font.
 void HandOutFonts(CHBFTouchableFont* largeFont, CHBFTouchableFont* smallFont, const CardRows& rows);
@@ -57,11 +75,14 @@ class CFontChoice {
     using Quit = std::function<void()>;
     // Gives the new fonts to the rows that draw with them.
     using HandOut = std::function<void(CHBFTouchableFont* largeFont, CHBFTouchableFont* smallFont)>;
+    // Shows the learner a short text (the status line).
+    using Notice = std::function<void(const QString& text)>;
 
     // Defaults: LoadTouchableFont along the program's search path; a quit with
     // exit code 0 posted to the event loop (it takes effect once the loop runs,
-    // also when the warning comes before the loop started).
-    explicit CFontChoice(Loader loader = {}, Quit quit = {});
+    // also when the warning comes before the loop started); outline families
+    // found through fontconfig (FindOutlineFont).
+    explicit CFontChoice(Loader loader = {}, Quit quit = {}, OutlineFontLookup lookup = {});
     // Destroys the large font, then the small one if it is another.
     ~CFontChoice();
     CFontChoice(const CFontChoice&) = delete;
@@ -74,6 +95,15 @@ class CFontChoice {
     bool ChooseFonts(LessonType lessonType, QWidget* owner, const HandOut& handOut);
     // The same, handing the fonts to the card rows (HandOutFonts).
     bool ChooseFonts(LessonType lessonType, QWidget* owner, const CardRows& rows);
+
+    // The style of the large glyphs; the fonts loaded take it at once. Kai
+    // until set.
+    void SetLargeCharacters(LargeCharacters style);
+    LargeCharacters GetLargeCharacters() const { return style_; }
+    // Where the notice of a missing family goes: "<family> is not installed:
+    // large characters are enlarged" (StringId::kLargeCharactersMissing).
+    // None until set.
+    void SetNotice(Notice notice) { notice_ = std::move(notice); }
 
     // The lesson type whose fonts are loaded; 3000 before the first.
     LessonType FontType() const { return fontType_; }
@@ -89,8 +119,15 @@ class CFontChoice {
         void Destroy();
     };
 
+    // Gives both fonts the large glyphs of the loaded type in the style.
+    void GiveLargeGlyphs();
+
     Loader loader_;
     Quit quit_;
+    OutlineFontLookup lookup_;
+    Notice notice_;
+    LargeCharacters style_ = LargeCharacters::kKai;
+    std::set<std::string> noticed_;  // the families named by a notice
     LessonType fontType_;
     Fonts owned_;
     CHBFTouchableFont* largeFont_ = nullptr;

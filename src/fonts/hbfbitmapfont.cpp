@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 
-#include "fonts/companionfonts.h"
 #include "lesson/card.h"
 #include "platform/colors.h"
 
@@ -133,11 +132,13 @@ void CHBFBitmapFont::DrawChar(CDeviceContext& dc, int x, int y, int width, int h
         dc.SetBkMode(formerMode);
         return;
     }
-    const qreal deviceHeight = height * dc.DeviceScale();
-    if (CHBFBitmapFont* companion = CompanionFor(deviceHeight)) {
-        if (companion->LoadGlyphImage(cell)) {
-            dc.StretchBlt(x, y, width, height, companion->glyphImage_, rasterOperation_,
-                          deviceHeight < companion->glyphHeight_);
+    const bool large = height * dc.DeviceScale() >= kLargeGlyphThreshold * glyphHeight_;
+    if (large && largeGlyphs_) {
+        if (const QImage* glyph = largeGlyphs_->Glyph(cell, dc.DeviceSize(x, y, width, height))) {
+            dc.DrawDeviceImage(x, y, width, height, *glyph,
+                               rasterOperation_ == SRCAND
+                                   ? std::nullopt
+                                   : std::optional<COLORREF>(GetSysColor(COLOR_WINDOW)));
             return;
         }
     }
@@ -145,7 +146,7 @@ void CHBFBitmapFont::DrawChar(CDeviceContext& dc, int x, int y, int width, int h
         return;
     }
     CopyGlyphToImage();
-    dc.StretchBlt(x, y, width, height, glyphImage_, rasterOperation_);
+    dc.StretchBlt(x, y, width, height, glyphImage_, rasterOperation_, large && largeGlyphs_);
 }
 
 void CHBFBitmapFont::CopyGlyphToImage() {
@@ -156,51 +157,8 @@ void CHBFBitmapFont::CopyGlyphToImage() {
     }
 }
 
-bool CHBFBitmapFont::LoadGlyphImage(JpnChar cell) {
-    if (!font_ || ReadGlyphBitmap(*font_, cell.Code(), glyphBuffer_.data()) == nullptr) {
-        return false;
-    }
-    CopyGlyphToImage();
-    return true;
-}
-
-CHBFBitmapFont* CHBFBitmapFont::CompanionFor(qreal deviceHeight) {
-    if (companions_.empty() || deviceHeight < companionfonts::kThreshold * glyphHeight_) {
-        return nullptr;
-    }
-    for (const std::unique_ptr<CHBFBitmapFont>& companion : companions_) {
-        if (companion->glyphHeight_ >= deviceHeight) {
-            return companion.get();
-        }
-    }
-    return companions_.back().get();
-}
-
-bool CHBFBitmapFont::AddCompanion(std::unique_ptr<CHBFBitmapFont> companion) {
-    if (!open_ || !companion || !companion->IsOpen() ||
-        companion->glyphHeight_ % glyphHeight_ != 0) {
-        return false;
-    }
-    const int factor = companion->glyphHeight_ / glyphHeight_;
-    if (factor < 2 || companion->glyphWidth_ != factor * glyphWidth_) {
-        return false;
-    }
-    const auto place = std::find_if(companions_.begin(), companions_.end(), [&](const auto& other) {
-        return other->glyphHeight_ >= companion->glyphHeight_;
-    });
-    if (place != companions_.end() && (*place)->glyphHeight_ == companion->glyphHeight_) {
-        return false;
-    }
-    companions_.insert(place, std::move(companion));
-    return true;
-}
-
-std::vector<int> CHBFBitmapFont::CompanionHeights() const {
-    std::vector<int> heights;
-    for (const std::unique_ptr<CHBFBitmapFont>& companion : companions_) {
-        heights.push_back(companion->glyphHeight_);
-    }
-    return heights;
+void CHBFBitmapFont::SetLargeGlyphs(std::unique_ptr<CLargeGlyphs> largeGlyphs) {
+    largeGlyphs_ = std::move(largeGlyphs);
 }
 
 void CHBFBitmapFont::DrawCharNatural(CDeviceContext& dc, int x, int y, JpnChar cell) {

@@ -7,13 +7,16 @@
 // COLOR_WINDOW, fixed at construction: SetColors does not recolour glyphs.
 // A glyph that cannot be read is drawn as the outline of an empty glyph box.
 //
-// A font may own companions (fonts/companionfonts.h): the same glyphs at a
-// whole multiple of its size. A two-byte cell whose height on the device
-// (its drawn height times CDeviceContext::DeviceScale) is at least 1.5 times
-// the glyph height is drawn from the smallest companion at least that high
-// (else the largest) into the same rectangle, blended down when the companion
-// is the larger; the font's own bitmap serves when the companion cannot read
-// the glyph. Every size, layout and hit box stays that of this font.
+// A font may own large glyphs (fonts/largeglyphs.h): outline faces of the
+// same characters. A two-byte cell whose height on the device (its drawn
+// height times CDeviceContext::DeviceScale) is at least kLargeGlyphThreshold
+// times the glyph height is rendered from them at exactly its size in device
+// pixels, antialiased, into the same rectangle; when they lack the character
+// (or have no face at all: the fonts are not installed), the font's own
+// bitmap is enlarged smoothly instead. A font without large glyphs, and every
+// glyph below the threshold, draws the bitmap as it is (each device pixel the
+// nearest bitmap pixel), pixel for pixel at scale 1 on a device of ratio 1.
+// Every size, layout and hit box stays that of this font.
 
 #include <QImage>
 #include <QString>
@@ -23,6 +26,11 @@
 
 #include "fonts/bitmapfont.h"
 #include "fonts/hbfreader.h"
+#include "fonts/largeglyphs.h"
+
+// A glyph at least this many times its font's size on the device is drawn
+// from the large glyphs.
+inline constexpr double kLargeGlyphThreshold = 1.5;
 
 class CHBFBitmapFont : public CBitmapFont {
   public:
@@ -50,13 +58,9 @@ class CHBFBitmapFont : public CBitmapFont {
     void DrawCharsNaturalAt(CDeviceContext& dc, int x, int y, const JpnCharList& cells,
                             int alignment, int leftOffset) override;
 
-    // Takes `companion` when it is open and its glyphs are this font's scaled
-    // by the same whole factor of 2 or more (one companion per factor); false,
-    // destroying it, otherwise. Companions are owned and live as long as this
-    // font; they draw with this font's raster operation.
-    bool AddCompanion(std::unique_ptr<CHBFBitmapFont> companion);
-    // The glyph heights of the companions, smallest first.
-    std::vector<int> CompanionHeights() const;
+    // Gives the font its large glyphs (null: none); owned.
+    void SetLargeGlyphs(std::unique_ptr<CLargeGlyphs> largeGlyphs);
+    CLargeGlyphs* LargeGlyphs() const { return largeGlyphs_.get(); }
 
   private:
     // A row laid out by LayOutRow (fonts/rowlayout.h), for DrawCharsFitted and
@@ -69,19 +73,13 @@ class CHBFBitmapFont : public CBitmapFont {
     void DrawTextRow(CDeviceContext& dc, int x, int y, int width, int height,
                      const JpnCharList& cells, int alignment);
     void FillMissingGlyph();
-    // The companion to draw a glyph `deviceHeight` device pixels high from;
-    // null when this font's own bitmap is to be drawn.
-    CHBFBitmapFont* CompanionFor(qreal deviceHeight);
-    // Reads the glyph of `cell` into the glyph image; false when it cannot
-    // be read.
-    bool LoadGlyphImage(JpnChar cell);
     // The glyph buffer into the glyph image.
     void CopyGlyphToImage();
 
     int glyphWidth_ = 0;
     int glyphHeight_ = 0;
     std::unique_ptr<HbfFontDef> font_;
-    std::vector<std::uint8_t> glyphBuffer_;                    // HbfGlyphBytes(*font_) bytes
-    QImage glyphImage_;                                        // 1 bit per pixel, colour 0 = ink
-    std::vector<std::unique_ptr<CHBFBitmapFont>> companions_;  // by glyph height
+    std::vector<std::uint8_t> glyphBuffer_;  // HbfGlyphBytes(*font_) bytes
+    QImage glyphImage_;                      // 1 bit per pixel, colour 0 = ink
+    std::unique_ptr<CLargeGlyphs> largeGlyphs_;
 };

@@ -16,7 +16,7 @@ class CHBFTouchableFont : public CHBFBitmapFont {
 
 // The first font named `fileName` that opens in a directory of the search path,
 // set to draw with SRCAND (glyphs darken the target and leave it unchanged
-// elsewhere), with the companions (fonts/companionfonts.h) found beside it in
-// that directory; null when none opens.
+// elsewhere), without large glyphs (the font choice gives them); null when
+// none opens.
 std::unique_ptr<CHBFTouchableFont> LoadTouchableFont(
     const QString& fileName, const SearchPath& path = ProcessEnvironment().searchPath);

@@ -2,6 +2,7 @@
 // Lesson cells as Unicode text, for the clipboard and the command-line tool.
 // Cells stay in the lesson's own encoding everywhere else.
 
+#include <optional>
 #include <string>
 
 #include "lesson/jpnchar.h"
@@ -23,3 +24,13 @@ std::string CellsToUtf8(const JpnCharList& cells, LessonType type, CEncodingConv
 
 // The converter CellsToUtf8 needs for lesson type `type`.
 CEncodingConverter MakeCellConverter(LessonType type);
+
+// The Unicode character of one two-byte cell of lesson type `type` (the same
+// rules as CellsToUtf8), through a converter from EncodingNameFor(type) to
+// kUtf32 (MakeCodePointConverter); nullopt for a one-byte cell or a cell that
+// does not decode.
+std::optional<char32_t> CellToCodePoint(const JpnChar& cell, LessonType type,
+                                        CEncodingConverter& toUtf32);
+
+// The converter CellToCodePoint needs for lesson type `type`.
+CEncodingConverter MakeCodePointConverter(LessonType type);

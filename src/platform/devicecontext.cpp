@@ -202,6 +202,33 @@ qreal CDeviceContext::DeviceScale() const {
     return scale > 0 ? scale : 1;
 }
 
+QSize CDeviceContext::DeviceSize(int x, int y, int width, int height) const {
+    const qreal scale = DeviceScale();
+    return QSize(qRound((x + width) * scale) - qRound(x * scale),
+                 qRound((y + height) * scale) - qRound(y * scale));
+}
+
+void CDeviceContext::DrawDeviceImage(int x, int y, int width, int height, const QImage& image,
+                                     std::optional<COLORREF> background) {
+    if (width <= 0 || height <= 0 || image.isNull()) {
+        return;
+    }
+    if (background) {
+        painter_.fillRect(QRect(x, y, width, height), ToQColor(*background));
+    }
+    // The image's pixels over as many device pixels: the painter's transform
+    // times this scale is the identity, so nothing is resampled.
+    const qreal scale = DeviceScale();
+    const QPainter::CompositionMode former = painter_.compositionMode();
+    const bool formerSmooth = painter_.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_.drawImage(QRectF(x, y, image.width() / scale, image.height() / scale), image,
+                       QRectF(image.rect()));
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, formerSmooth);
+    painter_.setCompositionMode(former);
+}
+
 void CDeviceContext::DrawImage(int x, int y, const QImage& image) {
     if (image.isNull()) {
         return;

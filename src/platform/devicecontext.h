@@ -117,6 +117,16 @@ class CDeviceContext {
     // of the target (2 on most laptop screens) times the painter's own scale.
     qreal DeviceScale() const;
 
+    // The size in device pixels of the logical rectangle (x, y, width,
+    // height): its edges times DeviceScale, rounded to whole pixels.
+    QSize DeviceSize(int x, int y, int width, int height) const;
+
+    // Draws `image`, which holds device pixels (DeviceSize of the rectangle),
+    // one to one into the logical rectangle (x, y, width, height), over the
+    // target by its alpha; first filled with `background` when one is given.
+    void DrawDeviceImage(int x, int y, int width, int height, const QImage& image,
+                         std::optional<COLORREF> background = std::nullopt);
+
     // Draws `image` unscaled with its top left at (x, y), over the target by
     // the image's alpha (transparent pixels leave the target as it was), as
     // AlphaBlend does with a per-pixel alpha.

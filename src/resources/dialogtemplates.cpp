@@ -19,16 +19,20 @@ constexpr std::array kPreferencesControls = {
     ControlTemplate{IDC_FEEDBACK, K::kCheckBox, u"Feedback", 79, 43, 60, 11},
     ControlTemplate{IDC_SHOW_CANVAS, K::kCheckBox, u"Show Canvas", 79, 53, 60, 11},
     ControlTemplate{IDC_SHOW_TIPS, K::kCheckBox, u"Show Tips", 79, 64, 49, 10},
-    // In the free corner under "View".
-    ControlTemplate{IDC_STROKE_ORDER_LABEL, K::kLabel, u"Stroke order", 8, 55, 60, 8},
-    ControlTemplate{IDC_STROKE_ORDER, K::kDropDownList, u"", 8, 64, 68, 48},
-    ControlTemplate{IDC_SAY_READING, K::kCheckBox, u"Say the reading when the answer shows", 8, 82,
+    // Below the View column: the style of the large characters.
+    ControlTemplate{IDC_LARGE_CHARACTERS_LABEL, K::kLabel, u"Large characters", 8, 55, 60, 8},
+    ControlTemplate{IDC_LARGE_CHARACTERS, K::kDropDownList, u"", 22, 63, 41, 30},
+    // Under both columns: the stroke order, then hearing the reading and the
+    // hint after misses.
+    ControlTemplate{IDC_STROKE_ORDER_LABEL, K::kLabel, u"Stroke order", 8, 80, 60, 8},
+    ControlTemplate{IDC_STROKE_ORDER, K::kDropDownList, u"", 70, 78, 80, 48},
+    ControlTemplate{IDC_SAY_READING, K::kCheckBox, u"Say the reading when the answer shows", 8, 94,
                     143, 11},
-    ControlTemplate{IDC_HINT_LABEL, K::kLabel, u"Show a hint after", 8, 97, 62, 10},
-    ControlTemplate{IDC_HINT_AFTER, K::kNumber, u"", 70, 95, 26, 12, kMostHintAfter},
-    ControlTemplate{IDC_HINT_UNIT, K::kLabel, u"wrong strokes", 99, 97, 50, 10},
-    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 32, 112, 42, 14},
-    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 82, 112, 42, 14},
+    ControlTemplate{IDC_HINT_LABEL, K::kLabel, u"Show a hint after", 8, 111, 62, 10},
+    ControlTemplate{IDC_HINT_AFTER, K::kNumber, u"", 70, 109, 26, 12, kMostHintAfter},
+    ControlTemplate{IDC_HINT_UNIT, K::kLabel, u"wrong strokes", 99, 111, 50, 10},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 32, 126, 42, 14},
+    ControlTemplate{IDCANCEL, K::kButton, u"Cancel", 82, 126, 42, 14},
     // The study plan, to the right of the controls above.
     ControlTemplate{IDC_STUDY_LABEL, K::kLabel, u"Study Plan", 160, 3, 80, 8},
     ControlTemplate{IDC_STATIC, K::kLabel, u"Desired Retention", 168, 15, 84, 8},
@@ -55,18 +59,20 @@ constexpr std::array kTipsControls = {
 constexpr std::array kAboutControls = {
     ControlTemplate{IDC_ABOUT_ICON, K::kIcon, u"", 11, 17, 0, 0, kAboutIconResource},
     ControlTemplate{IDC_STATIC, K::kLabel, u"Taldoru v6.0.38932.1", 35, 14, 81, 8},
+    ControlTemplate{IDC_ABOUT_LICENCE, K::kLabel, u"Free software under", 35, 28, 90, 8},
+    ControlTemplate{IDC_ABOUT_LICENCE_2, K::kLabel, u"the GNU GPL 3 or later", 35, 37, 90, 8},
     // The attribution the Taiwan stroke data's sources ask for (NOTICE has
-    // them all); the box is 20 units higher for it and OK 20 units lower.
+    // them all).
     ControlTemplate{IDC_ABOUT_DATA, K::kLabel,
                     u"Taiwan stroke order: animCJK (Arphic Public License); CNS 11643 open "
                     u"data, National Development Council, Taiwan (OGDL-TW 1.0).",
-                    8, 36, 114, 40},
-    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 39, 80, 42, 14},
+                    8, 50, 114, 40},
+    ControlTemplate{IDOK, K::kDefaultButton, u"OK", 39, 94, 42, 14},
 };
 
 constexpr std::array kTemplates = {
-    DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 100, false, kAboutControls},
-    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 302, 130, true, kPreferencesControls},
+    DialogTemplate{IDD_ABOUT, u"About Taldoru", 130, 114, false, kAboutControls},
+    DialogTemplate{IDD_PREFERENCES, u"Taldoru Preferences", 302, 144, true, kPreferencesControls},
     DialogTemplate{IDD_TIPS, u"Taldoru Tips", 247, 158, true, kTipsControls},
 };
 

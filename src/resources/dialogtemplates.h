@@ -63,6 +63,8 @@ constexpr int IDC_HINT_AFTER = 1051;
 constexpr int IDC_HINT_UNIT = 1052;
 // The largest number of wrong strokes the hint's setting takes (and reads).
 constexpr int kMostHintAfter = 9;
+constexpr int IDC_LARGE_CHARACTERS_LABEL = 1053;
+constexpr int IDC_LARGE_CHARACTERS = 1054;  // "Kai", "Ming" (kLargeCharactersNameStrings)
 // The study plan's part of Preferences.
 constexpr int IDC_STUDY_LABEL = 1060;
 constexpr int IDC_RETENTION = 1061;
@@ -83,6 +85,9 @@ constexpr int IDC_NEXT_TIP = 1042;
 // About (109).
 constexpr int IDC_ABOUT_ICON = IDC_STATIC;
 constexpr int IDC_ABOUT_DATA = 1069;  // the data sources' attribution
+// The licence, in two lines.
+constexpr int IDC_ABOUT_LICENCE = 1052;
+constexpr int IDC_ABOUT_LICENCE_2 = 1053;
 constexpr int kAboutIconResource = 1038;
 
 // The template of dialog `id`; null for an id without one.

@@ -125,9 +125,15 @@ enum class StringId : unsigned {
     kPngFilter = 40239,
     kWeightsInvalid = 40240,  // %1 what is wrong
 
+    // The styles of the large characters, shown in Preferences and stored in
+    // the settings, in the order of LargeCharacters.
+    kKaiStyleName = 40241,
+    kMingStyleName = 40242,
+    kLargeCharactersMissing = 40243,  // %1 the family not installed
+
     // The choices of Preferences' "Stroke order", in StrokeOrderSetting's order.
-    kStrokeOrderByLessonType = 40241,
-    kStrokeOrderTaiwan = 40242,
-    kStrokeOrderMainland = 40243,
-    kStrokeOrderTip = 40244,  // the list's tool tip
+    kStrokeOrderByLessonType = 40244,
+    kStrokeOrderTaiwan = 40245,
+    kStrokeOrderMainland = 40246,
+    kStrokeOrderTip = 40247,  // the list's tool tip
 };

@@ -1,8 +1,8 @@
 #include "window/statusarea.h"
 
-#include <algorithm>
-
+#include <QFontMetrics>
 #include <QRegion>
+#include <algorithm>
 
 #include "platform/colors.h"
 #include "platform/devicecontext.h"
@@ -45,8 +45,14 @@ void CStatusArea::OnPaint(CDeviceContext& dc) {
     Rect scoreRect{unitX_, textTop, width, textBottom};
     dc.DrawTextW(ScoreText(), scoreRect, DT_LEFT | DT_TOP);
     Rect nameRect{0, textTop, width - unitX_, textBottom};
-    // A note takes the name's place while it is not empty.
-    const QString& rightText = note.isEmpty() ? lessonName : note;
+    // A note takes the name's place while it is not empty, cut short where it
+    // would run into the score.
+    QString rightText = lessonName;
+    if (!note.isEmpty()) {
+        const QFontMetrics metrics(dc.GetFont());
+        const int room = width - 3 * unitX_ - metrics.horizontalAdvance(ScoreText());
+        rightText = metrics.elidedText(note, Qt::ElideRight, std::max(room, 0));
+    }
     dc.DrawTextW(rightText, nameRect, DT_RIGHT);
     if (!studyText.isEmpty()) {
         // Centred in the room the score and the right text leave, or not at all.

@@ -4,7 +4,9 @@
 // M", or what the answers would schedule) centred between them where it fits,
 // inside a sunken frame on the button face colour.
 //
-// The drill controller writes the fields directly and then calls Repaint.
+// The drill controller writes the fields directly and then calls Repaint. A
+// notice, while there is one, stands in the lesson name's place, cut short
+// with "..." where it would run into the score.
 
 #include <QString>
 

@@ -26,6 +26,7 @@ TEST(Settings, DefaultsAreThoseOfAFreshStart) {
     EXPECT_TRUE(s.showTips);
     EXPECT_EQ(s.tipNumber, 0u);
     EXPECT_EQ(s.strokeOrder, StrokeOrderSetting::kByLessonType);
+    EXPECT_EQ(s.largeCharacters, LargeCharacters::kKai);  // handwriting
 }
 
 TEST(Settings, FlagsAreStoredUnderTheirNamesInOrder) {

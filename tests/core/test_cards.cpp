@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "common/encodingconverter.h"
 #include "lesson/lesson.h"
 #include "lesson/lessontext.h"
 #include "lesson/lessontype.h"
@@ -242,6 +244,29 @@ TEST(LessonText, DecodesCellsByTheLessonEncoding) {
     JpnCharList kr;
     kr.Add(JpnChar::Double(0xc7, 0xd1));
     EXPECT_EQ(CellsToUtf8(kr, LessonType::kEucKr), "한");
+}
+
+TEST(LessonText, DecodesOneCellToItsCodePoint) {
+    struct Case {
+        LessonType type;
+        JpnChar cell;
+        std::optional<char32_t> expected;
+    };
+    const Case cases[] = {
+        {LessonType::kBig5, JpnChar::Double(0xa4, 0x40), U'一'},
+        {LessonType::kBig5, JpnChar::Double(0xb0, 0xea), U'國'},
+        {LessonType::kGb, JpnChar::Double(0xd6, 0xd0), U'中'},
+        {LessonType::kGb, JpnChar::Double(0xa1, 0x40), std::nullopt},  // not GB2312
+        {LessonType::kEucKr, JpnChar::Double(0xc7, 0xd1), U'한'},
+        {LessonType::kJis, JpnChar::Double(0x30, 0x21), U'亜'},  // 7-bit JIS
+        {LessonType::kEuc, JpnChar::Double(0xb0, 0xa1), U'亜'},
+        {LessonType::kBig5, JpnChar::Single('a'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CEncodingConverter converter = MakeCodePointConverter(c.type);
+        EXPECT_EQ(CellToCodePoint(c.cell, c.type, converter), c.expected)
+            << c.type << " " << std::hex << c.cell.Code();
+    }
 }
 
 TEST(SampleLesson, BeginnerBig5LessonReadsToTheEnd) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "display/flaggedjpndisplay.h"
+#include "display/fontchoice.h"
 #include "gui/animationfixture.h"
 #include "gui/guitestsupport.h"
 #include "lesson/lesson.h"
@@ -320,6 +321,7 @@ class CGeneratedHanziRow {
         if (font == nullptr) {
             return;
         }
+        GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
         owner.show();
         MoveWindow(&owner, 100, 50, 380, 240, false);
         if (!guitest::ProcessEventsUntil([&] { return owner.windowHandle()->isExposed(); })) {

@@ -11,9 +11,11 @@
 #include "common/codepage.h"
 #include "display/comboeditdisplay.h"
 #include "display/euctextdlg.h"
+#include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
 #include "gui/fulltextgrab.h"
 #include "gui/guitestsupport.h"
+#include "lesson/lessontype.h"
 #include "platform/devicecontext.h"
 #include "platform/metrics.h"
 #include "platform/screendevicecontext.h"
@@ -177,6 +179,7 @@ TEST(ComboEditPicture, ALongMeaningInItsRowAndInTheViewer) {
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
     }
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
     font->SetBackgroundMode(TRANSPARENT);
     QWidget top;
     top.resize(360, 40);

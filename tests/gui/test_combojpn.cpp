@@ -283,6 +283,7 @@ TEST(ComboJpnPicture, ALongHanziRowAndTheViewerOnIt) {
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
     }
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
     font->SetBackgroundMode(TRANSPARENT);
     CEncodingConverter toBig5("UTF-8", "BIG5");
     const std::optional<std::string> bytes = toBig5.Convert(
@@ -349,6 +350,7 @@ TEST(ComboJpnSnapshot, ALongZhuyinReadingAndTheViewerOnIt) {
     if (!font) {
         GTEST_SKIP() << "the generated fonts are not built";
     }
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
     font->SetBackgroundMode(TRANSPARENT);
     CEncodingConverter fromUtf32(kUtf32, "BIG5");
     const ZhuyinReading zhuyin = PinyinToZhuyin(U"zhao1/zhao2/zhe5/zhuo2/zhu4");

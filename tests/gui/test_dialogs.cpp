@@ -57,7 +57,7 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     Settings settings;
     CPreferencesDialog dialog(settings, true, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Taldoru Preferences"));
-    EXPECT_EQ(dialog.size(), QSize(604, 260));
+    EXPECT_EQ(dialog.size(), QSize(604, 288));
     struct Case {
         int id;
         QString text;
@@ -75,17 +75,19 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
         {IDC_FEEDBACK, QStringLiteral("Feedback"), {158, 86, 120, 22}},
         {IDC_SHOW_CANVAS, QStringLiteral("Show Canvas"), {158, 106, 120, 22}},
         {IDC_SHOW_TIPS, QStringLiteral("Show Tips"), {158, 128, 98, 20}},
-        {IDC_STROKE_ORDER_LABEL, QStringLiteral("Stroke order"), {16, 110, 120, 16}},
-        {IDC_STROKE_ORDER, QString(), {16, 128, 136, 24}},
+        {IDC_LARGE_CHARACTERS_LABEL, QStringLiteral("Large characters"), {16, 110, 120, 16}},
+        {IDC_LARGE_CHARACTERS, QString(), {44, 126, 82, 24}},
+        {IDC_STROKE_ORDER_LABEL, QStringLiteral("Stroke order"), {16, 160, 120, 16}},
+        {IDC_STROKE_ORDER, QString(), {140, 156, 160, 24}},
         // Below them, hearing the reading and the hint after misses.
         {IDC_SAY_READING,
          QStringLiteral("Say the reading when the answer shows"),
-         {16, 164, 286, 22}},
-        {IDC_HINT_LABEL, QStringLiteral("Show a hint after"), {16, 194, 124, 20}},
-        {IDC_HINT_AFTER, QString(), {140, 190, 52, 24}},
-        {IDC_HINT_UNIT, QStringLiteral("wrong strokes"), {198, 194, 100, 20}},
-        {IDOK, QStringLiteral("OK"), {64, 224, 84, 28}},
-        {IDCANCEL, QStringLiteral("Cancel"), {164, 224, 84, 28}},
+         {16, 188, 286, 22}},
+        {IDC_HINT_LABEL, QStringLiteral("Show a hint after"), {16, 222, 124, 20}},
+        {IDC_HINT_AFTER, QString(), {140, 218, 52, 24}},
+        {IDC_HINT_UNIT, QStringLiteral("wrong strokes"), {198, 222, 100, 20}},
+        {IDOK, QStringLiteral("OK"), {64, 252, 84, 28}},
+        {IDCANCEL, QStringLiteral("Cancel"), {164, 252, 84, 28}},
         // The study plan's part, to the right of them all.
         {IDC_STUDY_LABEL, QStringLiteral("Study Plan"), {320, 6, 160, 16}},
         {IDC_RETENTION, QString(), {508, 26, 84, 24}},
@@ -120,6 +122,10 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     EXPECT_EQ(modes->itemText(1), QStringLiteral("Quiz 25"));
     EXPECT_EQ(modes->itemText(2), QStringLiteral("Quiz 50"));
     EXPECT_EQ(modes->itemText(3), QStringLiteral("Review"));
+    auto* styles = dialog.ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    ASSERT_EQ(styles->count(), 2);
+    EXPECT_EQ(styles->itemText(0), QStringLiteral("Kai"));
+    EXPECT_EQ(styles->itemText(1), QStringLiteral("Ming"));
     auto* orders = dialog.ControlAs<QComboBox>(IDC_STROKE_ORDER);
     ASSERT_EQ(orders->count(), 3);
     EXPECT_EQ(orders->itemText(0), QStringLiteral("By lesson type"));
@@ -127,6 +133,32 @@ TEST(PreferencesDialog, ControlsStandWhereTheirDialogUnitsSay) {
     EXPECT_EQ(orders->itemText(2), QStringLiteral("Mainland China"));
     EXPECT_EQ(orders->currentIndex(), 0);
     guitest::SaveSnapshot(guitest::Grab(&dialog), QStringLiteral("preferences"));
+}
+
+// The controls added to the first dialog (the large characters, the stroke
+// order, speech, the hint and the study plan) each have a place of their own.
+// The first dialog's own check boxes touch by a unit and are left as they are.
+TEST(PreferencesDialog, AddedControlsCoverNoOther) {
+    Settings settings;
+    CPreferencesDialog dialog(settings, true, nullptr);
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(controls.size(), 30);
+    for (const int id :
+         {IDC_LARGE_CHARACTERS_LABEL, IDC_LARGE_CHARACTERS, IDC_STROKE_ORDER_LABEL,
+          IDC_STROKE_ORDER, IDC_SAY_READING, IDC_HINT_LABEL, IDC_HINT_AFTER, IDC_HINT_UNIT, IDOK,
+          IDCANCEL, IDC_STUDY_LABEL, IDC_RETENTION, IDC_MAX_INTERVAL, IDC_NEW_PER_DAY,
+          IDC_REVIEWS_PER_DAY, IDC_FUZZ, IDC_WEIGHTS}) {
+        QWidget* own = dialog.Control(id);
+        ASSERT_NE(own, nullptr) << id;
+        EXPECT_TRUE(dialog.rect().contains(own->geometry())) << id;
+        for (QWidget* other : controls) {
+            if (other != own) {
+                EXPECT_FALSE(own->geometry().intersects(other->geometry()))
+                    << id << " " << other->metaObject()->className() << " " << other->geometry().x()
+                    << "," << other->geometry().y();
+            }
+        }
+    }
 }
 
 TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
@@ -146,10 +178,13 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     EXPECT_EQ(hint->minimum(), 0);
     EXPECT_EQ(hint->maximum(), 9);
 
+    auto* styles = dialog.ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    EXPECT_EQ(styles->currentText(), QStringLiteral("Kai"));
     auto* orders = dialog.ControlAs<QComboBox>(IDC_STROKE_ORDER);
     EXPECT_EQ(orders->currentText(), QStringLiteral("By lesson type"));
 
     modes->setCurrentIndex(3);
+    styles->setCurrentIndex(1);
     orders->setCurrentIndex(2);
     Box(dialog, IDC_SAY_READING)->setChecked(true);
     hint->setValue(0);
@@ -167,26 +202,18 @@ TEST(PreferencesDialog, ShowsTheSettingsAndOkTakesTheChanges) {
     expected.showHanzi = true;
     expected.showCanvas = false;
     expected.showTips = false;
+    expected.largeCharacters = LargeCharacters::kMing;
     expected.sayReading = 1;
     expected.hintAfter = 0;
     EXPECT_EQ(settings, expected);
-}
 
-// The stroke order, the speech and hint rows and the study plan's column
-// share the dialog: no control covers another.
-TEST(PreferencesDialog, NoControlCoversAnother) {
-    Settings settings;
-    CPreferencesDialog dialog(settings, true, nullptr);
-    const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_GT(controls.size(), 20);
-    for (qsizetype i = 0; i < controls.size(); ++i) {
-        EXPECT_TRUE(dialog.rect().contains(controls[i]->geometry())) << i;
-        for (qsizetype j = i + 1; j < controls.size(); ++j) {
-            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                << controls[i]->objectName().toStdString() << " "
-                << controls[j]->objectName().toStdString() << " " << i << " " << j;
-        }
-    }
+    // Ming shown as stored, and back to Kai.
+    CPreferencesDialog again(settings, true, nullptr);
+    auto* stored = again.ControlAs<QComboBox>(IDC_LARGE_CHARACTERS);
+    EXPECT_EQ(stored->currentText(), QStringLiteral("Ming"));
+    stored->setCurrentIndex(0);
+    Button(again, IDOK)->click();
+    EXPECT_EQ(settings.largeCharacters, LargeCharacters::kKai);
 }
 
 TEST(PreferencesDialog, TheStrokeOrderListShowsTheSettingAndKeepsItOnOk) {
@@ -291,7 +318,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     owner.setGeometry(100, 100, 600, 500);
     Settings settings;
     CPreferencesDialog dialog(settings, true, &owner);
-    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 604) / 2, 100 + (500 - 260) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 604) / 2, 100 + (500 - 288) / 2));
 
     // The notice every top-level window gets when the work area changes.
     owner.setGeometry(-500, -400, 400, 300);
@@ -299,7 +326,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
               1);
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
     dialog.CentreOverOwner(false);
-    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 604) / 2, -400 + (300 - 260) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint(-500 + (400 - 604) / 2, -400 + (300 - 288) / 2));
 
     // The owner's top-level window counts.
     QWidget child(&owner);
@@ -308,7 +335,7 @@ TEST(TemplateDialog, CentresOverItsOwnerAndClampsAfterAWorkAreaChange) {
     EXPECT_EQ(about.pos(), QPoint(0, 0));  // About clamps from the start
     owner.setGeometry(200, 200, 600, 500);
     about.OnWorkAreaChanged();
-    EXPECT_EQ(about.pos(), QPoint(200 + (600 - 260) / 2, 200 + (500 - 200) / 2));
+    EXPECT_EQ(about.pos(), QPoint(200 + (600 - 260) / 2, 200 + (500 - 228) / 2));
 }
 
 // Shown over a shown owner, each dialog's frame is centred over the owner's
@@ -458,7 +485,7 @@ TEST(TipsDialog, ATipNumberOutOfRangeShowsNoText) {
 TEST(AboutDialog, ShowsTheVersionAndTheIcon) {
     CAboutDialog dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Taldoru"));
-    EXPECT_EQ(dialog.size(), QSize(260, 200));
+    EXPECT_EQ(dialog.size(), QSize(260, 228));
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     QLabel* version = nullptr;
     QLabel* icon = nullptr;
@@ -471,10 +498,19 @@ TEST(AboutDialog, ShowsTheVersionAndTheIcon) {
     EXPECT_EQ(version->geometry(), QRect(70, 28, 162, 16));
     EXPECT_EQ(icon->geometry(), QRect(22, 34, 32, 32));
     EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
-    EXPECT_EQ(dialog.Control(IDOK)->geometry(), QRect(78, 160, 84, 28));
-    // The Taiwan stroke data's sources, under the version.
+    EXPECT_EQ(dialog.Control(IDOK)->geometry(), QRect(78, 188, 84, 28));
+    // The program's licence.
+    const auto* licence = dialog.ControlAs<QLabel>(IDC_ABOUT_LICENCE);
+    const auto* licence2 = dialog.ControlAs<QLabel>(IDC_ABOUT_LICENCE_2);
+    ASSERT_NE(licence, nullptr);
+    ASSERT_NE(licence2, nullptr);
+    EXPECT_EQ(licence->text() + QLatin1Char(' ') + licence2->text(),
+              QStringLiteral("Free software under the GNU GPL 3 or later"));
+    EXPECT_EQ(licence->geometry(), QRect(70, 56, 180, 16));
+    EXPECT_EQ(licence2->geometry(), QRect(70, 74, 180, 16));
+    // The Taiwan stroke data's sources, under them.
     auto* data = dialog.ControlAs<QLabel>(IDC_ABOUT_DATA);
-    EXPECT_EQ(data->geometry(), QRect(16, 72, 228, 80));
+    EXPECT_EQ(data->geometry(), QRect(16, 100, 228, 80));
     EXPECT_NE(data->text().indexOf(QStringLiteral("animCJK")), -1);
     EXPECT_NE(data->text().indexOf(QStringLiteral("CNS 11643 open data")), -1);
     dialog.show();

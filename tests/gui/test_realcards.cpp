@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/flaggedjpndisplay.h"
+#include "display/fontchoice.h"
 #include "gui/animationfixture.h"
 #include "gui/guitestsupport.h"
 #include "lesson/lesson.h"
@@ -154,6 +155,7 @@ TEST_F(RealCardTest, CardsShowTheirCharactersReadingsAndMissingData) {
         ASSERT_NE(card, nullptr) << c.file;
         const auto font = LoadTouchableFont(QString::fromLatin1(c.font), environment_.searchPath);
         ASSERT_NE(font, nullptr) << c.font;
+        GiveLargeGlyphs(*font, c.lessonType, LargeCharacters::kKai);
         CCardRows rows(font.get(), c.lessonType, environment_);
         rows.Show(*card);
         guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });
@@ -186,6 +188,7 @@ TEST_F(RealCardTest, AHanjaOfSixteenPixelsPlaysInPlace) {
     ASSERT_NE(card, nullptr);
     const auto font = LoadTouchableFont(QStringLiteral("uwksc-16.hbf"), environment_.searchPath);
     ASSERT_NE(font, nullptr);
+    GiveLargeGlyphs(*font, LessonType::kEucKr, LargeCharacters::kKai);
     ASSERT_EQ(font->GlyphHeight(), 16);
     CCardRows rows(font.get(), LessonType::kEucKr, environment_);
     rows.Hanzi().SetLargeStrokes(false);
@@ -236,6 +239,7 @@ TEST_F(RealCardTest, AZhuyinReadingIsDrawnWithoutMarksAndAClickPlaysNothing) {
     EXPECT_EQ(card->reading[0].Code(), 0xA3A1);  // ㄐ
     const auto font = LoadTouchableFont(QStringLiteral("dxib5p.hbf"), environment_.searchPath);
     ASSERT_NE(font, nullptr);
+    GiveLargeGlyphs(*font, LessonType::kBig5, LargeCharacters::kKai);
     CCardRows rows(font.get(), LessonType::kBig5, environment_);
     rows.Show(*card);
     guitest::ProcessEventsUntil([&] { return rows.Window().windowHandle()->isExposed(); });

@@ -81,6 +81,26 @@ TEST(ReadSettings, StrokeOrderIsOneOfItsNames) {
     }
 }
 
+TEST(ReadSettings, LargeCharactersMustBeAStyleNameExactly) {
+    struct Case {
+        QString stored;
+        LargeCharacters style;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Kai"), LargeCharacters::kKai},
+        {QStringLiteral("Ming"), LargeCharacters::kMing},
+        {QStringLiteral("ming"), LargeCharacters::kKai},
+        {QStringLiteral("Ming "), LargeCharacters::kKai},
+        {QStringLiteral("1"), LargeCharacters::kKai},
+        {QString(), LargeCharacters::kKai},
+    };
+    for (const Case& c : cases) {
+        FreshSettings fresh;
+        fresh.SetRaw(QStringLiteral("largeChars"), c.stored);
+        EXPECT_EQ(ReadSettings().largeCharacters, c.style) << c.stored.toStdString();
+    }
+}
+
 TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     FreshSettings fresh;
     Settings s;
@@ -94,6 +114,7 @@ TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     s.showTips = false;
     s.tipNumber = 5;
     s.strokeOrder = StrokeOrderSetting::kMainland;
+    s.largeCharacters = LargeCharacters::kMing;
     ASSERT_TRUE(WriteSettings(s));
 
     EXPECT_EQ(fresh.Raw(QStringLiteral("mode")).toString(), QStringLiteral("Quiz 50"));
@@ -106,6 +127,7 @@ TEST(WriteSettings, WritesEveryValueAndReadsBack) {
     }
     EXPECT_EQ(fresh.Raw(QStringLiteral("tipnum")).toInt(), 5);
     EXPECT_EQ(fresh.Raw(QStringLiteral("strokeOrder")).toString(), QStringLiteral("mainland"));
+    EXPECT_EQ(fresh.Raw(QStringLiteral("largeChars")).toString(), QStringLiteral("Ming"));
     EXPECT_EQ(ReadSettings(), s);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/guitestsupport.h"
+#include "platform/metrics.h"
 #include "window/statusarea.h"
 #include "window/windowfunctions.h"
 
@@ -78,6 +79,61 @@ TEST(StatusAreaPaint, ScoreAtTheLeftNameAtTheRightInsideTheSunkenFrame) {
     const QRect doneInk = guitest::InkBounds(done, inside, face);
     EXPECT_LT(doneInk.width(), 60);
     EXPECT_GE(doneInk.left(), 8);
+}
+
+// A note stands where the name stands, cut short before the score; the study
+// plan's line goes between them where it fits, else it is left out.
+TEST(StatusAreaPaint, ANoteAndTheStudyLineNeverRunIntoEachOtherOrTheScore) {
+    QWidget parent;
+    parent.resize(400, 100);
+    CStatusArea status(&parent);
+    MoveWindow(status.GetWindow(), 3, 60, 366, 24, true);
+    status.right = 3;
+    status.wrong = 1;
+    status.total = 25;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const QRect inside(2, 2, 362, 20);
+    const int unitX = GetDialogBaseUnits().x;
+    const int scoreRight =
+        guitest::InkBounds(guitest::Grab(status.GetWindow()), inside, face).right();
+    const QString study = QStringLiteral("Due today: 0, new: 2");
+
+    struct Case {
+        QString note;
+        bool studyShown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("No sound"), true},
+        {QStringLiteral("AR PL UKai TW is not installed: large characters are enlarged"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note.toStdString());
+        status.note = c.note;
+        status.studyText.clear();
+        const QImage noteOnly = guitest::Grab(status.GetWindow());
+        const QRect right(scoreRight + 1, 2, inside.right() - scoreRight, 20);
+        const QRect noteInk = guitest::InkBounds(noteOnly, right, face);
+        ASSERT_FALSE(noteInk.isNull());
+        // A unit of room at least between the score and the note.
+        EXPECT_GE(noteInk.left(), scoreRight + unitX);
+        EXPECT_LE(noteInk.right(), 357);
+
+        status.studyText = study;
+        const QImage both = guitest::Grab(status.GetWindow());
+        QRect changed;
+        for (int y = 0; y < both.height(); ++y) {
+            for (int x = 0; x < both.width(); ++x) {
+                if (both.pixel(x, y) != noteOnly.pixel(x, y)) {
+                    changed |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        EXPECT_EQ(!changed.isNull(), c.studyShown);
+        if (!changed.isNull()) {
+            EXPECT_GT(changed.left(), scoreRight);
+            EXPECT_LT(changed.right(), noteInk.left());
+        }
+    }
 }
 
 }  // namespace

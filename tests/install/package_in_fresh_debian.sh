@@ -7,8 +7,9 @@
 #
 # PACKAGE defaults to the newest build/taldoru-cht_*.deb (scripts/package.sh
 # makes it). Checks, as the user: `taldoru --screenshot` on an installed sample
-# lesson saves a picture of the drill and prints nothing else,
-# `taldoru-tool check` reads every installed lesson to its end, `man taldoru`
+# lesson saves a picture of the drill and prints nothing else, the wide
+# window finds the outline fonts of its large characters (the package's
+# dependencies), `taldoru-tool check` reads every installed lesson to its end, `man taldoru`
 # and `man taldoru-tool` show their pages, the bash completion completes the
 # commands, the desktop entry, the lesson types and the icon are in place;
 # then `apt-get purge` leaves no file of the package behind. Prints one line
@@ -117,6 +118,18 @@ screenshot_is_clean() {
     [ -z "$err" ] || { echo "it printed: $err"; return 1; }
     file "$out/drill.png" | grep -q 'PNG image data, 380 x 550'
 }
+# The wide window draws its characters large, from the outline fonts the
+# package depends on: the diagnostics name no family as missing.
+outline_fonts_found() {
+    local err
+    err=$(as_learner env TALDORU_DEBUG=1 taldoru --screenshot wide.png --no-splash --size 720x450 \
+        --press 1 /usr/share/taldoru-cht/cards/beginner.b5 2>&1 >/dev/null)
+    cp "$root/home/learner/wide.png" "$out/wide.png"
+    if grep -q 'no outline font' <<<"$err"; then
+        grep 'no outline font' <<<"$err"
+        return 1
+    fi
+}
 every_lesson_reads() {
     local lessons
     lessons=$(in_root find /usr/share/taldoru-cht/cards -type f)
@@ -170,12 +183,13 @@ sed 's/^/  apt: /' "$out/sizes.txt"
 echo "  apt: $(grep -c '^Inst ' "$out/plan.txt") packages installed with it"
 echo "as the user learner:"
 check "taldoru --screenshot on a sample lesson: a picture, nothing printed" screenshot_is_clean
+check "large characters from the outline fonts it depends on" outline_fonts_found
 check "taldoru-tool check reads every installed lesson" every_lesson_reads
 check "man taldoru shows the page" man_shows taldoru 'flash-card drill for traditional Chinese'
 check "man taldoru-tool shows the page" man_shows taldoru-tool 'lessons, progress and data'
 check "bash completion of taldoru-tool" completion_completes
 check "desktop entry, metainfo, icon, lesson types and copyright in place" desktop_files_in_place
 check "apt-get purge leaves no file of the package" purge_leaves_nothing
-echo "picture of the drill: $(taldoru_shown_path "$out/drill.png")"
+echo "pictures of the drill: $(taldoru_shown_path "$out/drill.png"), $(taldoru_shown_path "$out/wide.png")"
 echo "$( [ "$failures" -eq 0 ] && echo passed || echo "FAILED ($failures)") in $(taldoru_duration $((SECONDS - start)))"
 [ "$failures" -eq 0 ]

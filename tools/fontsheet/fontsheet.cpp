@@ -3,10 +3,13 @@
 // Draws the five fonts as the program draws them, through the program's own
 // font classes, into PNG pictures:
 //   OUTDIR/<prefix><font>.png  40 characters that are hard to draw small, at
-//                              1x and 2x (the size a screen of device pixel
-//                              ratio 2 shows), one picture per font;
+//                              1x (the bitmap) and 2x (the size a screen of
+//                              device pixel ratio 2 shows: the large glyphs,
+//                              in Kai and in Ming where the two differ), one
+//                              picture per font;
 //   OUTDIR/<prefix>ratios.png  a few of them at their natural size on screens
-//                              of device pixel ratio 1, 1.25, 1.5, 1.75 and 2.
+//                              of device pixel ratio 1, 1.25, 1.5, 1.75 and 2
+//                              (large glyphs in Kai).
 // --only NAME makes only the picture NAME (a font's name such as dxib5p, or
 // "ratios"). Fonts are found along the data-file search path, with DIR at its
 // head (default prefix: "glyphs-").
@@ -29,6 +32,7 @@
 #include "common/searchpath.h"
 #include "display/fontchoice.h"
 #include "fonts/hbftouchablefont.h"
+#include "fonts/largeglyphs.h"
 #include "lesson/lessontype.h"
 
 namespace {
@@ -83,8 +87,35 @@ void Caption(QPainter& painter, int x, int y, const QString& text) {
     painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
 }
 
-// 1x: two rows of 20 glyphs; 2x: four rows of 10, below.
-QImage DrawSheet(CHBFTouchableFont& font, const QString& title, const std::vector<JpnChar>& cells) {
+// A style of the large glyphs and its caption.
+struct Style {
+    LargeCharacters style;
+    const char* caption;
+};
+constexpr Style kStyles[] = {{LargeCharacters::kKai, "2x Kai"},
+                             {LargeCharacters::kMing, "2x Ming"}};
+
+// The large glyphs of `lessonType` in `style`, or none (the bitmap enlarged),
+// and the families they come from.
+std::unique_ptr<CLargeGlyphs> OpenStyle(LessonType lessonType, LargeCharacters style,
+                                        QString& families) {
+    Result<std::unique_ptr<CLargeGlyphs>> glyphs = CLargeGlyphs::Open(lessonType, style);
+    if (!glyphs) {
+        families = QStringLiteral("none installed: the bitmap enlarged");
+        return nullptr;
+    }
+    QStringList names;
+    for (const std::string& family : (*glyphs)->Families()) {
+        names.append(QString::fromStdString(family));
+    }
+    families = names.join(QStringLiteral(", "));
+    return std::move(*glyphs);
+}
+
+// 1x: two rows of 20 glyphs; below, four rows of 10 at 2x for each style
+// whose families differ from the one before.
+QImage DrawSheet(CHBFTouchableFont& font, LessonType lessonType, const QString& title,
+                 const std::vector<JpnChar>& cells) {
     const int gw = font.GlyphWidth();
     const int gh = font.GlyphHeight();
     const int line = QFontMetrics(QApplication::font()).height();
@@ -94,16 +125,34 @@ QImage DrawSheet(CHBFTouchableFont& font, const QString& title, const std::vecto
     const int rows2 = (static_cast<int>(cells.size()) + perRow2 - 1) / perRow2;
     const int step1 = gw + gw / 2;
     const int step2 = 2 * gw + gw / 2;
-    const int width = std::max(perRow1 * step1, perRow2 * step2) + 2 * kMargin + 3 * line;
+
+    std::vector<std::pair<QString, std::unique_ptr<CLargeGlyphs>>> styles;
+    const bool twoStyles = OutlineFamiliesFor(lessonType, LargeCharacters::kKai) !=
+                           OutlineFamiliesFor(lessonType, LargeCharacters::kMing);
+    for (const Style& style : kStyles) {
+        QString families;
+        std::unique_ptr<CLargeGlyphs> glyphs = OpenStyle(lessonType, style.style, families);
+        styles.emplace_back(
+            (twoStyles ? QString::fromLatin1(style.caption) : QStringLiteral("2x")) +
+                QStringLiteral(": ") + families,
+            std::move(glyphs));
+        if (!twoStyles) {
+            break;
+        }
+    }
+
+    const int label = 3 * line;
+    const int width = std::max(perRow1 * step1, perRow2 * step2) + 2 * kMargin + label;
     const int height = kMargin + line + kMargin + rows1 * (gh + gh / 2) + kMargin +
-                       rows2 * (2 * gh + gh / 2) + kMargin;
+                       static_cast<int>(styles.size()) *
+                           (line + kMargin / 2 + rows2 * (2 * gh + gh / 2) + kMargin);
     QImage image = WhiteImage(width, height);
     QPainter painter(&image);
     CDeviceContext dc(painter);
     int y = kMargin;
     Caption(painter, kMargin, y, title);
     y += line + kMargin;
-    const int left = kMargin + 3 * line;
+    const int left = kMargin + label;
     Caption(painter, kMargin, y + (gh - line) / 2, QStringLiteral("1x"));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int column = static_cast<int>(i) % perRow1;
@@ -111,13 +160,19 @@ QImage DrawSheet(CHBFTouchableFont& font, const QString& title, const std::vecto
         font.DrawChar(dc, left + column * step1, y + row * (gh + gh / 2), gw, gh, cells[i]);
     }
     y += rows1 * (gh + gh / 2) + kMargin;
-    Caption(painter, kMargin, y + (2 * gh - line) / 2, QStringLiteral("2x"));
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int column = static_cast<int>(i) % perRow2;
-        const int row = static_cast<int>(i) / perRow2;
-        font.DrawChar(dc, left + column * step2, y + row * (2 * gh + gh / 2), 2 * gw, 2 * gh,
-                      cells[i]);
+    for (auto& [caption, glyphs] : styles) {
+        Caption(painter, kMargin, y, caption);
+        y += line + kMargin / 2;
+        font.SetLargeGlyphs(std::move(glyphs));
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const int column = static_cast<int>(i) % perRow2;
+            const int row = static_cast<int>(i) / perRow2;
+            font.DrawChar(dc, left + column * step2, y + row * (2 * gh + gh / 2), 2 * gw, 2 * gh,
+                          cells[i]);
+        }
+        y += rows2 * (2 * gh + gh / 2) + kMargin;
     }
+    font.SetLargeGlyphs(nullptr);
     return image;
 }
 
@@ -241,21 +296,17 @@ int main(int argc, char** argv) {
                 status = 1;
                 continue;
             }
-            QString title = QStringLiteral("%1   %2, %3 x %4")
-                                .arg(fileName, QString::fromUtf8(sample.encodingTitle))
-                                .arg(font->GlyphWidth())
-                                .arg(font->GlyphHeight());
-            QStringList companions;
-            for (const int height : font->CompanionHeights()) {
-                companions.append(QString::number(height));
-            }
-            title += companions.isEmpty() ? QStringLiteral("   no companions")
-                                          : QStringLiteral("   companions: ") +
-                                                companions.join(QStringLiteral(", "));
-            if (wanted && !Save(DrawSheet(*font, title, cells),
+            const QString title = QStringLiteral("%1   %2, %3 x %4")
+                                      .arg(fileName, QString::fromUtf8(sample.encodingTitle))
+                                      .arg(font->GlyphWidth())
+                                      .arg(font->GlyphHeight());
+            if (wanted && !Save(DrawSheet(*font, sample.lessonType, title, cells),
                                 outDir + "/" + prefix + name + QStringLiteral(".png"))) {
                 status = 1;
             }
+            // The ratios sheet draws in the default style.
+            QString families;
+            font->SetLargeGlyphs(OpenStyle(sample.lessonType, LargeCharacters::kKai, families));
             if (sample.lessonType == LessonType::kBig5 || sample.lessonType == LessonType::kEucKr) {
                 ratioRows.emplace_back(
                     font.get(),

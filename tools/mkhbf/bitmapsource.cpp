@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "freetypeface.h"
+#include "fonts/freetypeface.h"
 
 struct CBitmapSource::Impl : FreeTypeFace {};
 

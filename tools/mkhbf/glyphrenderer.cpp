@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "freetypeface.h"
+#include "fonts/freetypeface.h"
 
 struct CGlyphRenderer::Impl : FreeTypeFace {};
 

@@ -13,7 +13,7 @@
 #include "bitmapsource.h"
 #include "common/atomicfile.h"
 #include "common/encodingconverter.h"
-#include "fonts/companionfonts.h"
+#include "common/fonttable.h"
 #include "fonts/hbfreader.h"
 #include "glyphrenderer.h"
 #include "hbfencoding.h"
@@ -278,7 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DesignedFont{"dxib5p.hbf", "misc/taipei24.pcf.gz", "BIG5", 0, "零學國龍體藝"},
         DesignedFont{"dxi24.hbf", "misc/gb24st.pcf.gz", "GB2312", 0x8080, "零学国龙"},
-        DesignedFont{"dxi24@2x.hbf", "misc/cc48s.pcf.gz", "GB2312", 0x8080, "学国"},
         DesignedFont{"uwksc-16.hbf", "75dpi/gulim16.pcf.gz", "EUC-KR", 0x8080, "學國읽닭"},
         DesignedFont{"kanji24.hbf", "misc/jiskan24.pcf.gz", "EUC-JP", 0x8080, "零学国竜"},
         DesignedFont{"jis16.hbf", "misc/jiskan16.pcf.gz", "EUC-JP", 0x8080, "零学国竜"}),
@@ -290,25 +289,28 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Every font has its two companions, of two and four times its size, with a
-// glyph wherever the font has one.
-TEST(Companions, EveryFontHasThemWithTheSameCoverage) {
-    for (const char* name :
-         {"dxib5p.hbf", "dxi24.hbf", "uwksc-16.hbf", "kanji24.hbf", "jis16.hbf"}) {
+// The data folder holds each font of the table at its size, and nothing
+// besides: large glyphs are drawn from outline fonts at run time, not from
+// bitmap fonts of larger sizes.
+TEST(Fonts, EveryFontOfTheTableIsMadeAtItsSizeAndNoOther) {
+    std::set<std::string> expected;
+    for (const fonttable::Font& entry : fonttable::kFonts) {
+        const std::string name = fonttable::FontFileName(entry);
         SCOPED_TRACE(name);
+        expected.insert(name);
         std::unique_ptr<HbfFontDef> font =
             OpenHbfFont(std::string(testpaths::DataDir()) + "/" + name).ValueOr(nullptr);
         ASSERT_TRUE(font);
-        for (const int factor : companionfonts::kFactors) {
-            std::unique_ptr<HbfFontDef> companion =
-                OpenHbfFont(companionfonts::CompanionFileName(
-                                std::string(testpaths::DataDir()) + "/" + name, factor))
-                    .ValueOr(nullptr);
-            ASSERT_TRUE(companion) << factor;
-            EXPECT_EQ(companion->bitmapBox.width, factor * font->bitmapBox.width);
-            EXPECT_EQ(companion->bitmapBox.height, factor * font->bitmapBox.height);
+        EXPECT_EQ(static_cast<int>(font->bitmapBox.width), entry.pixelSize);
+        EXPECT_EQ(static_cast<int>(font->bitmapBox.height), entry.pixelSize);
+    }
+    std::set<std::string> made;
+    for (const fs::directory_entry& file : fs::directory_iterator(testpaths::DataDir())) {
+        if (file.path().extension() == ".hbf") {
+            made.insert(file.path().filename().string());
         }
     }
+    EXPECT_EQ(made, expected);
 }
 
 TEST(BitmapSource, RefusesAFontOfAnotherCodeSetOrSize) {
