@@ -9,7 +9,9 @@
 // fonts-cns11643-kai) when installed, else AR PL UKai TW, the design the
 // stroke data were drawn from; in Ming AR PL UMing TW. GB2312: AR PL UKai CN
 // and AR PL UMing CN. The Japanese types draw from IPA Mincho, the design of
-// their bitmap fonts, and EUC-KR from Baekmuk Gulim, in either style.
+// their bitmap fonts, in either style; EUC-KR from Baekmuk Gulim, the design of
+// its bitmap font, in Kai (Korean has no regular-script font in Debian) and
+// from Baekmuk Batang, its print form, in Ming.
 
 #include <string>
 #include <vector>

@@ -136,7 +136,8 @@ TEST(OutlineFont, AFileThatIsNoFontDoesNotOpen) {
 // the coverage is grey at the edges (antialiased), and the box is the one
 // asked for.
 TEST(OutlineFont, RendersATypicalCharacterCentredAtEverySize) {
-    for (const char* family : {"TW-Kai", "AR PL UMing TW", "IPAMincho", "Baekmuk Gulim"}) {
+    for (const char* family :
+         {"TW-Kai", "AR PL UMing TW", "IPAMincho", "Baekmuk Gulim", "Baekmuk Batang"}) {
         std::unique_ptr<COutlineFont> font = OpenFamily(family);
         ASSERT_NE(font, nullptr);
         for (const int size : {24, 37, 48, 96, 240}) {
@@ -188,7 +189,7 @@ TEST(OutlineFamilies, KaiIsHandwritingAndMingPrintForChineseOnly) {
     EXPECT_EQ(OutlineFamiliesFor(LessonType::kEucKr, kKai),
               (std::vector<std::string>{"Baekmuk Gulim"}));
     EXPECT_EQ(OutlineFamiliesFor(LessonType::kEucKr, kMing),
-              (std::vector<std::string>{"Baekmuk Gulim"}));
+              (std::vector<std::string>{"Baekmuk Batang"}));
 }
 
 // Every family a font draws from is an outline font of the table, whose
