@@ -2,21 +2,14 @@
 
 #include <optional>
 
+#include "common/asciicase.h"
 #include "common/codepage.h"
 #include "common/hexdigit.h"
 
 namespace {
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The elements whose start or end tag breaks the line.
@@ -111,7 +104,7 @@ std::size_t TagEnd(std::string_view html, std::size_t i, std::string& name, bool
         return std::string_view::npos;
     }
     while (p < html.size() && (IsAsciiLetter(html[p]) || IsDigit(html[p]))) {
-        name += Lower(html[p++]);
+        name += AsciiLower(html[p++]);
     }
     const std::size_t end = html.find('>', p);
     return end == std::string_view::npos ? std::string_view::npos : end + 1;

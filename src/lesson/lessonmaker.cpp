@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/asciicase.h"
 #include "common/chineseconverter.h"
 #include "common/codepage.h"
 #include "lesson/lessontype.h"
@@ -57,16 +58,6 @@ bool IsMinorSense(std::string_view sense) {
 bool IsMinorEntry(const DictionaryEntry& e) {
     const std::vector<std::string_view> senses = Senses(e.meaning);
     return !senses.empty() && std::all_of(senses.begin(), senses.end(), IsMinorSense);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 std::vector<std::string_view> Syllables(std::string_view reading) {
@@ -200,9 +191,9 @@ CardEntry ApplyReadingStandard(const DictionaryEntry& entry, ReadingStandard sta
 std::vector<std::string> DistinctReadings(const std::vector<CardEntry>& entries) {
     std::vector<std::string> readings;
     for (const CardEntry& e : entries) {
-        const auto same =
-            std::find_if(readings.begin(), readings.end(),
-                         [&e](const std::string& r) { return EqualIgnoringCase(r, e.reading); });
+        const auto same = std::find_if(
+            readings.begin(), readings.end(),
+            [&e](const std::string& r) { return EqualIgnoringAsciiCase(r, e.reading); });
         if (same == readings.end()) {
             readings.push_back(e.reading);
         } else if (IsProperNounReading(*same) && !IsProperNounReading(e.reading)) {
@@ -220,7 +211,7 @@ std::string MeaningOfEntries(const std::vector<CardEntry>& entries) {
     }
     for (const CardEntry& e : entries) {
         const auto it = std::find_if(byReading.begin(), byReading.end(), [&e](const auto& r) {
-            return EqualIgnoringCase(r.first, e.reading);
+            return EqualIgnoringAsciiCase(r.first, e.reading);
         });
         // Minor senses go from an entry that has others ("to drink/variant of
         // 嗬[he1]").

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "common/asciicase.h"
+
 namespace {
 
 // One row a type: the extensions that select it, its double-byte encoding and
@@ -42,12 +44,7 @@ LessonType GetLessonType(const std::string& path) {
     if (dot == std::string::npos) {
         return LessonType::kEuc;
     }
-    std::string ext = path.substr(dot);
-    for (char& c : ext) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string ext = AsciiLower(path.substr(dot));
     for (const LessonTypeInfo& info : kLessonTypes) {
         for (std::string_view known : info.extensions) {
             if (ext == known) {  // ext starts with the dot, so never matches an unused slot

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/asciicase.h"
+
 namespace {
 
 // Every syllable of Standard Mandarin in pinyin, 'v' for 'ü'.
@@ -104,12 +106,8 @@ int CombiningTone(char32_t ch) {
 }
 constexpr char32_t kCombiningDiaeresis = 0x0308;
 
-bool IsAsciiLetter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 char Lower(char32_t c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return static_cast<char>(AsciiLower(c));
 }
 
 bool IsVowel(const Letter& l) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/asciicase.h"
 #include "lesson/pinyin.h"
 
 namespace {
@@ -108,7 +109,7 @@ std::string Normalized(std::string_view letters) {
         if (c == ':') {
             continue;  // "u:" -> 'v' below
         }
-        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        const char lower = AsciiLower(c);
         const bool umlaut = lower == 'u' && i + 1 < letters.size() && letters[i + 1] == ':';
         s += umlaut ? 'v' : lower;
     }
@@ -160,21 +161,18 @@ std::u32string SyllableToZhuyin(std::string_view letters, int tone, bool first) 
 }
 
 ZhuyinReading PinyinToZhuyin(std::u32string_view reading) {
-    const auto isLetter = [](char32_t c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    };
     ZhuyinReading result;
     bool first = true;  // no syllable yet in this alternative
     std::size_t i = 0;
     while (i < reading.size()) {
-        if (!isLetter(reading[i])) {
+        if (!IsAsciiLetter(reading[i])) {
             first = first || reading[i] == '/';
             result.text += reading[i++];
             continue;
         }
         std::size_t end = i;
         std::string letters;
-        while (end < reading.size() && (isLetter(reading[end]) || reading[end] == ':')) {
+        while (end < reading.size() && (IsAsciiLetter(reading[end]) || reading[end] == ':')) {
             letters += static_cast<char>(reading[end++]);
         }
         const bool digit = end < reading.size() && reading[end] >= '0' && reading[end] <= '9';

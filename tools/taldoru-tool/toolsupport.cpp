@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/drill.h"
+#include "common/asciicase.h"
 #include "common/optionparser.h"
 #include "common/searchpath.h"
 #include "lesson/dictionaryformat.h"
@@ -50,12 +51,9 @@ std::optional<LessonType> ParseLessonType(const std::string& text) {
         }
         return std::nullopt;
     }
-    std::string ext = text.empty() || text[0] != '.' ? "." + text : text;
+    const std::string ext = AsciiLower(text.empty() || text[0] != '.' ? "." + text : text);
     if (ext.find('.', 1) != std::string::npos) {
         return std::nullopt;
-    }
-    for (char& c : ext) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
     // Every unknown extension reads as EUC; here only the named ones count.
     if (ext == ".kf" || ext == ".kg" || ext == ".euc") {
